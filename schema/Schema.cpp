@@ -1,0 +1,37 @@
+#include "Schema.h"
+
+#include "IBDatabase.h"
+#include "SqlScript.h"
+
+namespace Schema {
+
+namespace {
+void Create(const QString& path, const QString& password, bool forcedWrites, int dialect, const QString& charset,
+            const QString& script)
+{
+    TCreateDatabaseOptions options;
+    options.Dialect = dialect;
+    options.CharacterSet = charset;
+    options.Password = password;
+    options.ForcedWrites = forcedWrites;
+    CreateDatabaseFile(path, options);
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + password;
+    db.Open();
+    RunSqlScript(db, script);
+    db.Close();
+}
+}  // namespace
+
+void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites)
+{
+    Create(path, password, forcedWrites, 3, QStringLiteral("WIN1252"), OrigemScript());
+}
+
+void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites)
+{
+    Create(path, password, forcedWrites, 1, QStringLiteral("ISO8859_1"), VantoroScript());
+}
+
+}  // namespace Schema

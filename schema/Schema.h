@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Creating the source and destination databases from the project's schemas.
+namespace Schema {
+
+QString OrigemScript();   // origem.sql
+QString VantoroScript();  // vantoro.sql
+
+// A new source file: SQL dialect 3, default character set WIN1252, the four source tables.
+void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites = true);
+// A new destination file: SQL dialect 1, default character set ISO8859_1, every destination table.
+void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites = true);
+
+}  // namespace Schema

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation };
+
+// Everything the conversion code asks of the screen: the gauge (Barra), the
+// progress label (lblInfo), a chance for the window to process its pending
+// messages, and modal message boxes with one OK button. The Qt window, the
+// command line and the tests each implement it; nothing else reaches a screen.
+class ConversionUi {
+public:
+    virtual ~ConversionUi() = default;
+
+    virtual void SetGaugeMaxValue(int value) = 0;
+    virtual int GaugeMaxValue() const = 0;
+    virtual void SetGaugeProgress(int value) = 0;
+    virtual int GaugeProgress() const = 0;
+    void AddGaugeProgress(int delta) { SetGaugeProgress(GaugeProgress() + delta); }
+
+    virtual void SetLabelCaption(const QString& text) = 0;
+    virtual QString LabelCaption() const = 0;
+
+    virtual void ProcessMessages() = 0;
+
+    // Returns once the user has closed the box.
+    virtual void ShowMessage(TMsgDlgType type, const QString& text) = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The text cleaning steps with one meaning throughout the conversion.
+
+// Removes leading and trailing characters whose code is 32 or below.
+inline QString TrimText(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+}
+
+// Turns only the letters a to z into A to Z; accented letters stay as they are.
+inline QString UpperAscii(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+// The first n characters; a shorter text whole.
+inline QString FirstChars(const QString& s, qsizetype n)
+{
+    return s.size() <= n ? s : s.left(n < 0 ? 0 : n);
+}
+
+// The last n characters; a shorter text whole.
+inline QString LastChars(const QString& s, qsizetype n)
+{
+    return s.size() <= n ? s : s.right(n < 0 ? 0 : n);
+}

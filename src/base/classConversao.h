@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "ConversionUi.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+
+// Base of every record converter, and used as it stands by the run controller
+// (transaction helpers) and by the drivers (reference lookups). It binds the
+// converter to the destination connection and owns two queries on it.
+class TConversao {
+public:
+    TConversao(TIBDatabase& cBanco, ConversionUi& ui);
+    virtual ~TConversao();
+    TConversao(const TConversao&) = delete;
+    TConversao& operator=(const TConversao&) = delete;
+
+    int QuantRegistro() const { return FQuantRegistro; }
+    void SetQuantRegistro(int value) { FQuantRegistro = value; }
+    int NumRegistroAtual() const { return FNumRegistroAtual; }
+    void SetNumRegistroAtual(int value) { FNumRegistroAtual = value; }
+
+    // Transaction helpers: each looks at the transaction first, so calling
+    // one twice in a row is harmless. Failures reach the caller.
+    void PIniciaTransacao(TIBTransaction& Transacao);
+    void PConfirmaTransacao(TIBTransaction& Transacao);
+    void PCancelaTransacao(TIBTransaction& Transacao);
+
+    // Empties one destination table and commits; a failure is shown in an
+    // error box and marks ErroGravacao. NomeTabela is chosen by the program.
+    void PLimpaTabela(const QString& NomeTabela);
+    // Switch the destination trigger PRODUTO_BI0 off and on; failures are
+    // shown in a warning box and the transaction is rolled back.
+    void DesativaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao);
+    void AtivaTriggers(TIBDatabase& DbDestino, TIBTransaction& Transacao);
+
+    // Value normalisers: pure functions of their arguments (FValidaData also
+    // reads the clock and the regional settings and rewrites its argument).
+    static QString TiraMascara(const QString& Valor);
+    static QString StrZero(const QString& Valor, int Qtd);
+    static QString FValidaData(QString& Data);
+    static QString FRetiraAcento(const QString& Valor);
+    static QString FRetiraTraco(const QString& Valor);
+    static QString FRetornaFJ(const QString& sCNPJ_CPF);
+    static QString FRemoveCaracter(const QString& Valor);
+    static QString FValidaTelefone(const QString& Tel);
+    static QString FVirgulaPonto(const QString& Valor);
+    static QString FSoNumero(const QString& MNumero);
+
+    // Reference lookups: find the row by its description (or code) and add
+    // it when missing; each returns the destination's code.
+    QString FCidade(const QString& Cidade, const QString& Estado);
+    QString FFabricante(const QString& Fabricante);
+    QString FFamilia(const QString& Familia);
+    QString FPais(const QString& Pais);
+    QString FClasCli(const QString& ClasCli);
+    QString FLocalProd(const QString& LocalProd);
+    QString FGrupo(const QString& Grupo);
+    QString FGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& Descricao);
+    QString FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const QString& CodSubgrupo,
+                                          const QString& Descricao);
+    QString FUnidade(const QString& VFUNID);
+    QString FRetornaCodClasFis(const QString& ClasFis);
+
+protected:
+    std::unique_ptr<TIBQuery> QDestino;   // the converter's own writes
+    std::unique_ptr<TIBQuery> QAuxiliar;  // lookups, clearing and side statements
+    TIBDatabase& cnBanco;                 // lent by the main window
+    bool ErroGravacao = false;
+    bool Acao = false;
+    ConversionUi& Ui;
+
+private:
+    void TrocaTrigger(TIBDatabase& DbDestino, TIBTransaction& Transacao, const QString& Comando,
+                      const QString& Mensagem);
+
+    int FQuantRegistro = 0;
+    int FNumRegistroAtual = 0;
+};

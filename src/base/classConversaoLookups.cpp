@@ -1,0 +1,2 @@
+// Reference-table lookups of TConversao.
+#include "classConversao.h"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "ConversionUi.h"
+#include "DriverRequirements.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+#include "StringList.h"
+
+// One table's conversion as the run controller sees it.
+struct TConversionDriver {
+    QString Param;  // its name in the parameter list: CLIENTES, FORNECEDORES, GRUPOSPRODUTOS, PRODUTOS
+    TDriverRequirements Requirements;
+    std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui)> Run;
+};
+
+// Performs one conversion run: the destination transaction around it, the
+// driver of each ticked table in the fixed order, the outcome in a message box.
+class TClassesConversaoController {
+public:
+    TClassesConversaoController();  // the program's drivers
+    explicit TClassesConversaoController(std::vector<TConversionDriver> drivers);
+
+    // True when the run ended with the commit and the success message, false
+    // when it ended in the error branch. The source transaction is used, never ended.
+    bool FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem, TIBTransaction& TransacaoOrigem,
+                          TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui);
+
+    // Parameter names of the tables this program converts, in run order.
+    static QStringList TabelasDisponiveis();
+    // The driver list of this program, in run order.
+    static std::vector<TConversionDriver> DriversDoPrograma();
+
+private:
+    // Before anything is emptied: the source can be attached and has every
+    // table and column the ticked drivers read; the destination has every
+    // table they write and accepts their fixed statements.
+    void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
+                         TIBDatabase& BDDestino);
+
+    std::vector<TConversionDriver> FDrivers;
+};

@@ -1,0 +1,339 @@
+// The database access layer against real embedded databases.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "DatabaseError.h"
+#include "Fixtures.h"
+#include "FormatSettings.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "SqlLiteral.h"
+
+namespace {
+
+// A scratch destination-like database (dialect 1) with one table of every kind we read.
+class Layer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = CreateEmptyDatabase(dir.path(), QStringLiteral("t.fb"), 1, QStringLiteral("ISO8859_1"));
+        db.SetDatabaseName(path);
+        db.Params() << QStringLiteral("password=") + kTestPassword;
+        TestDatabases::Exec(db, QStringLiteral(
+            "CREATE TABLE T (ID INTEGER, A VARCHAR(40), C CHAR(5), D DATE, N NUMERIC(15,2), F DOUBLE PRECISION)"));
+    }
+    QTemporaryDir dir;
+    QString path;
+    TIBDatabase db;
+    TIBTransaction tr{&db};
+};
+
+}  // namespace
+
+TEST_F(Layer, DialectOneReadsDoubleQuotesAsText)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (ID, A) VALUES (1, \"N\")"));
+    q.ExecSQL();
+    EXPECT_EQ(db.SQLDialect(), 1);
+    q.SQL().SetText(QStringLiteral("SELECT A FROM T WHERE ID = 1"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("a")).AsString(), QStringLiteral("N"));
+}
+
+TEST_F(Layer, CommitStatementEndsTheTransactionAndTheNextStatementStartsANewOne)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    q.ExecSQL();
+    EXPECT_TRUE(tr.InTransaction());
+    q.SQL().SetText(QStringLiteral("Commit;"));
+    q.ExecSQL();
+    EXPECT_FALSE(tr.InTransaction());
+
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+    q.ExecSQL();  // starts a new transaction by itself
+    EXPECT_TRUE(tr.InTransaction());
+    tr.Rollback();
+    EXPECT_EQ(TestDatabases::Column(db, QStringLiteral("SELECT ID FROM T")), QStringList{QStringLiteral("1")});
+
+    // a prepared statement outlives the commit that ended its transaction
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+    for (int id : {3, 4}) {
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+        q.ExecSQL();
+        TIBQuery c(&db);
+        c.SQL().SetText(QStringLiteral("COMMIT"));
+        c.ExecSQL();
+    }
+    EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("T")), 3);
+}
+
+TEST_F(Layer, NamedParametersBindByNameWithoutRegardToCase)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (ID, A, D, N, F) VALUES (:Id, :TEXTO, :d, :n, :f)"));
+    q.ParamByName(QStringLiteral("id")).SetAsInteger(7);
+    q.ParamByName(QStringLiteral("texto")).SetAsString(QStringLiteral("São João d'Oeste: ':x'"));
+    q.ParamByName(QStringLiteral("D")).SetAsDate(EncodeDate(2020, 12, 31));
+    q.ParamByName(QStringLiteral("N")).SetAsFloat(1234.5);
+    q.ParamByName(QStringLiteral("F")).SetAsString(QStringLiteral("2.25"));  // the server reads it
+    q.ExecSQL();
+    EXPECT_THROW(q.ParamByName(QStringLiteral("NOPE")), EDatabaseError);
+
+    q.SQL().SetText(QStringLiteral("SELECT ID, A, D, N, F FROM T WHERE A = :A AND ID = :A2"));
+    q.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("São João d'Oeste: ':x'"));
+    q.ParamByName(QStringLiteral("a2")).SetAsInteger(7);
+    q.Open();
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 7);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("31/12/2020"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsString(), QStringLiteral("1234,5"));
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("F")).AsFloat(), 2.25);
+}
+
+TEST_F(Layer, NullIsNotTheEmptyText)
+{
+    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, A) VALUES (1, '')"));
+    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, A) VALUES (2, NULL)"));
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT ID, A, N FROM T ORDER BY ID"));
+    q.Open();
+    EXPECT_FALSE(q.FieldByName(QStringLiteral("A")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("A")).AsString(), QString());
+    q.Next();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("A")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("A")).AsString(), QString());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsFloat(), 0.0);
+
+    // every column of an empty result is NULL
+    q.SQL().SetText(QStringLiteral("SELECT ID, A FROM T WHERE ID < 0"));
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("A")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsString(), QString());
+    EXPECT_EQ(q.FindField(QStringLiteral("nope")), nullptr);
+}
+
+TEST_F(Layer, AsStringGivesTheRegionalForms)
+{
+    TestDatabases::Exec(db, QStringLiteral(
+        "INSERT INTO T (ID, D, N, F, C) VALUES (1, '15.03.2013', 12.50, 0.1, 'ab')"));
+    TestDatabases::Exec(db, QStringLiteral(
+        "INSERT INTO T (ID, D, N, F) VALUES (2, '31.12.2023 13:14:15', -0.05, 1500)"));
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT D, N, F, C, CAST(N AS NUMERIC(9,3)) AS S FROM T ORDER BY ID"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("15/03/2013"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsString(), QStringLiteral("12,5"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("F")).AsString(), QStringLiteral("0,1"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("C")).AsString(), QStringLiteral("ab"));  // CHAR padding dropped
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("D")).AsDate(), EncodeDate(2013, 3, 15));
+    q.Next();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("31/12/2023 13:14:15"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsString(), QStringLiteral("-0,05"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("F")).AsString(), QStringLiteral("1500"));
+
+    // dialect 3: a scaled numeric arrives as a scaled integer
+    const QString p3 = CreateEmptyDatabase(dir.path(), QStringLiteral("d3.fdb"), 3, QStringLiteral("WIN1252"));
+    TIBDatabase d3;
+    TIBTransaction t3(&d3);
+    d3.SetDatabaseName(p3);
+    TIBQuery q3(&d3);
+    q3.SQL().SetText(QStringLiteral(
+        "SELECT CAST(1234.50 AS NUMERIC(15,2)) AS N, CAST(-7 AS NUMERIC(15,4)) AS M, "
+        "CAST('2010-12-25' AS DATE) AS D, CAST('2010-12-25 08:00:00' AS TIMESTAMP) AS TS FROM RDB$DATABASE"));
+    q3.Open();
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("N")).AsString(), QStringLiteral("1234,5"));
+    EXPECT_DOUBLE_EQ(q3.FieldByName(QStringLiteral("N")).AsFloat(), 1234.5);
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("M")).AsString(), QStringLiteral("-7"));
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("25/12/2010"));
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("TS")).AsString(), QStringLiteral("25/12/2010 08:00:00"));
+}
+
+TEST_F(Layer, RowsCanBeCountedRewoundAndWalked)
+{
+    for (int i = 1; i <= 5; ++i)
+        TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID) VALUES (%1)").arg(i));
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    q.Open();
+    q.Last();
+    EXPECT_EQ(q.RecordCount(), 5);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 5);
+    q.First();
+    QStringList seen;
+    for (; !q.Eof(); q.Next())
+        seen << q.FieldByName(QStringLiteral("ID")).AsString();
+    EXPECT_EQ(seen.join(u','), QStringLiteral("1,2,3,4,5"));
+    q.Next();  // past the end stays there
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 5);
+}
+
+TEST_F(Layer, FailuresCarryTheServersFullText)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT NOPE FROM T"));
+    try {
+        q.Open();
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Column unknown\n-NOPE"))) << e.what();
+        EXPECT_EQ(e.SqlCode(), -206);
+    }
+    q.SQL().SetText(QStringLiteral("SELECT ID FROM T"));
+    q.Open();
+    EXPECT_THROW(q.FieldByName(QStringLiteral("NOPE")), EDatabaseError);
+
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (A) VALUES ('%1')").arg(QString(41, u'x')));
+    try {
+        q.ExecSQL();
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("string right truncation"))) << e.what();
+    }
+
+    TIBDatabase missing;
+    missing.SetDatabaseName(dir.filePath(QStringLiteral("missing.fb")));
+    try {
+        missing.Open();
+        FAIL() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("I/O error during \"open\" operation"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("No such file or directory"))) << e.what();
+    }
+    EXPECT_FALSE(missing.Connected());
+    EXPECT_FALSE(missing.TestConnected());
+}
+
+TEST_F(Layer, AFileThatIsNotADatabaseFailsCleanly)
+{
+    const QString junk = dir.filePath(QStringLiteral("notes.fb"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100000, 'x'));
+    }
+    TIBDatabase other;
+    TIBTransaction t(&other);
+    other.SetDatabaseName(junk);
+    EXPECT_THROW(other.Open(), EDatabaseError);
+    EXPECT_FALSE(other.Connected());
+    EXPECT_FALSE(other.TestConnected());
+    TIBQuery q(&other);
+    q.SQL().SetText(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    EXPECT_THROW(q.Open(), EDatabaseError);  // Open tries to attach by itself, and fails the same way
+
+    other.SetDatabaseName(QString());
+    EXPECT_THROW(other.Open(), EDatabaseError);
+}
+
+TEST_F(Layer, OpenAndExecAttachAndStartByThemselves)
+{
+    db.Close();
+    EXPECT_FALSE(db.Connected());
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM T"));
+    q.Open();
+    EXPECT_TRUE(db.Connected());
+    EXPECT_TRUE(tr.InTransaction());
+    EXPECT_TRUE(db.TestConnected());
+
+    // detaching rolls back what was not committed
+    TIBQuery w(&db);
+    w.SQL().SetText(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    w.ExecSQL();
+    db.Close();
+    EXPECT_FALSE(tr.InTransaction());
+    EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("T")), 0);
+}
+
+TEST(Charsets, AccentsSurviveEveryCharacterSet)
+{
+    QTemporaryDir dir;
+    const QString path = CreateEmptyDatabase(dir.path(), QStringLiteral("c.fdb"), 3, QStringLiteral("WIN1252"));
+    TIBDatabase db;
+    TIBTransaction tr(&db);
+    db.SetDatabaseName(path);
+    TestDatabases::Exec(db, QStringLiteral(
+        "CREATE TABLE T (ID INTEGER, W VARCHAR(20), L VARCHAR(20) CHARACTER SET ISO8859_1, "
+        "N VARCHAR(20) CHARACTER SET NONE)"));
+    // Legacy data in a NONE column: the bytes as the old program wrote them.
+    TestDatabases::Exec(db, QStringLiteral(
+        "INSERT INTO T VALUES (1, 'Conceição', 'Açaí', x'53E36F204A6FE36F')"));  // Windows-1252 bytes
+    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, N) VALUES (2, x'53C3A36F')"));  // UTF-8 bytes
+    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, N) VALUES (3, x'93615C9480')"));  // curly quotes, euro
+    const QStringList w = TestDatabases::Column(db, QStringLiteral("SELECT W FROM T WHERE ID = 1"));
+    EXPECT_EQ(w.value(0), QStringLiteral("Conceição"));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT L FROM T WHERE ID = 1")), QStringLiteral("Açaí"));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT N FROM T WHERE ID = 1")), QStringLiteral("São João"));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT N FROM T WHERE ID = 2")), QStringLiteral("São"));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT N FROM T WHERE ID = 3")),
+              QString::fromUtf8("\u201Ca\\\u201D\u20AC"));
+}
+
+TEST(Literals, ALiteralAlwaysReadsBackAsTheSameText)
+{
+    QTemporaryDir dir;
+    const QString path = CreateEmptyDatabase(dir.path(), QStringLiteral("l.fb"), 1, QStringLiteral("ISO8859_1"));
+    TIBDatabase db;
+    TIBTransaction tr(&db);
+    db.SetDatabaseName(path);
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE T (ID INTEGER, A VARCHAR(60), F DOUBLE PRECISION)"));
+    const QString tricky[] = {QStringLiteral("x' OR '1'='1"), QStringLiteral("D'Avila"), QStringLiteral("''"),
+                              QStringLiteral("a\"b;c -- d /* e"), QStringLiteral(":PARAM")};
+    int id = 0;
+    for (const QString& t : tricky) {
+        TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, A, F) VALUES (%1, %2, %3)")
+                                    .arg(++id)
+                                    .arg(SqlLiteral::Text(t), SqlLiteral::Float(1500.5)));
+        EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT A FROM T WHERE ID = %1").arg(id)), t);
+    }
+    EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("T")), 5);
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT F FROM T WHERE ID = 1")), QStringLiteral("1500,5"));
+}
+
+#ifndef _WIN32
+// An ordinary user must be able to run the program even when the engine's
+// default lock folder was created by root.
+TEST(EmbeddedEngine, AttachesAsAnUnprivilegedUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    // make sure the default lock folder exists and belongs to root, as after any root process
+    ::mkdir("/tmp/firebird", 0770);
+    ASSERT_EQ(::chown("/tmp/firebird", 0, 0), 0);
+    ASSERT_EQ(::chmod("/tmp/firebird", 0770), 0);
+
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QByteArray db = QFile::encodeName(dir.filePath(QStringLiteral("user.fdb")));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::unsetenv("FIREBIRD_LOCK");
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        if (::access("/tmp/firebird", W_OK) == 0)
+            ::_exit(4);  // the folder would not stand in the way: proves nothing
+        ::execl(FB_ATTACH_PROBE, FB_ATTACH_PROBE, db.constData(), static_cast<char*>(nullptr));
+        ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe failed as user nobody";
+}
+#endif

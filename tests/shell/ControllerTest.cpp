@@ -1,0 +1,199 @@
+// The run controller with drivers of the tests' own making, on real databases.
+#include <gtest/gtest.h>
+
+#include "ClassesConversaoController.h"
+#include "DatabaseError.h"
+#include "Fixtures.h"
+#include "RecordingUi.h"
+#include "classConversao.h"
+
+namespace {
+
+const QString kErro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ");
+
+// A driver that empties its table like the real ones do (delete, then
+// "Commit;"), reads its source table and writes one row per source row.
+TConversionDriver Driver(const QString& param, const QString& sourceTable, const QString& destTable,
+                         std::vector<QString>* order = nullptr, bool fail = false)
+{
+    TConversionDriver d;
+    d.Param = param;
+    d.Requirements.SourceTable = sourceTable;
+    d.Requirements.SourceQuery = QStringLiteral("SELECT CODIGO, DESCRICAO FROM ") + sourceTable;
+    d.Requirements.DestinationTables = {destTable};
+    d.Run = [=](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui) {
+        if (order)
+            order->push_back(param);
+        TIBQuery limpa(&destino);
+        limpa.SQL().SetText(QStringLiteral("DELETE FROM ") + destTable);
+        limpa.ExecSQL();
+        limpa.SQL().SetText(QStringLiteral("Commit;"));
+        limpa.ExecSQL();
+        TIBQuery busca(&origem);
+        busca.SQL().SetText(d.Requirements.SourceQuery);
+        busca.Open();
+        busca.Last();
+        ui.SetGaugeMaxValue(busca.RecordCount());
+        busca.First();
+        for (; !busca.Eof(); busca.Next()) {
+            TIBQuery grava(&destino);
+            grava.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES (:U)"));
+            grava.ParamByName(QStringLiteral("U"))
+                .SetAsString(param.left(3) + busca.FieldByName(QStringLiteral("CODIGO")).AsString());
+            grava.ExecSQL();
+            ui.AddGaugeProgress(1);
+        }
+        if (fail)
+            throw EDatabaseError(QStringLiteral("falha de teste em ") + param);
+    };
+    return d;
+}
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('A1', 'um')"));
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('A2', 'dois')"));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO) VALUES ('001')"));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CIDADES (CODCIDADE) VALUES ('00001')"));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO PAISES (CODPAIS) VALUES ('0001')"));
+        dbs.Origem.Close();
+        dbs.Vantoro.Close();
+    }
+    bool Run(const TStringList& params, std::vector<TConversionDriver> drivers)
+    {
+        TClassesConversaoController controller(std::move(drivers));
+        return controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                           dbs.TransacaoVantoro, ui);
+    }
+    static TStringList Params(std::initializer_list<const char*> lines)
+    {
+        TStringList l;
+        for (const char* s : {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO",
+                              "CAMINHO BD ORIGEM"})
+            l.Add(QString::fromLatin1(s));
+        for (const char* s : lines)
+            l.Add(QString::fromLatin1(s));
+        return l;
+    }
+    int Rows(const char* table) { return TestDatabases::Count(dbs.Vantoro, QString::fromLatin1(table)); }
+
+    TestDatabases dbs;
+    RecordingUi ui;
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, NoTableTickedStillCommitsAndReportsSuccess)
+{
+    // Work the window's transaction holds before the run becomes durable with it.
+    TIBQuery q(&dbs.Vantoro);
+    q.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
+    q.ExecSQL();
+    ui.SetGaugeProgress(40);
+    EXPECT_TRUE(Run(Params({}), {Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"),
+                                        QStringLiteral("GRUPROD"))}));
+    EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());
+    EXPECT_EQ(Rows("UNIDADES"), 1);
+    EXPECT_EQ(Rows("GRUPROD"), 1);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Conversão concluída com sucesso!"));
+    EXPECT_EQ(ui.Progress, 0);
+    EXPECT_FALSE(dbs.Origem.Connected());  // nothing ticked: the source is not needed
+}
+
+TEST_F(ControllerTest, OnlyAnUpperCaseSSelectsATable)
+{
+    std::vector<QString> order;
+    auto drivers = [&] {
+        return std::vector<TConversionDriver>{
+            Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES"), &order),
+            Driver(QStringLiteral("FORNECEDORES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("PAISES"), &order),
+            Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"), &order)};
+    };
+    EXPECT_TRUE(Run(Params({"CLIENTES=s", "FORNECEDORES= S", "GRUPOSPRODUTOS=S "}), drivers()));
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(Rows("GRUPROD"), 1);
+
+    // the fixed order holds whatever the order of the lines; the first line of a name counts
+    EXPECT_TRUE(Run(Params({"gruposprodutos=S", "CLIENTES=S", "FORNECEDORES=N", "FORNECEDORES=S"}), drivers()));
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("CLIENTES"), QStringLiteral("GRUPOSPRODUTOS")}));
+}
+
+TEST_F(ControllerTest, AFailureInALaterDriverKeepsWhatEarlierClearingsCommitted)
+{
+    ui.SetLabelCaption(QStringLiteral("antes"));
+    const bool ok = Run(Params({"CLIENTES=S", "FORNECEDORES=S", "GRUPOSPRODUTOS=S"}),
+                        {Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES")),
+                         Driver(QStringLiteral("FORNECEDORES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("PAISES")),
+                         Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"),
+                                QStringLiteral("GRUPROD"), nullptr, true)});
+    EXPECT_FALSE(ok);
+    // the first two drivers' rows were committed by the third one's clearing
+    EXPECT_EQ(Rows("CIDADES"), 0);
+    EXPECT_EQ(Rows("PAISES"), 0);
+    EXPECT_EQ(Rows("GRUPROD"), 0);
+    EXPECT_EQ(Rows("UNIDADES"), 4);  // two per finished driver; the failing one's were rolled back
+    ASSERT_EQ(ui.MessagesOf(TMsgDlgType::mtError).size(), 1u);
+    EXPECT_EQ(ui.MessagesOf(TMsgDlgType::mtError)[0], kErro + QStringLiteral("falha de teste em GRUPOSPRODUTOS"));
+    EXPECT_TRUE(ui.MessagesOf(TMsgDlgType::mtInformation).empty());
+    EXPECT_EQ(ui.Progress, 0);
+    EXPECT_EQ(ui.Max, 0);
+    EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());
+}
+
+// Before any table is emptied, both databases are checked; a failed check
+// leaves the destination exactly as it was.
+TEST(Preflight, AFailedCheckLeavesTheDestinationUntouched)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestDatabases&)> arrange;
+        QString sourceTable;
+        QString destTable;
+        QString reason;
+    } cases[] = {
+        {"no source chosen", [](TestDatabases& d) { d.Origem.SetDatabaseName(QString()); },
+         QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
+         QStringLiteral("Nenhum banco de dados de origem foi escolhido.")},
+        {"source file missing",
+         [](TestDatabases& d) { d.Origem.SetDatabaseName(d.Folder() + QStringLiteral("/NADA.FDB")); },
+         QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
+         QStringLiteral("não pôde ser aberto:\nI/O error during \"open\" operation")},
+        {"source table missing", [](TestDatabases&) {}, QStringLiteral("NAO_HA"), QStringLiteral("GRUPROD"),
+         QStringLiteral("A tabela NAO_HA não existe no banco de dados de origem")},
+        {"source column missing",
+         [](TestDatabases& d) {
+             TestDatabases::Exec(d.Origem, QStringLiteral("ALTER TABLE GRUPO_PRODUTOS DROP DESCRICAO"));
+             d.Origem.Close();
+         },
+         QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
+         QStringLiteral("não tem as colunas que a conversão lê:\nDynamic SQL Error")},
+        {"destination table missing", [](TestDatabases&) {}, QStringLiteral("GRUPO_PRODUTOS"),
+         QStringLiteral("NAO_HA"), QStringLiteral("não tem a tabela NAO_HA.")},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases dbs;
+        RecordingUi ui;
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO) VALUES ('001')"));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CIDADES (CODCIDADE) VALUES ('00001')"));
+        c.arrange(dbs);
+        TClassesConversaoController controller(
+            {Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES")),
+             Driver(QStringLiteral("GRUPOSPRODUTOS"), c.sourceTable, c.destTable)});
+        TStringList params;
+        params.Add(QStringLiteral("CLIENTES=S"));
+        params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
+        EXPECT_FALSE(controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                                 dbs.TransacaoVantoro, ui));
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_TRUE(ui.Messages[0].Text.startsWith(kErro)) << qPrintable(ui.Messages[0].Text);
+        EXPECT_TRUE(ui.Messages[0].Text.contains(c.reason)) << qPrintable(ui.Messages[0].Text);
+        EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CIDADES")), 1);
+        EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 1);
+        EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("UNIDADES")), 0);
+    }
+}

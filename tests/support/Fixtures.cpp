@@ -1,0 +1,107 @@
+#include "Fixtures.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "Schema.h"
+
+namespace {
+
+struct Templates {
+    QTemporaryDir Dir;
+    QString Source;
+    QString Dest;
+    Templates()
+    {
+        Source = Dir.filePath(QStringLiteral("template-origem.fdb"));
+        Dest = Dir.filePath(QStringLiteral("template-vantoro.fb"));
+        Schema::CreateSourceDatabase(Source, kTestPassword, false);
+        Schema::CreateDestinationDatabase(Dest, kTestPassword, false);
+    }
+};
+
+const Templates& TheTemplates()
+{
+    static Templates templates;
+    return templates;
+}
+
+void Login(TIBDatabase& db, const QString& path)
+{
+    db.SetDatabaseName(path);
+    db.Params().clear();
+    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
+}
+
+}  // namespace
+
+TestDatabases::TestDatabases() : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
+{
+    const Templates& t = TheTemplates();
+    SourcePath = FDir.filePath(QStringLiteral("ORIGEM.FDB"));
+    DestPath = FDir.filePath(QStringLiteral("VANTORO.FB"));
+    if (!QFile::copy(t.Source, SourcePath) || !QFile::copy(t.Dest, DestPath))
+        throw std::runtime_error("could not copy the template databases");
+    QFile::setPermissions(SourcePath, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(DestPath, QFile::ReadOwner | QFile::WriteOwner);
+    Login(Origem, SourcePath);
+    Login(Vantoro, DestPath);
+}
+
+TestDatabases::~TestDatabases()
+{
+    try {
+        Origem.Close();
+        Vantoro.Close();
+    } catch (...) {
+    }
+}
+
+void TestDatabases::Exec(TIBDatabase& db, const QString& sql)
+{
+    TIBTransaction t(&db);
+    TIBQuery q(&db);
+    q.SetTransaction(&t);
+    q.SQL().SetText(sql);
+    q.ExecSQL();
+    if (t.InTransaction())
+        t.Commit();
+}
+
+QStringList TestDatabases::Column(TIBDatabase& db, const QString& sql)
+{
+    TIBTransaction t(&db);
+    TIBQuery q(&db);
+    q.SetTransaction(&t);
+    q.SQL().SetText(sql);
+    q.Open();
+    QStringList out;
+    for (; !q.Eof(); q.Next())
+        out << q.Fields(0).AsString();
+    q.Close();
+    t.Commit();
+    return out;
+}
+
+QString TestDatabases::Scalar(TIBDatabase& db, const QString& sql)
+{
+    const QStringList c = Column(db, sql);
+    return c.isEmpty() ? QString() : c.first();
+}
+
+int TestDatabases::Count(TIBDatabase& db, const QString& table)
+{
+    return Scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+QString CreateEmptyDatabase(const QString& folder, const QString& name, int dialect, const QString& charset)
+{
+    const QString path = folder + u'/' + name;
+    TCreateDatabaseOptions options;
+    options.Dialect = dialect;
+    options.CharacterSet = charset;
+    options.Password = kTestPassword;
+    options.ForcedWrites = false;
+    CreateDatabaseFile(path, options);
+    return path;
+}

@@ -1,0 +1,33 @@
+// Creates a database at the given path, attaches it and reads from it, as
+// whichever user runs this program. Exit status 0 on success.
+#include <cstdio>
+
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fb_attach_probe FILE\n");
+        return 2;
+    }
+    try {
+        const QString path = QString::fromLocal8Bit(argv[1]);
+        TCreateDatabaseOptions options;
+        options.Password = QStringLiteral("x");
+        CreateDatabaseFile(path, options);
+        TIBDatabase db;
+        TIBTransaction t(&db);
+        db.SetDatabaseName(path);
+        db.Params() << QStringLiteral("password=x");
+        TIBQuery q(&db);
+        q.SQL().SetText(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        q.Open();
+        std::printf("%s\n", q.Fields(0).AsString() == QLatin1String("1") ? "ok" : "unexpected");
+        return 0;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
