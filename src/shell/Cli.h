@@ -1,0 +1,5 @@
+#pragma once
+
+// The headless run: "conversor --source ... --dest ... --tables ...".
+// Returns the process exit status.
+int RunCommandLine(int argc, char* argv[]);

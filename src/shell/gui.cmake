@@ -1,0 +1,2 @@
+add_library(conversor_gui INTERFACE)
+target_link_libraries(conversor_gui INTERFACE conversor_shell)
