@@ -49,7 +49,7 @@ bool IsRemoteDatabaseName(const QString& name)
 {
     static const QRegularExpression url(QStringLiteral("^(inet[46]?|xnet|wnet)://"),
                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression hostPath(QStringLiteral("^[^/\\\\:]{2,}:"));
+    static const QRegularExpression hostPath(QStringLiteral("^[^/\\\\:][^\\\\:]+:"));
     return url.match(name).hasMatch() || hostPath.match(name).hasMatch();
 }
 

@@ -337,3 +337,24 @@ TEST(EmbeddedEngine, AttachesAsAnUnprivilegedUser)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe failed as user nobody";
 }
 #endif
+
+TEST(DatabaseNames, FilesOfThisMachineAreOpenedEmbedded)
+{
+    struct Case {
+        const char* name;
+        bool remote;
+    } cases[] = {
+        {"/home/loja/VANTORO.FB", false},
+        {"VANTORO.FB", false},
+        {"C:\\Vantoro\\VANTORO.FB", false},
+        {"c:/dados/ORIGEM.FDB", false},
+        {"servidor:/dados/VANTORO.FB", true},
+        {"192.168.0.10:C:\\Vantoro\\VANTORO.FB", true},
+        {"inet://servidor//dados/VANTORO.FB", true},
+        {"localhost/3051:/dados/x.fb", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsRemoteDatabaseName(QString::fromUtf8(c.name)), c.remote);
+    }
+}
