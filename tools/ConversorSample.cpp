@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "DatabaseError.h"
-#include "PasswordSetting.h"
 #include "SampleData.h"
 
 namespace {
@@ -78,7 +77,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    options.Password = DatabasePassword();
+    // Local files are created and filled by the embedded engine, which takes
+    // the user name as given and checks no password.
     options.Progress = [](const QString& text) { Print(stderr, text + u'\n'); };
     QElapsedTimer timer;
     timer.start();

@@ -27,7 +27,7 @@ struct TSampleOptions {
     int Scale = 1;
     bool Overwrite = false;     // replace ORIGEM.FDB and VANTORO.FB when they exist
     bool ForcedWrites = true;   // the files end with forced writes on, like real ones
-    QString Password;           // login of the attachments (embedded: not checked)
+    QString Password;           // login of the attachments; the embedded engine checks none
     // Called with a short text before each step (table being written).
     std::function<void(const QString&)> Progress;
 };
