@@ -1,9 +1,484 @@
 #include "Cli.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
-int RunCommandLine(int, char*[])
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+#include "ClassesConversaoController.h"
+#include "DatabaseError.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "PasswordSetting.h"
+#include "StringList.h"
+#include "TerminalUi.h"
+
+namespace {
+
+enum ExitCode { kSuccess = 0, kRunFailed = 1, kBadArguments = 2 };
+
+const char kAjuda[] =
+    "Uso:\n"
+    "  conversor                 abre a janela do programa\n"
+    "  conversor --source ORIGEM.FDB --dest VANTORO.FB --tables TABELAS\n"
+    "  conversor --set-password\n"
+    "  conversor --help\n"
+    "\n"
+    "Converte o cadastro de clientes, fornecedores, grupos de produtos e produtos\n"
+    "do banco de dados do sistema anterior (origem) para o banco de dados do\n"
+    "Vantoro (destino), sem abrir a janela.\n"
+    "\n"
+    "Opções:\n"
+    "  --source ARQUIVO  banco de dados de origem, do sistema anterior (*.FDB).\n"
+    "  --dest ARQUIVO    banco de dados de destino, do Vantoro (*.FB).\n"
+    "  --tables LISTA    tabelas a converter, separadas por vírgula, em maiúsculas\n"
+    "                    ou minúsculas: clientes, fornecedores, grupos, produtos;\n"
+    "                    ou all para todas as que esta versão converte. A ordem é\n"
+    "                    sempre clientes, fornecedores, grupos, produtos.\n"
+    "                    ATENÇÃO: cada tabela do destino que a conversão alimenta\n"
+    "                    é esvaziada antes de receber os dados da origem.\n"
+    "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
+    "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
+    "  -h, --help        mostra esta ajuda.\n"
+    "\n"
+    "As opções também podem ser escritas como --source=ARQUIVO.\n"
+    "\n"
+    "Senha: as duas conexões usam o usuário SYSDBA e a senha da variável de\n"
+    "ambiente ISC_PASSWORD, se definida; senão a guardada no chaveiro do sistema\n"
+    "com --set-password; senão a senha padrão. Arquivos locais são abertos pelo\n"
+    "Firebird embutido, que não confere a senha; um servidor (servidor:/caminho)\n"
+    "confere.\n"
+    "\n"
+    "O andamento aparece na saída de erros: uma barra com a porcentagem num\n"
+    "terminal, linhas de tempos em tempos num arquivo. A mensagem final e as\n"
+    "linhas de cada tabela saem na saída padrão.\n"
+    "\n"
+    "Código de saída:\n"
+    "  0  conversão concluída com sucesso;\n"
+    "  1  a conversão terminou com erro: o destino volta ao último ponto\n"
+    "     confirmado (as tabelas já esvaziadas continuam vazias);\n"
+    "  2  argumentos inválidos, ou banco de dados que não pôde ser aberto.\n";
+
+// The names a user types, and the names of the parameter list.
+struct TableName {
+    const char* Cli;
+    const char* Param;
+    const char* Display;
+};
+const TableName kTables[] = {
+    {"clientes", "CLIENTES", "clientes"},
+    {"fornecedores", "FORNECEDORES", "fornecedores"},
+    {"grupos", "GRUPOSPRODUTOS", "grupos"},
+    {"produtos", "PRODUTOS", "produtos"},
+};
+
+void Print(std::FILE* f, const QString& text)
 {
-    std::fputs("Uso: conversor --source ORIGEM.FDB --dest VANTORO.FB --tables TABELAS\n", stderr);
-    return 2;
+    std::fputs(text.toUtf8().constData(), f);
+    std::fflush(f);
+}
+
+void Error(const QString& text)
+{
+    Print(stderr, QStringLiteral("conversor: ") + text + u'\n');
+}
+
+const TableName* FindTable(const QString& name)
+{
+    const QString n = name.trimmed().toLower();
+    for (const TableName& t : kTables)
+        if (n == QLatin1String(t.Cli) || n == QString::fromLatin1(t.Param).toLower())
+            return &t;
+    if (n == QLatin1String("grupos_produtos") || n == QLatin1String("gruposdeprodutos"))
+        return &kTables[2];
+    return nullptr;
+}
+
+QString JoinNames(const QStringList& names)
+{
+    if (names.size() <= 1)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + names.last();
+}
+
+struct Arguments {
+    QString Source;
+    QString Dest;
+    QString Tables;
+    bool SourceGiven = false;
+    bool DestGiven = false;
+    bool TablesGiven = false;
+    bool Help = false;
+    bool SetPassword = false;
+};
+
+// Returns false (with the message printed) when the arguments cannot be read.
+bool Parse(const QStringList& args, Arguments& out)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args.at(i);
+        QString value;
+        bool hasValue = false;
+        if (a.startsWith(QLatin1String("--")) && a.contains(u'=')) {
+            value = a.section(u'=', 1);
+            a = a.section(u'=', 0, 0);
+            hasValue = true;
+        }
+        auto take = [&](QString& target, bool& given) {
+            if (given) {
+                Error(QStringLiteral("a opção %1 foi informada mais de uma vez.").arg(a));
+                return false;
+            }
+            if (!hasValue) {
+                if (i + 1 >= args.size()) {
+                    Error(QStringLiteral("falta o valor da opção %1.").arg(a));
+                    return false;
+                }
+                value = args.at(++i);
+            }
+            target = value;
+            given = true;
+            return true;
+        };
+        if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--ajuda")) {
+            out.Help = true;
+        } else if (a == QLatin1String("--source")) {
+            if (!take(out.Source, out.SourceGiven))
+                return false;
+        } else if (a == QLatin1String("--dest")) {
+            if (!take(out.Dest, out.DestGiven))
+                return false;
+        } else if (a == QLatin1String("--tables")) {
+            if (!take(out.Tables, out.TablesGiven))
+                return false;
+        } else if (a == QLatin1String("--set-password") && !hasValue) {
+            out.SetPassword = true;
+        } else {
+            Error(QStringLiteral("argumento desconhecido \"%1\". Veja conversor --help.").arg(args.at(i)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parameter names to convert, in run order, or an empty list after an
+// error message.
+QStringList SelectTables(const QString& list)
+{
+    const QStringList available = TClassesConversaoController::TabelasDisponiveis();
+    auto display = [](const QString& param) {
+        for (const TableName& t : kTables)
+            if (param == QLatin1String(t.Param))
+                return QString::fromLatin1(t.Display);
+        return param.toLower();
+    };
+    QStringList availableNames;
+    for (const QString& p : available)
+        availableNames << display(p);
+
+    QStringList wanted;  // parameter names
+    QStringList notBuilt;
+    bool all = false;
+    for (const QString& item : list.split(u',')) {
+        const QString name = item.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (name.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("todas"), Qt::CaseInsensitive) == 0) {
+            all = true;
+            continue;
+        }
+        const TableName* t = FindTable(name);
+        if (!t) {
+            Error(QStringLiteral("tabela desconhecida \"%1\". Use clientes, fornecedores, grupos, produtos ou all.")
+                      .arg(name));
+            return {};
+        }
+        const QString param = QString::fromLatin1(t->Param);
+        if (!available.contains(param))
+            notBuilt << QString::fromLatin1(t->Display);
+        else if (!wanted.contains(param))
+            wanted << param;
+    }
+    if (!notBuilt.isEmpty()) {
+        notBuilt.removeDuplicates();
+        Error(QStringLiteral("a conversão de %1 ainda não está disponível nesta versão. Disponível: %2.")
+                  .arg(JoinNames(notBuilt), JoinNames(availableNames)));
+        return {};
+    }
+    if (all) {
+        wanted = available;
+        QStringList missing;
+        for (const TableName& t : kTables)
+            if (!available.contains(QLatin1String(t.Param)))
+                missing << QString::fromLatin1(t.Display);
+        if (!missing.isEmpty())
+            Print(stderr, QStringLiteral("Observação: %1 ainda não %2 disponíveis nesta versão; será convertido: %3.\n")
+                              .arg(JoinNames(missing), missing.size() == 1 ? QStringLiteral("está")
+                                                                           : QStringLiteral("estão"),
+                                   JoinNames(availableNames)));
+    }
+    if (wanted.isEmpty()) {
+        Error(QStringLiteral("nenhuma tabela informada em --tables. Use clientes, fornecedores, grupos, produtos ou "
+                             "all."));
+        return {};
+    }
+    // The run order is the controller's; keep the list in that order too.
+    QStringList ordered;
+    for (const QString& p : available)
+        if (wanted.contains(p))
+            ordered << p;
+    return ordered;
+}
+
+// --- The password ----------------------------------------------------------------
+
+#ifndef _WIN32
+struct termios gSavedTerminal;
+volatile std::sig_atomic_t gEchoOff = 0;
+
+void RestoreTerminalAndExit(int sig)
+{
+    if (gEchoOff)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+// One line from standard input; on a terminal without echo, after the prompt.
+bool ReadSecretLine(const QString& prompt, QString& line)
+{
+    const bool terminal = isatty(fileno(stdin));
+    std::string text;
+    if (terminal) {
+        Print(stderr, prompt);
+#ifdef _WIN32
+        HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode = 0;
+        GetConsoleMode(in, &mode);
+        SetConsoleMode(in, mode & ~DWORD(ENABLE_ECHO_INPUT));
+        const bool ok = bool(std::getline(std::cin, text));
+        SetConsoleMode(in, mode);
+#else
+        ::tcgetattr(STDIN_FILENO, &gSavedTerminal);
+        struct termios quiet = gSavedTerminal;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        auto oldInt = std::signal(SIGINT, RestoreTerminalAndExit);
+        auto oldTerm = std::signal(SIGTERM, RestoreTerminalAndExit);
+        gEchoOff = 1;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        const bool ok = bool(std::getline(std::cin, text));
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
+        gEchoOff = 0;
+        std::signal(SIGINT, oldInt);
+        std::signal(SIGTERM, oldTerm);
+#endif
+        if (!ok)
+            return false;
+    } else if (!std::getline(std::cin, text)) {
+        return false;
+    }
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    line = QString::fromStdString(text);
+    return true;
+}
+
+int SetPassword()
+{
+    const bool terminal = isatty(fileno(stdin));
+    QString password;
+    if (!ReadSecretLine(QStringLiteral("Senha do banco de dados (usuário SYSDBA): "), password)) {
+        Error(QStringLiteral("nenhuma senha foi lida da entrada padrão."));
+        return kBadArguments;
+    }
+    if (password.isEmpty()) {
+        Error(QStringLiteral("a senha não pode ser vazia; nada foi guardado."));
+        return kBadArguments;
+    }
+    if (terminal) {
+        QString again;
+        if (!ReadSecretLine(QStringLiteral("Repita a senha: "), again) || again != password) {
+            Error(QStringLiteral("as senhas não conferem; nada foi guardado."));
+            return kBadArguments;
+        }
+    }
+    try {
+        StoreDatabasePassword(password);
+    } catch (const std::exception& e) {
+        Error(ExceptionMessage(e));
+        return kRunFailed;
+    }
+    Print(stdout, QStringLiteral("Senha guardada no chaveiro do sistema. Ela vale para as próximas conversões, "
+                                 "a menos que a variável ISC_PASSWORD esteja definida.\n"));
+    return kSuccess;
+}
+
+// --- The conversion --------------------------------------------------------------
+
+int CountRows(TIBDatabase& db, const QString& table)
+{
+    TIBTransaction t(&db);
+    TIBQuery q(&db);
+    q.SetTransaction(&t);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    q.Open();
+    const int n = int(q.Fields(0).AsInteger());
+    q.Close();
+    t.Commit();
+    return n;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (IsRemoteDatabaseName(a) || IsRemoteDatabaseName(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+int Convert(const Arguments& args)
+{
+    // The destination checks of the window's "Converter", with its texts.
+    if (args.Dest.trimmed().isEmpty()) {
+        Print(stderr, QStringLiteral("O caminho do banco de dados está vazio!\n"));
+        return kBadArguments;
+    }
+    if (!args.TablesGiven) {
+        Error(QStringLiteral("informe as tabelas a converter com --tables (veja conversor --help)."));
+        return kBadArguments;
+    }
+    const QStringList tables = SelectTables(args.Tables);
+    if (tables.isEmpty())
+        return kBadArguments;
+    if (args.Source.trimmed().isEmpty()) {
+        Error(QStringLiteral("informe o banco de dados de origem com --source (veja conversor --help)."));
+        return kBadArguments;
+    }
+    if (SameFile(args.Source, args.Dest)) {
+        Error(QStringLiteral("a origem e o destino são o mesmo arquivo: \"%1\".").arg(args.Dest));
+        return kBadArguments;
+    }
+
+    TIBDatabase ibdOrigem;
+    TIBTransaction ibtTransacaoOrigem(&ibdOrigem);
+    TIBDatabase ibdVantoro;
+    TIBTransaction ibtTransacaoVantoro(&ibdVantoro);
+    ibdOrigem.SetDefaultTransaction(&ibtTransacaoOrigem);
+    ibdVantoro.SetDefaultTransaction(&ibtTransacaoVantoro);
+    ApplyLogin(ibdOrigem);
+    ApplyLogin(ibdVantoro);
+
+    // Open both files as the window's "Abrir" buttons do.
+    ibdOrigem.SetDatabaseName(args.Source);
+    try {
+        ibdOrigem.Open();
+        if (ibdOrigem.TestConnected())
+            ibtTransacaoOrigem.SetActive(true);
+    } catch (const std::exception& e) {
+        Error(QStringLiteral("não foi possível abrir o banco de dados de origem \"%1\":\n%2")
+                  .arg(args.Source, ExceptionMessage(e)));
+        return kBadArguments;
+    }
+    ibdVantoro.SetDatabaseName(args.Dest);
+    try {
+        ibdVantoro.Open();
+    } catch (const std::exception& e) {
+        Print(stderr, ExceptionMessage(e) + u'\n');
+    }
+    if (!ibdVantoro.TestConnected()) {
+        Print(stderr, QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o "
+                                     "arquivo selecionado é válido! \n"));
+        return kBadArguments;
+    }
+    ibtTransacaoVantoro.SetActive(true);
+
+    TStringList params;
+    for (const char* name : {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO",
+                             "CAMINHO BD ORIGEM"})
+        params.Add(QString::fromLatin1(name));
+    for (const QString& t : tables)
+        params.Add(t + QStringLiteral("=S"));
+
+    bool ok = false;
+    {
+        TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
+        TClassesConversaoController controller;
+        ok = controller.FEfetuaConversao(params, ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, ui);
+    }
+
+    // What each table holds now, asked of the databases themselves.
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (!tables.contains(d.Param))
+            continue;
+        QString name = d.Param.toLower();
+        for (const TableName& t : kTables)
+            if (d.Param == QLatin1String(t.Param))
+                name = QString::fromLatin1(t.Display);
+        QString line = name + QStringLiteral(": ");
+        try {
+            line += QStringLiteral("%1 linhas lidas de %2").arg(CountRows(ibdOrigem, d.Requirements.SourceTable))
+                        .arg(d.Requirements.SourceTable);
+        } catch (const std::exception&) {
+            line += QStringLiteral("linhas lidas de %1 desconhecidas").arg(d.Requirements.SourceTable);
+        }
+        for (const QString& dest : d.Requirements.DestinationTables) {
+            try {
+                line += QStringLiteral("; %1 tem agora %2 linhas").arg(dest).arg(CountRows(ibdVantoro, dest));
+            } catch (const std::exception&) {
+            }
+        }
+        Print(stdout, line + u'\n');
+    }
+    return ok ? kSuccess : kRunFailed;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    Arguments args;
+    if (!Parse(app.arguments().mid(1), args))
+        return kBadArguments;
+    if (args.Help) {
+        Print(stdout, QString::fromUtf8(kAjuda));
+        return kSuccess;
+    }
+    if (args.SetPassword) {
+        if (args.SourceGiven || args.DestGiven || args.TablesGiven) {
+            Error(QStringLiteral("--set-password não se combina com as outras opções."));
+            return kBadArguments;
+        }
+        return SetPassword();
+    }
+    if (!args.SourceGiven && !args.DestGiven && !args.TablesGiven) {
+        Print(stderr, QString::fromUtf8(kAjuda));
+        return kBadArguments;
+    }
+    try {
+        return Convert(args);
+    } catch (const std::exception& e) {
+        // A failure outside the run's own error handling (starting the
+        // destination transaction, for one).
+        Print(stderr, ExceptionMessage(e) + u'\n');
+        return kRunFailed;
+    }
 }

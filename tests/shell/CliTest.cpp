@@ -1,0 +1,305 @@
+// The command line end to end, the terminal screen, the password setting and
+// the sample data the command line is tried on.
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "PasswordSetting.h"
+#include "SampleData.h"
+#include "TerminalUi.h"
+
+namespace {
+
+struct Result {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+// The environment of a machine without a keyring service (CI, SSH).
+QProcessEnvironment NoKeyring(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    return env;
+}
+
+Result RunConversor(const QStringList& args, const QString& home, const QByteArray& input = {})
+{
+    QProcess p;
+    p.setProcessEnvironment(NoKeyring(home));
+    p.start(QStringLiteral(CONVERSOR_EXE), args);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+int Count(const QString& path, const QString& table)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    return TestDatabases::Count(db, table);
+}
+
+void Exec(const QString& path, const QString& sql)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    TestDatabases::Exec(db, sql);
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SampleData::TSampleOptions options;
+        options.ForcedWrites = false;
+        options.Password = kTestPassword;
+        SampleData::CreateSample(dir.path(), options);
+        source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
+        dest = dir.filePath(QStringLiteral("VANTORO.FB"));
+    }
+    Result Convert(const QString& tables) { return RunConversor(Args(source, dest, tables), dir.path()); }
+    static QStringList Args(const QString& s, const QString& d, const QString& t)
+    {
+        return {QStringLiteral("--source"), s, QStringLiteral("--dest"), d, QStringLiteral("--tables"), t};
+    }
+
+    QTemporaryDir dir;
+    QString source;
+    QString dest;
+};
+
+}  // namespace
+
+TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
+{
+    const int groups = SampleData::CountsForScale(1).Grupos;
+    const Result r = Convert(QStringLiteral("GRUPOS"));
+    EXPECT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Conversão concluída com sucesso!\n"))) << qPrintable(r.Out);
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("grupos: %1 linhas lidas de GRUPO_PRODUTOS; GRUPROD tem agora %1 linhas")
+                                   .arg(groups)))
+        << qPrintable(r.Out);
+    // not a terminal: plain lines when the table starts and ends
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Convertendo Grupos de produtos - Registro 1 de %1 (0%)\n").arg(groups)))
+        << qPrintable(r.Err);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Registro %1 de %1 (100%)\n").arg(groups))) << qPrintable(r.Err);
+    EXPECT_FALSE(r.Err.contains(u'\r'));
+    EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
+
+    // "all" converts what this build has, and says what it leaves out
+    const Result all = Convert(QStringLiteral("all"));
+    EXPECT_EQ(all.ExitCode, 0) << qPrintable(all.Err);
+    EXPECT_TRUE(all.Err.contains(QStringLiteral("ainda não estão disponíveis nesta versão; será convertido: grupos")))
+        << qPrintable(all.Err);
+    EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
+}
+
+TEST_F(CommandLine, ARunThatFailsExitsWithOne)
+{
+    Exec(source, QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
+    const Result r = Convert(QStringLiteral("grupos"));
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Ocorreu um erro durante a conversão! Motivo: violation of PRIMARY")))
+        << qPrintable(r.Err);
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("sucesso")));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("GRUPROD tem agora 0 linhas"))) << qPrintable(r.Out);
+}
+
+// Bad arguments and unusable files stop before the destination is touched.
+TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
+{
+    QFile text(dir.filePath(QStringLiteral("TEXTO.FB")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("isto não é um banco de dados\n");
+    text.close();
+    const QString missing = dir.filePath(QStringLiteral("NADA.FDB"));
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"missing source file", Args(missing, dest, QStringLiteral("grupos")),
+         QStringLiteral("não foi possível abrir o banco de dados de origem \"%1\":\nI/O error").arg(missing)},
+        {"destination not a database", Args(source, text.fileName(), QStringLiteral("grupos")),
+         QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o arquivo "
+                        "selecionado é válido! \n")},
+        {"empty destination path", Args(source, QString(), QStringLiteral("grupos")),
+         QStringLiteral("O caminho do banco de dados está vazio!\n")},
+        {"unknown table", Args(source, dest, QStringLiteral("grupos,estoque")),
+         QStringLiteral("tabela desconhecida \"estoque\"")},
+        {"table not built yet", Args(source, dest, QStringLiteral("Clientes,grupos")),
+         QStringLiteral("a conversão de clientes ainda não está disponível nesta versão. Disponível: grupos.")},
+        {"no table", Args(source, dest, QStringLiteral(" , ")), QStringLiteral("nenhuma tabela informada")},
+        {"same file twice", Args(dest, dest, QStringLiteral("grupos")), QStringLiteral("o mesmo arquivo")},
+        {"unknown option", {QStringLiteral("--origem"), source}, QStringLiteral("argumento desconhecido \"--origem\"")},
+        {"option without value", {QStringLiteral("--source")}, QStringLiteral("falta o valor da opção --source")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunConversor(c.args, dir.path());
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Err.contains(c.message)) << qPrintable(r.Err);
+        EXPECT_TRUE(r.Out.isEmpty()) << qPrintable(r.Out);
+    }
+    EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), 1);  // the new installation's own row
+}
+
+TEST(CommandLineHelp, ExplainsEveryOption)
+{
+    QTemporaryDir home;
+    const Result r = RunConversor({QStringLiteral("--help")}, home.path());
+    EXPECT_EQ(r.ExitCode, 0);
+    for (const char* option : {"--source", "--dest", "--tables", "all", "--set-password", "ISC_PASSWORD",
+                               "Código de saída"})
+        EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
+}
+
+TEST(Password, SetPasswordWithoutAKeyringFailsClearlyAndStoresNothing)
+{
+    QTemporaryDir home;
+    const QByteArray secret = "segredo-de-teste-42";
+    const Result r = RunConversor({QStringLiteral("--set-password")}, home.path(), secret + '\n');
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("A senha não foi guardada no chaveiro do sistema"))) << qPrintable(r.Err);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("ISC_PASSWORD"))) << qPrintable(r.Err);
+    EXPECT_FALSE(r.Err.contains(QString::fromUtf8(secret)));
+    EXPECT_FALSE(r.Out.contains(QString::fromUtf8(secret)));
+    // no plain-text fallback anywhere under the user's home
+    QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(secret)) << qPrintable(f.fileName());
+    }
+
+    EXPECT_EQ(RunConversor({QStringLiteral("--set-password")}, home.path(), "\n").ExitCode, 2);  // empty: nothing to store
+}
+
+TEST(Password, EnvironmentFirstThenTheDefault)
+{
+    // This test process has no application object, so the keyring is not asked.
+    const QByteArray saved = qgetenv("ISC_PASSWORD");
+    qputenv("ISC_PASSWORD", "do-ambiente");
+    EXPECT_EQ(DatabasePassword(), QStringLiteral("do-ambiente"));
+    TIBDatabase db;
+    ApplyLogin(db);
+    EXPECT_EQ(db.Params(), (QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=do-ambiente")}));
+    qunsetenv("ISC_PASSWORD");
+    EXPECT_EQ(DatabasePassword(), QStringLiteral("plumcider"));
+    if (!saved.isNull())
+        qputenv("ISC_PASSWORD", saved);
+}
+
+TEST(TerminalScreen, BarKeepsTheRowNumbersInView)
+{
+    const QString label = QStringLiteral("Convertendo Grupos de produtos - Registro 5 de 10");
+    struct Case {
+        int progress, max, width;
+        QString expected;
+    } cases[] = {
+        {0, 0, 0, QStringLiteral("[------------------------------]   0% ")},
+        {5, 10, 200, QStringLiteral("[###############---------------]  50% ") + label},
+        {12, 10, 200, QStringLiteral("[##############################] 100% ") + label},
+        // narrow: the bar shrinks, then the label loses its start
+        {5, 10, 40, QStringLiteral("[#####-----]  50% ...") + label.right(19)},
+    };
+    for (const Case& c : cases) {
+        const QString line = TerminalUi::BarLine(c.progress, c.max, c.max ? label : QString(), c.width);
+        EXPECT_EQ(line, c.expected);
+        if (c.width) {
+            EXPECT_LE(line.size(), c.width);
+        }
+    }
+}
+
+TEST(TerminalScreen, MessagesBecomeLines)
+{
+    std::FILE* progress = std::tmpfile();
+    std::FILE* output = std::tmpfile();
+    {
+        TerminalUi ui(progress, output, false);
+        ui.ShowMessage(TMsgDlgType::mtError, QStringLiteral("Erro na Exclusão da tabela X.\rmotivo\rVerifique."));
+        ui.ShowMessage(TMsgDlgType::mtInformation, QStringLiteral("Conversão concluída com sucesso!"));
+    }
+    auto read = [](std::FILE* f) {
+        std::rewind(f);
+        QByteArray all;
+        char buf[256];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            all.append(buf, qsizetype(n));
+        std::fclose(f);
+        return QString::fromUtf8(all);
+    };
+    EXPECT_EQ(read(progress), QStringLiteral("Erro na Exclusão da tabela X.\nmotivo\nVerifique.\n"));
+    EXPECT_EQ(read(output), QStringLiteral("Conversão concluída com sucesso!\n"));
+}
+
+// Same scale, same data; every table grows with the scale.
+TEST(SampleDataTool, DeterministicAndLinear)
+{
+    QTemporaryDir a, b, c;
+    SampleData::TSampleOptions options;
+    options.ForcedWrites = false;
+    options.Password = kTestPassword;
+    SampleData::CreateSample(a.path(), options);
+    SampleData::CreateSample(b.path(), options);
+    options.Scale = 2;
+    SampleData::CreateSample(c.path(), options);
+
+    auto dump = [](const QString& folder, const QString& table) {
+        TIBDatabase db;
+        db.SetDatabaseName(folder + QStringLiteral("/ORIGEM.FDB"));
+        db.Params() << QStringLiteral("password=") + kTestPassword;
+        TIBTransaction t(&db);
+        TIBQuery q(&db);
+        q.SetTransaction(&t);
+        q.SQL().SetText(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY CODIGO"));
+        q.Open();
+        QStringList rows;
+        for (; !q.Eof(); q.Next()) {
+            QStringList values;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                values << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+            rows << values.join(u'|');
+        }
+        t.Commit();
+        return rows;
+    };
+    const SampleData::TSampleCounts one = SampleData::CountsForScale(1);
+    const struct {
+        const char* table;
+        int rows;
+    } tables[] = {{"CLIENTES", one.Clientes}, {"FORNECEDORES", one.Fornecedores}, {"GRUPO_PRODUTOS", one.Grupos},
+                  {"PRODUTOS", one.Produtos}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        const QString table = QString::fromLatin1(t.table);
+        const QStringList first = dump(a.path(), table);
+        EXPECT_EQ(first.size(), t.rows);
+        EXPECT_EQ(first, dump(b.path(), table));
+        EXPECT_EQ(dump(c.path(), table).size(), 2 * t.rows);
+    }
+    EXPECT_GE(one.Total(), 300);
+    EXPECT_LE(one.Total(), 900);
+
+    // never over an existing sample unless asked
+    options.Scale = 1;
+    EXPECT_THROW(SampleData::CreateSample(a.path(), options), Exception);
+}
