@@ -31,7 +31,7 @@ QString Repeat(QChar c, int n)
 }
 
 // Restores the process-wide regional settings a test changes.
-class RegionalSettings : public ::testing::Test {
+class ValidaDataTest : public ::testing::Test {
 protected:
     TFormatSettings saved = FormatSettings();
     void TearDown() override { FormatSettings() = saved; }
@@ -63,7 +63,7 @@ TEST(NormalizadoresTest, StrZeroPadsAndNeverCuts)
     EXPECT_EQ(TConversao::StrZero(u"7"_s, -3), u"7"_s);
 }
 
-TEST_F(RegionalSettings, FValidaData)
+TEST_F(ValidaDataTest, Cases)
 {
     const std::vector<Case> cases = {
         {u"25/12/2010"_s, u"25.12.2010"_s},
@@ -87,7 +87,7 @@ TEST_F(RegionalSettings, FValidaData)
     }
 }
 
-TEST_F(RegionalSettings, FValidaDataFollowsTheSettingsInForceAndTheClock)
+TEST_F(ValidaDataTest, FollowsTheSettingsInForceAndTheClock)
 {
     for (const QString& empty : {u""_s, u"  -   -"_s}) {
         SCOPED_TRACE(empty.toStdString());
