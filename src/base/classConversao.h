@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "ConversionUi.h"
 #include "IBDatabase.h"
@@ -74,6 +75,11 @@ protected:
     ConversionUi& Ui;
 
 private:
+    // The code column of the first row the lookup statement returns, nothing when none.
+    std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo);
+    // The next free code of a reference table: its largest code plus one,
+    // left-padded with zeros to Largura, or the first code when it is empty.
+    QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
     void TrocaTrigger(TIBDatabase& DbDestino, TIBTransaction& Transacao, const QString& Comando,
                       const QString& Mensagem);
 
