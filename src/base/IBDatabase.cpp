@@ -188,7 +188,8 @@ void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transacti
         transaction.StartTransaction();
     fb::Guard([&] {
         fb::Status status;
-        ITransaction* t = FAttachment->execute(&status, transaction.Handle(), 0, sql.toUtf8().constData(),
+        const QByteArray text = sql.toUtf8();
+        ITransaction* t = FAttachment->execute(&status, transaction.Handle(), unsigned(text.size()), text.constData(),
                                                unsigned(FDialect), nullptr, nullptr, nullptr, nullptr);
         if (!t)
             transaction.HandleReleased();

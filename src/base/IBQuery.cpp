@@ -265,8 +265,9 @@ TIBQuery::Prepared& TIBQuery::PrepareCurrent()
     p->ParamNames = parsed.Names;
     fb::Guard([&] {
         fb::Status status;
-        p->Stmt = FDatabase->Attachment()->prepare(&status, FTransaction->Handle(), 0,
-                                                   parsed.Text.toUtf8().constData(),
+        const QByteArray text = parsed.Text.toUtf8();  // with its length: a NUL in a literal stays in it
+        p->Stmt = FDatabase->Attachment()->prepare(&status, FTransaction->Handle(), unsigned(text.size()),
+                                                   text.constData(),
                                                    unsigned(FDatabase->SQLDialect()),
                                                    IStatement::PREPARE_PREFETCH_METADATA);
         p->Type = p->Stmt->getType(&status);

@@ -358,3 +358,16 @@ TEST(DatabaseNames, FilesOfThisMachineAreOpenedEmbedded)
         EXPECT_EQ(IsRemoteDatabaseName(QString::fromUtf8(c.name)), c.remote);
     }
 }
+
+TEST(Literals, ANulCharacterStaysInsideItsLiteral)
+{
+    QTemporaryDir dir;
+    const QString path = CreateEmptyDatabase(dir.path(), QStringLiteral("n.fb"), 1, QStringLiteral("ISO8859_1"));
+    TIBDatabase db;
+    TIBTransaction tr(&db);
+    db.SetDatabaseName(path);
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE T (A VARCHAR(20))"));
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (A) VALUES (%1)").arg(SqlLiteral::Text(withNul)));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT CHAR_LENGTH(A) FROM T")), QStringLiteral("3"));
+}
