@@ -1,7 +1,10 @@
 #include "ClassesConversaoController.h"
 
 #include <QSet>
+#include <memory>
 
+#include "GrupoProduto.h"
+#include "GruposProdutosController.h"
 #include "IBQuery.h"
 #include "classConversao.h"
 
@@ -31,7 +34,25 @@ TClassesConversaoController::TClassesConversaoController(std::vector<TConversion
 std::vector<TConversionDriver> TClassesConversaoController::DriversDoPrograma()
 {
     // In run order: clients, suppliers, product groups, products.
-    return {};
+    std::vector<TConversionDriver> drivers;
+
+    TConversionDriver grupos;
+    grupos.Param = QStringLiteral("GRUPOSPRODUTOS");
+    grupos.Requirements.SourceTable = QStringLiteral("GRUPO_PRODUTOS");
+    grupos.Requirements.SourceQuery = TClassPreencheDadosGruposProdutos::SqlBusca;
+    grupos.Requirements.DestinationTables = {QStringLiteral("GRUPROD")};
+    grupos.Requirements.DestinationStatements = {TConverteGruposProd::SqlInsert};
+    grupos.Run = &TClassesConversaoController::PConverteGruposProdutos;
+    drivers.push_back(std::move(grupos));
+
+    return drivers;
+}
+
+void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,
+                                                          ConversionUi& ui)
+{
+    auto driver = std::make_unique<TClassPreencheDadosGruposProdutos>();
+    driver->PreencheDadosGruposProdutos(BDOrigem, BDVantoro, ui);
 }
 
 QStringList TClassesConversaoController::TabelasDisponiveis()

@@ -42,5 +42,8 @@ private:
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
                          TIBDatabase& BDDestino);
 
+    // One per table: creates its driver, runs it, releases it.
+    static void PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
+
     std::vector<TConversionDriver> FDrivers;
 };

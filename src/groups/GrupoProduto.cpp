@@ -1,0 +1,56 @@
+#include "GrupoProduto.h"
+
+#include "TextRules.h"
+
+const QString TConverteGruposProd::SqlInsert = QStringLiteral(
+    "INSERT INTO GRUPROD (    CODGRUPO,                DESCRICAO,               DIASESTMAXIMO,           "
+    "DIASESTMINIMO)           VALUES (:pCODGRUPO,              :pDESCRICAO,             :pDIASESTMAXIMO,         "
+    ":pDIASESTMINIMO) ");
+
+TConverteGruposProd::TConverteGruposProd(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
+{
+    LimpaVariavel();
+}
+
+void TConverteGruposProd::SetCodigo(const QString& Value)
+{
+    FCodigo = StrZero(LastChars(Value, 3), 3);
+}
+
+void TConverteGruposProd::SetDescricao(const QString& Value)
+{
+    FDescricao = FirstChars(TrimText(Value), 30);
+}
+
+void TConverteGruposProd::LimpaVariavel()
+{
+    FCodigo.clear();
+    FDescricao.clear();
+    FDiasEstoqueMaximo = 0;
+    FDiasEstoqueMinimo = 0;
+}
+
+void TConverteGruposProd::LimpaTabela()
+{
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral("Delete From GRUPROD"));
+    QAuxiliar->ExecSQL();
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
+    QAuxiliar->ExecSQL();
+}
+
+bool TConverteGruposProd::ExecutaSql()
+{
+    // Setting the same text again would only drop the parsed parameter names;
+    // the prepared statement is reused either way.
+    if (QDestino->SQL().Text() != SqlInsert)
+        QDestino->SQL().SetText(SqlInsert);
+    QDestino->ParamByName(QStringLiteral("pCODGRUPO")).SetAsString(FCodigo);
+    QDestino->ParamByName(QStringLiteral("pDESCRICAO")).SetAsString(FDescricao);
+    QDestino->ParamByName(QStringLiteral("pDIASESTMAXIMO")).SetAsInteger(FDiasEstoqueMaximo);
+    QDestino->ParamByName(QStringLiteral("pDIASESTMINIMO")).SetAsInteger(FDiasEstoqueMinimo);
+    QDestino->ExecSQL();
+    LimpaVariavel();
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include "ConversionUi.h"
+#include "IBDatabase.h"
+#include "IBQuery.h"
+
+// Driver of the product group conversion: empties GRUPROD and writes every
+// row of the source GRUPO_PRODUTOS into it, showing the progress row by row.
+class TClassPreencheDadosGruposProdutos {
+public:
+    // The fixed source query.
+    static const QString SqlBusca;
+
+    // Sets the fixed source query on qryBusca, opens it and returns it.
+    static TIBQuery& BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca);
+
+    // Converts all product groups; failures travel to the caller.
+    void PreencheDadosGruposProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+};
