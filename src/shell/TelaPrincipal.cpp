@@ -26,7 +26,11 @@ namespace {
 
 // The widgets follow the run at most this often: the label changes on every
 // row, and painting each of them would cost more than converting it.
-constexpr qint64 kIntervaloPinturaMs = 40;
+constexpr qint64 kIntervaloPinturaNs = 40'000'000;
+// Qt looks at its pending events at most this often during a run. A look costs
+// a few microseconds, as much as converting a small row; a thousand a second
+// keep the window as responsive as looking on every row.
+constexpr qint64 kIntervaloEventosNs = 1'000'000;
 
 // The window is laid out for Tahoma; where there is none, a face of similar
 // width keeps the captions inside their places.
@@ -140,7 +144,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
             return QString();
         return QDir::toNativeSeparators(dialogo.selectedFiles().constFirst());
     };
-    FUltimaPintura.start();
+    FRelogio.start();
 }
 
 TFPrincipal::~TFPrincipal()
@@ -444,14 +448,18 @@ void TFPrincipal::PAtualizaTela()
         Barra->setRange(0, maximo);
     Barra->setValue(std::clamp(FGaugeProgress, 0, maximo));
     FTelaPendente = false;
-    FUltimaPintura.restart();
+    FUltimaPintura = FRelogio.nsecsElapsed();
 }
 
 void TFPrincipal::ProcessMessages()
 {
-    if (FTelaPendente && FUltimaPintura.elapsed() >= kIntervaloPinturaMs)
-        PAtualizaTela();
-    QCoreApplication::processEvents();
+    const qint64 agora = FRelogio.nsecsElapsed();
+    if (agora - FUltimosEventos >= kIntervaloEventosNs) {
+        if (FTelaPendente && agora - FUltimaPintura >= kIntervaloPinturaNs)
+            PAtualizaTela();
+        QCoreApplication::processEvents();
+        FUltimosEventos = FRelogio.nsecsElapsed();
+    }
     if (FInterromper)
         throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
 }

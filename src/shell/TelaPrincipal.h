@@ -94,7 +94,8 @@ public:
     int GaugeProgress() const override { return FGaugeProgress; }
     void SetLabelCaption(const QString& text) override;
     QString LabelCaption() const override { return FLabelCaption; }
-    // Lets Qt handle pending events; stops the run when the window was closed meanwhile.
+    // Lets Qt handle its pending events (at most a thousand times a second);
+    // stops the run when the window was closed meanwhile.
     void ProcessMessages() override;
     void ShowMessage(TMsgDlgType type, const QString& text) override;
 
@@ -120,7 +121,11 @@ private:
     int FGaugeProgress = 0;
     QString FLabelCaption;
     bool FTelaPendente = false;
-    QElapsedTimer FUltimaPintura;
+    QElapsedTimer FRelogio;
+    // Nanoseconds of FRelogio: when the widgets last took the values, when Qt
+    // last looked at its pending events (both "long ago" at first).
+    qint64 FUltimaPintura = -1'000'000'000;
+    qint64 FUltimosEventos = -1'000'000'000;
 
     bool FEmConversao = false;
     bool FInterromper = false;

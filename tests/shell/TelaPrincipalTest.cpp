@@ -45,7 +45,10 @@ protected:
     {
         janela = std::make_unique<Janela>();
         janela->SetExibeMensagem(
-            [this](TMsgDlgType tipo, const QString& texto) { caixas.push_back({tipo, texto}); });
+            [this](TMsgDlgType tipo, const QString& texto) {
+                caixas.push_back({tipo, texto});
+                rotulosNasCaixas.push_back(janela->lblInfo->text());
+            });
         janela->SetEscolheArquivo([this](const QString& pasta, const QString& filtro) {
             pedidos.push_back({pasta, filtro});
             if (respostas.empty())
@@ -66,6 +69,12 @@ protected:
     {
         respostas.push_back(arquivo);
         botao->click();
+    }
+    void GruposNaOrigem(int quantos)
+    {
+        for (int i = 1; i <= quantos; ++i)
+            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('G%1', 'Grupo %1')").arg(i));
+        dbs.Origem.Close();
     }
     void EscolheOsDois()
     {
@@ -90,6 +99,7 @@ protected:
     TestDatabases dbs;
     std::unique_ptr<Janela> janela;
     std::vector<RecordingUi::Message> caixas;
+    std::vector<QString> rotulosNasCaixas;  // what the label showed while each box was up
     struct Pedido {
         QString Pasta;
         QString Filtro;
@@ -363,4 +373,80 @@ TEST(VisualStyle, TheCarriedStyleAppliesAndAMissingOneIsReported)
     EXPECT_TRUE(falha.contains(QStringLiteral("\"Sem Estilo\""))) << falha.toStdString();
     EXPECT_TRUE(app.styleSheet().contains(QStringLiteral("QProgressBar::chunk")));  // the look stays as it was
     app.setStyleSheet(QString());
+}
+
+TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)
+{
+    GruposNaOrigem(3);
+    EscolheOsDois();
+    janela->chkGruposProdutos->setChecked(true);
+    std::vector<std::vector<bool>> estados;
+    std::vector<QString> rotulos;
+    QString naTelaNaSegunda;
+    janela->AoProcessar = [&] {
+        estados.push_back(Habilitados());
+        rotulos.push_back(janela->LabelCaption());
+        if (rotulos.size() == 1)
+            QThread::msleep(60);  // long enough for the next row to reach the screen
+        else if (rotulos.size() == 2)
+            naTelaNaSegunda = janela->lblInfo->text();
+    };
+    janela->btnConverter->click();
+
+    const QString texto = QStringLiteral("Convertendo Grupos de produtos - Registro %1 de 3");
+    EXPECT_EQ(rotulos, (std::vector<QString>{texto.arg(1), texto.arg(2), texto.arg(3)}));
+    EXPECT_EQ(naTelaNaSegunda, texto.arg(2));
+    for (const auto& e : estados)
+        EXPECT_EQ(e, kTodosDesabilitados);
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(caixas[0].Text, kSucesso);
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 3);
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    // the driver's closing values are on the screen, not the last row's
+    EXPECT_TRUE(janela->lblInfo->text().isEmpty());
+    EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
+}
+
+TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
+{
+    GruposNaOrigem(5);
+    EscolheOsDois();
+    janela->chkGruposProdutos->setChecked(true);
+    int linhas = 0;
+    bool visivelAposFechar = false;
+    janela->AoProcessar = [&] {
+        if (++linhas == 2) {
+            janela->close();
+            visivelAposFechar = janela->isVisible();
+        }
+    };
+    janela->btnConverter->click();
+
+    EXPECT_TRUE(visivelAposFechar);
+    EXPECT_EQ(linhas, 2);  // the next row stopped the run
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(caixas[0].Text, kErro + QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
+    EXPECT_EQ(rotulosNasCaixas[0], QStringLiteral("Convertendo Grupos de produtos - Registro 3 de 5"));
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);  // rows 1 and 2 rolled back
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(JanelaTest, ARunThatFailsIsReportedAndLeavesTheControlsEnabled)
+{
+    // no source file chosen, a table ticked: both checks pass, the run fails
+    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    janela->chkGruposProdutos->setChecked(true);
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(caixas[0].Text.startsWith(kErro)) << caixas[0].Text.toStdString();
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
