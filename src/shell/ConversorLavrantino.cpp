@@ -1,14 +1,28 @@
 // Start-up of the program: the window without arguments, the command line with them.
-#include <cstdio>
+#include <QMessageBox>
 
 #include "Cli.h"
+#include "GuiApplication.h"
+#include "TelaPrincipal.h"
 
 namespace {
-int RunWindowProgram(int, char*[])
+
+int RunWindowProgram(int argc, char* argv[])
 {
-    std::fputs("A janela ainda não existe; use a linha de comando (conversor --help).\n", stderr);
-    return 2;
+    GuiApplication app(argc, argv);
+    // A top-level Qt window has its own button on the task bar.
+    const QString falhaEstilo = ApplyVisualStyle(app, QStringLiteral("Turquoise Gray"));
+    if (!falhaEstilo.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Conversor Lavrantino"), falhaEstilo, QMessageBox::Ok);
+        box.exec();
+    }
+    FPrincipal = new TFPrincipal;
+    FPrincipal->show();
+    const int status = app.exec();
+    delete FPrincipal;  // detaches both databases, rolling back what was left open
+    return status;
 }
+
 }  // namespace
 
 int main(int argc, char* argv[])

@@ -1,2 +1,18 @@
-add_library(conversor_gui INTERFACE)
-target_link_libraries(conversor_gui INTERFACE conversor_shell)
+# The main window, start-up helpers and their resources: the only code that
+# includes QtWidgets.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
+add_library(conversor_gui STATIC
+    TelaPrincipal.cpp TelaPrincipal.h
+    GuiApplication.cpp GuiApplication.h
+    WindowPictures.cpp WindowPictures.h
+)
+set_target_properties(conversor_gui PROPERTIES AUTOMOC ON)
+set_source_files_properties(resources/TurquoiseGray.qss PROPERTIES QT_RESOURCE_ALIAS "Turquoise Gray.qss")
+qt_add_resources(conversor_gui conversor_gui_estilos
+    PREFIX /estilos
+    FILES resources/TurquoiseGray.qss
+)
+target_include_directories(conversor_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(conversor_gui PUBLIC conversor_shell Qt6::Widgets)
+conversor_warnings(conversor_gui)

@@ -1,0 +1,471 @@
+#include "TelaPrincipal.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "ClassesConversaoController.h"
+#include "DatabaseError.h"
+#include "PasswordSetting.h"
+#include "WindowPictures.h"
+
+TFPrincipal* FPrincipal = nullptr;
+
+namespace {
+
+// The widgets follow the run at most this often: the label changes on every
+// row, and painting each of them would cost more than converting it.
+constexpr qint64 kIntervaloPinturaNs = 40'000'000;
+// Qt looks at its pending events at most this often during a run. A look costs
+// a few microseconds, as much as converting a small row; a thousand a second
+// keep the window as responsive as looking on every row.
+constexpr qint64 kIntervaloEventosNs = 1'000'000;
+
+// The window is laid out for Tahoma; where there is none, a face of similar
+// width keeps the captions inside their places.
+QFont Tahoma(int pixelSize, bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setPixelSize(pixelSize);  // Tahoma 8 points at 96 dots per inch
+    f.setBold(bold);
+    return f;
+}
+
+// A caption that is never shorter than its text, like a self-sizing label.
+QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto, const QRect& area, bool negrito)
+{
+    auto* l = new QLabel(texto, parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setFont(Tahoma(11, negrito));
+    l->setGeometry(area);
+    if (l->sizeHint().width() > area.width())
+        l->resize(l->sizeHint().width(), area.height());
+    return l;
+}
+
+QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto, const QRect& area,
+                       const QIcon& figura)
+{
+    auto* b = new QPushButton(figura, texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(area);
+    b->setIconSize(QSize(16, 16));
+    return b;
+}
+
+QCheckBox* NovaCaixa(QWidget* parent, const char* nome, const QString& texto, const QRect& area)
+{
+    auto* c = new QCheckBox(texto, parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setFont(Tahoma(11, false));  // the group's caption is bold, its boxes are not
+    c->setGeometry(area);
+    return c;
+}
+
+QLineEdit* NovoCaminho(QWidget* parent, const char* nome, const QRect& area)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setGeometry(area);
+    e->setEnabled(false);  // shows the chosen file; only "Abrir" changes it
+    return e;
+}
+
+QLabel* NovaFigura(QWidget* parent, const char* nome, const QRect& area, const QPixmap& figura)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setGeometry(area);
+    l->setAlignment(Qt::AlignCenter);
+    l->setPixmap(figura.size().width() > area.width() || figura.size().height() > area.height()
+                     ? figura.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                     : figura);
+    return l;
+}
+
+QString SemRetornoDeCarro(QString texto)
+{
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    texto.replace(u'\r', u'\n');
+    return texto;
+}
+
+}  // namespace
+
+TFPrincipal::TFPrincipal(QWidget* parent)
+    : QWidget(parent), ibtTransacaoOrigem(&ibdOrigem), ibtTransacaoVantoro(&ibdVantoro)
+{
+    setObjectName(QStringLiteral("FPrincipal"));
+    setWindowTitle(QStringLiteral("Conversor Lavrantino"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(629, 301);
+    setFont(Tahoma(11, false));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground);
+
+    PCriaControles();
+
+    ApplyLogin(ibdOrigem);
+    ApplyLogin(ibdVantoro);
+
+    FExibeMensagem = [this](TMsgDlgType tipo, const QString& texto) {
+        QMessageBox::Icon icone = QMessageBox::Information;
+        QString titulo = QStringLiteral("Informação");
+        if (tipo == TMsgDlgType::mtWarning) {
+            icone = QMessageBox::Warning;
+            titulo = QStringLiteral("Aviso");
+        } else if (tipo == TMsgDlgType::mtError) {
+            icone = QMessageBox::Critical;
+            titulo = QStringLiteral("Erro");
+        }
+        QMessageBox box(icone, titulo, SemRetornoDeCarro(texto), QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);  // server texts may hold "<": never markup
+        box.exec();
+    };
+    FEscolheArquivo = [this](const QString& pastaInicial, const QString& filtro) {
+        QFileDialog dialogo(this, QStringLiteral("Abrir"), pastaInicial, filtro);
+        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        return QDir::toNativeSeparators(dialogo.selectedFiles().constFirst());
+    };
+    FRelogio.start();
+}
+
+TFPrincipal::~TFPrincipal()
+{
+    if (FPrincipal == this)
+        FPrincipal = nullptr;
+}
+
+void TFPrincipal::PCriaControles()
+{
+    // Created in the order of the window's description, which is also its tab order.
+    lblInfo = NovoRotulo(this, "lblInfo", QString(), QRect(8, 234, 3, 13), true);
+    Label3 = NovoRotulo(this, "Label3", QStringLiteral("Caminho do Banco de Dados do Cliente:"),
+                        QRect(3, 79, 220, 13), true);
+    Label1 = NovoRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Vantoro: "),
+                        QRect(3, 131, 210, 13), true);
+
+    Barra = new QProgressBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setGeometry(5, 251, 611, 15);
+    Barra->setOrientation(Qt::Horizontal);
+    Barra->setRange(0, 100);
+    Barra->setValue(0);
+    Barra->setTextVisible(true);
+    Barra->setFormat(QStringLiteral("%p%"));
+    Barra->setAlignment(Qt::AlignCenter);
+
+    pnlCabecalho = new QFrame(this);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    pnlCabecalho->setGeometry(0, 0, 633, 73);
+    pnlCabecalho->setAutoFillBackground(true);
+    QPalette branco = pnlCabecalho->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    pnlCabecalho->setPalette(branco);
+    pnlCabecalho->setStyleSheet(QStringLiteral("#pnlCabecalho { background-color: #ffffff; }"));
+    imgLogo = NovaFigura(pnlCabecalho, "imgLogo", QRect(1, 10, 137, 64), WindowPictures::Logo());
+    imgComp = NovaFigura(pnlCabecalho, "imgComp", QRect(503, 1, 132, 71), WindowPictures::Header());
+    Label2 = new QLabel(QStringLiteral("Ferramenta de Conversão de Dados - Lavrantino"), pnlCabecalho);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(Tahoma(15, true));
+    Label2->setGeometry(150, 25, 358, 18);
+    // Maroon text straight on the white header: red behind maroon could not be read.
+    Label2->setStyleSheet(QStringLiteral("#Label2 { color: #800000; background: transparent; }"));
+
+    edtCaminhoBDOrigem = NovoCaminho(this, "edtCaminhoBDOrigem", QRect(3, 94, 516, 21));
+    btnAbrirOrigem =
+        NovoBotao(this, "btnAbrirOrigem", QStringLiteral("Abrir"), QRect(533, 91, 83, 25), WindowPictures::Abrir());
+    btnAbrirVantoro = NovoBotao(this, "btnAbrirVantoro", QStringLiteral("Abrir"), QRect(534, 142, 83, 25),
+                                WindowPictures::Abrir());
+    edtCaminhoBDDestino = NovoCaminho(this, "edtCaminhoBDDestino", QRect(3, 145, 516, 21));
+    btnConverter = NovoBotao(this, "btnConverter", QStringLiteral("Converter"), QRect(445, 272, 83, 25),
+                             WindowPictures::Converter());
+    btnSair = NovoBotao(this, "btnSair", QStringLiteral("Sair"), QRect(533, 272, 83, 25), WindowPictures::Sair());
+
+    gbxTabelasConverter = new QGroupBox(QStringLiteral("Tabelas à converter"), this);
+    gbxTabelasConverter->setObjectName(QStringLiteral("gbxTabelasConverter"));
+    gbxTabelasConverter->setFont(Tahoma(11, true));
+    gbxTabelasConverter->setGeometry(4, 180, 612, 47);
+    chkClientes = NovaCaixa(gbxTabelasConverter, "chkClientes", QStringLiteral("Clientes"), QRect(13, 17, 97, 17));
+    chkFornecedores =
+        NovaCaixa(gbxTabelasConverter, "chkFornecedores", QStringLiteral("Fornecedores"), QRect(149, 17, 97, 17));
+    chkProdutos = NovaCaixa(gbxTabelasConverter, "chkProdutos", QStringLiteral("Produtos"), QRect(476, 17, 97, 17));
+    chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("Grupos de Produtos"),
+                                  QRect(289, 17, 141, 17));
+
+    QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem, btnAbrirVantoro, edtCaminhoBDDestino, btnConverter,
+                        btnSair,            chkClientes,    chkFornecedores, chkProdutos,         chkGruposProdutos};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    connect(btnAbrirOrigem, &QPushButton::clicked, this,
+            [this] { Protegido([this] { btnAbrirOrigemClick(btnAbrirOrigem); }); });
+    connect(btnAbrirVantoro, &QPushButton::clicked, this,
+            [this] { Protegido([this] { btnAbrirVantoroClick(btnAbrirVantoro); }); });
+    connect(btnConverter, &QPushButton::clicked, this,
+            [this] { Protegido([this] { btnConverterClick(btnConverter); }); });
+    connect(btnSair, &QPushButton::clicked, this, [this] { Protegido([this] { btnSairClick(btnSair); }); });
+}
+
+void TFPrincipal::Protegido(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        PMostraExcecao(e);
+    } catch (...) {
+        PMostraExcecao(Exception(QStringLiteral("Erro inesperado.")));
+    }
+}
+
+void TFPrincipal::PMostraExcecao(const std::exception& e)
+{
+    ShowMessage(TMsgDlgType::mtError, ExceptionMessage(e));
+}
+
+void TFPrincipal::SetExibeMensagem(TExibeMensagem exibe)
+{
+    FExibeMensagem = std::move(exibe);
+}
+
+void TFPrincipal::SetEscolheArquivo(TEscolheArquivo escolhe)
+{
+    FEscolheArquivo = std::move(escolhe);
+}
+
+QString TFPrincipal::FiltroArquivo(const QString& extensao)
+{
+    const QString padrao = QStringLiteral("*.") + extensao.toUpper();
+#ifdef Q_OS_WIN
+    return padrao + QStringLiteral(" (") + padrao + u')';
+#else
+    // File names are case-sensitive here: files saved as "*.fdb" are shown too.
+    return padrao + QStringLiteral(" (") + padrao + u' ' + QStringLiteral("*.") + extensao.toLower() + u')';
+#endif
+}
+
+// --- Choosing the databases ---
+
+void TFPrincipal::PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho,
+                             const QString& extensao)
+{
+    transacao.SetActive(false);
+    banco.SetConnected(false);
+    const QString arquivo = FEscolheArquivo(QCoreApplication::applicationDirPath(), FiltroArquivo(extensao));
+    if (arquivo.isEmpty())
+        return;
+    caminho.setText(arquivo);
+    banco.SetDatabaseName(arquivo);
+    banco.SetConnected(true);
+    if (banco.TestConnected())
+        transacao.SetActive(true);
+}
+
+void TFPrincipal::btnAbrirOrigemClick(QObject*)
+{
+    PAbreBanco(ibdOrigem, ibtTransacaoOrigem, *edtCaminhoBDOrigem, QStringLiteral("FDB"));
+}
+
+void TFPrincipal::btnAbrirVantoroClick(QObject*)
+{
+    PAbreBanco(ibdVantoro, ibtTransacaoVantoro, *edtCaminhoBDDestino, QStringLiteral("FB"));
+}
+
+// --- The run ---
+
+bool TFPrincipal::VerificaCaminhoBDVazio()
+{
+    if (!edtCaminhoBDDestino->text().isEmpty())
+        return false;
+    ShowMessage(TMsgDlgType::mtWarning, QStringLiteral("O caminho do banco de dados está vazio!"));
+    return true;
+}
+
+bool TFPrincipal::VerificaConexaoBD()
+{
+    if (ibdVantoro.TestConnected())
+        return false;
+    ShowMessage(TMsgDlgType::mtWarning, QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua "
+                                                       "conexão ou se o arquivo selecionado é válido! "));
+    return true;
+}
+
+void TFPrincipal::DesabilitaBotoes()
+{
+    btnAbrirOrigem->setEnabled(false);
+    btnAbrirVantoro->setEnabled(false);
+    btnConverter->setEnabled(false);
+    btnSair->setEnabled(false);
+    gbxTabelasConverter->setEnabled(false);
+}
+
+void TFPrincipal::HabilitaBotoes()
+{
+    btnAbrirOrigem->setEnabled(true);
+    btnAbrirVantoro->setEnabled(true);
+    btnConverter->setEnabled(true);
+    btnSair->setEnabled(true);
+    gbxTabelasConverter->setEnabled(true);
+}
+
+void TFPrincipal::pIniciaListaParametros(TStringList& MParams)
+{
+    for (const char* nome :
+         {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
+        MParams.Add(QString::fromLatin1(nome));
+}
+
+void TFPrincipal::pCarregaParametros(TStringList& MParams)
+{
+    const std::pair<QCheckBox*, const char*> caixas[] = {{chkClientes, "CLIENTES"},
+                                                         {chkFornecedores, "FORNECEDORES"},
+                                                         {chkGruposProdutos, "GRUPOSPRODUTOS"},
+                                                         {chkProdutos, "PRODUTOS"}};
+    for (const auto& [caixa, nome] : caixas)
+        if (caixa->isChecked())
+            MParams.SetValues(QString::fromLatin1(nome), QStringLiteral("S"));
+}
+
+void TFPrincipal::btnConverterClick(QObject*)
+{
+    if (VerificaCaminhoBDVazio())
+        return;
+    if (VerificaConexaoBD())
+        return;
+    DesabilitaBotoes();
+    FInterromper = false;
+    FFecharAposConversao = false;
+    try {
+        TStringList MParams;
+        pIniciaListaParametros(MParams);
+        pCarregaParametros(MParams);
+        FEmConversao = true;
+        TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibtTransacaoOrigem, ibdVantoro,
+                                                       ibtTransacaoVantoro, *this);
+    } catch (...) {
+        PTerminaConversao();
+        throw;
+    }
+    PTerminaConversao();
+}
+
+void TFPrincipal::PTerminaConversao()
+{
+    FEmConversao = false;
+    FInterromper = false;
+    PAtualizaTela();
+    HabilitaBotoes();
+    if (FFecharAposConversao) {
+        // After the handler has returned (and any report of an escaped failure was read).
+        FFecharAposConversao = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void TFPrincipal::btnSairClick(QObject*)
+{
+    if (ibtTransacaoVantoro.InTransaction())
+        ibtTransacaoVantoro.Rollback();
+    close();
+}
+
+void TFPrincipal::closeEvent(QCloseEvent* event)
+{
+    if (FEmConversao) {
+        FInterromper = true;
+        FFecharAposConversao = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TFPrincipal::showEvent(QShowEvent* event)
+{
+    if (!FCentralizada) {
+        FCentralizada = true;
+        if (const QScreen* tela = screen()) {
+            const QRect area = tela->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+// --- Progress and messages ---
+
+void TFPrincipal::PMarcaTelaPendente()
+{
+    FTelaPendente = true;
+    if (!FEmConversao)
+        PAtualizaTela();
+}
+
+void TFPrincipal::SetGaugeMaxValue(int value)
+{
+    FGaugeMax = value;
+    PMarcaTelaPendente();
+}
+
+void TFPrincipal::SetGaugeProgress(int value)
+{
+    FGaugeProgress = value;
+    PMarcaTelaPendente();
+}
+
+void TFPrincipal::SetLabelCaption(const QString& text)
+{
+    FLabelCaption = text;
+    PMarcaTelaPendente();
+}
+
+void TFPrincipal::PAtualizaTela()
+{
+    if (lblInfo->text() != FLabelCaption) {
+        lblInfo->setText(FLabelCaption);
+        lblInfo->resize(std::max(3, lblInfo->sizeHint().width()), lblInfo->height());
+    }
+    // A gauge without a maximum shows 0%, never the busy animation of an empty range.
+    const int maximo = std::max(FGaugeMax, 1);
+    if (Barra->maximum() != maximo)
+        Barra->setRange(0, maximo);
+    Barra->setValue(std::clamp(FGaugeProgress, 0, maximo));
+    FTelaPendente = false;
+    FUltimaPintura = FRelogio.nsecsElapsed();
+}
+
+void TFPrincipal::ProcessMessages()
+{
+    const qint64 agora = FRelogio.nsecsElapsed();
+    if (agora - FUltimosEventos >= kIntervaloEventosNs) {
+        if (FTelaPendente && agora - FUltimaPintura >= kIntervaloPinturaNs)
+            PAtualizaTela();
+        QCoreApplication::processEvents();
+        FUltimosEventos = FRelogio.nsecsElapsed();
+    }
+    if (FInterromper)
+        throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
+}
+
+void TFPrincipal::ShowMessage(TMsgDlgType type, const QString& text)
+{
+    PAtualizaTela();
+    FExibeMensagem(type, text);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+#include "ConversionUi.h"
+#include "IBDatabase.h"
+#include "IBTransaction.h"
+#include "StringList.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+// The program's one window: the operator chooses the source and destination
+// database files and the tables to convert, and starts the run. It owns both
+// connections and shows the run's progress on its gauge and label.
+class TFPrincipal : public QWidget, public ConversionUi {
+    Q_OBJECT
+
+public:
+    // Shows a modal box of the given kind with one OK button.
+    using TExibeMensagem = std::function<void(TMsgDlgType tipo, const QString& texto)>;
+    // Lets the operator choose a file: the full path, or the empty text when cancelled.
+    using TEscolheArquivo = std::function<QString(const QString& pastaInicial, const QString& filtro)>;
+
+    explicit TFPrincipal(QWidget* parent = nullptr);
+    ~TFPrincipal() override;
+
+    // Controls, as the window's description names them.
+    QLabel* lblInfo;
+    QLabel* Label3;
+    QLabel* Label1;
+    QProgressBar* Barra;
+    QFrame* pnlCabecalho;
+    QLabel* imgLogo;
+    QLabel* imgComp;
+    QLabel* Label2;
+    QLineEdit* edtCaminhoBDOrigem;
+    QPushButton* btnAbrirOrigem;
+    QPushButton* btnAbrirVantoro;
+    QLineEdit* edtCaminhoBDDestino;
+    QPushButton* btnConverter;
+    QPushButton* btnSair;
+    QGroupBox* gbxTabelasConverter;
+    QCheckBox* chkClientes;
+    QCheckBox* chkFornecedores;
+    QCheckBox* chkProdutos;
+    QCheckBox* chkGruposProdutos;
+
+    // The connections; each transaction is its connection's default one.
+    TIBDatabase ibdOrigem;
+    TIBTransaction ibtTransacaoOrigem;
+    TIBDatabase ibdVantoro;
+    TIBTransaction ibtTransacaoVantoro;
+
+    void btnAbrirOrigemClick(QObject* Sender);
+    void btnAbrirVantoroClick(QObject* Sender);
+    void btnConverterClick(QObject* Sender);
+    void btnSairClick(QObject* Sender);
+
+    void DesabilitaBotoes();
+    void HabilitaBotoes();
+    bool VerificaCaminhoBDVazio();
+    bool VerificaConexaoBD();
+    void pIniciaListaParametros(TStringList& MParams);
+    void pCarregaParametros(TStringList& MParams);
+
+    // The general error report: an error box with the failure's text.
+    void PMostraExcecao(const std::exception& e);
+
+    // How message boxes are shown and files chosen (tests put recorders here).
+    void SetExibeMensagem(TExibeMensagem exibe);
+    void SetEscolheArquivo(TEscolheArquivo escolhe);
+    // The filter of the file dialogs for one extension ("FDB", "FB").
+    static QString FiltroArquivo(const QString& extensao);
+
+    // True while "Converter" runs a conversion.
+    bool EmConversao() const { return FEmConversao; }
+    // Puts the latest progress text and gauge values on the screen now.
+    void PAtualizaTela();
+
+    // ConversionUi: the gauge and label keep their values here at once; the
+    // widgets show them at most every few hundredths of a second during a run.
+    void SetGaugeMaxValue(int value) override;
+    int GaugeMaxValue() const override { return FGaugeMax; }
+    void SetGaugeProgress(int value) override;
+    int GaugeProgress() const override { return FGaugeProgress; }
+    void SetLabelCaption(const QString& text) override;
+    QString LabelCaption() const override { return FLabelCaption; }
+    // Lets Qt handle its pending events (at most a thousand times a second);
+    // stops the run when the window was closed meanwhile.
+    void ProcessMessages() override;
+    void ShowMessage(TMsgDlgType type, const QString& text) override;
+
+protected:
+    // Closing during a run stops the run at its next row: the run controller
+    // rolls back what the run had not committed, reports it, and the window
+    // closes after that.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void PCriaControles();
+    void PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao);
+    void PTerminaConversao();
+    void PMarcaTelaPendente();
+    // Runs a click handler; a failure that escapes it goes to the general error report.
+    void Protegido(const std::function<void()>& handler);
+
+    TExibeMensagem FExibeMensagem;
+    TEscolheArquivo FEscolheArquivo;
+
+    int FGaugeMax = 100;
+    int FGaugeProgress = 0;
+    QString FLabelCaption;
+    bool FTelaPendente = false;
+    QElapsedTimer FRelogio;
+    // Nanoseconds of FRelogio: when the widgets last took the values, when Qt
+    // last looked at its pending events (both "long ago" at first).
+    qint64 FUltimaPintura = -1'000'000'000;
+    qint64 FUltimosEventos = -1'000'000'000;
+
+    bool FEmConversao = false;
+    bool FInterromper = false;
+    bool FFecharAposConversao = false;
+    bool FCentralizada = false;
+};
+
+// The main window of the running program; null before start-up creates it.
+extern TFPrincipal* FPrincipal;

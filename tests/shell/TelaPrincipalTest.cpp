@@ -1,0 +1,452 @@
+// The main window, offscreen, with its real connections on fresh databases.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "DatabaseError.h"
+#include "Fixtures.h"
+#include "GuiApplication.h"
+#include "PasswordSetting.h"
+#include "RecordingUi.h"
+#include "TelaPrincipal.h"
+
+namespace {
+
+const QString kCaminhoVazio = QStringLiteral("O caminho do banco de dados está vazio!");
+const QString kSemConexao = QStringLiteral(
+    "Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o arquivo selecionado é válido! ");
+const QString kSucesso = QStringLiteral("Conversão concluída com sucesso!");
+const QString kErro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ");
+
+// The window with a look into each "process pending messages" of a run.
+class Janela : public TFPrincipal {
+public:
+    std::function<void()> AoProcessar;
+    void ProcessMessages() override
+    {
+        TFPrincipal::ProcessMessages();
+        if (AoProcessar)
+            AoProcessar();
+    }
+};
+
+class JanelaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        janela = std::make_unique<Janela>();
+        janela->SetExibeMensagem(
+            [this](TMsgDlgType tipo, const QString& texto) {
+                caixas.push_back({tipo, texto});
+                rotulosNasCaixas.push_back(janela->lblInfo->text());
+            });
+        janela->SetEscolheArquivo([this](const QString& pasta, const QString& filtro) {
+            pedidos.push_back({pasta, filtro});
+            if (respostas.empty())
+                return QString();
+            const QString r = respostas.front();
+            respostas.erase(respostas.begin());
+            return r;
+        });
+        janela->show();
+    }
+    void TearDown() override
+    {
+        if (FPrincipal == janela.get())
+            FPrincipal = nullptr;
+    }
+
+    void Escolhe(QPushButton* botao, const QString& arquivo)
+    {
+        respostas.push_back(arquivo);
+        botao->click();
+    }
+    void GruposNaOrigem(int quantos)
+    {
+        for (int i = 1; i <= quantos; ++i)
+            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('G%1', 'Grupo %1')").arg(i));
+        dbs.Origem.Close();
+    }
+    void EscolheOsDois()
+    {
+        Escolhe(janela->btnAbrirOrigem, dbs.SourcePath);
+        Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    }
+    std::vector<QString> Textos(TMsgDlgType tipo) const
+    {
+        std::vector<QString> out;
+        for (const auto& c : caixas)
+            if (c.Type == tipo)
+                out.push_back(c.Text);
+        return out;
+    }
+    std::vector<bool> Habilitados() const
+    {
+        return {janela->btnAbrirOrigem->isEnabled(), janela->btnAbrirVantoro->isEnabled(),
+                janela->btnConverter->isEnabled(), janela->btnSair->isEnabled(),
+                janela->gbxTabelasConverter->isEnabled()};
+    }
+
+    TestDatabases dbs;
+    std::unique_ptr<Janela> janela;
+    std::vector<RecordingUi::Message> caixas;
+    std::vector<QString> rotulosNasCaixas;  // what the label showed while each box was up
+    struct Pedido {
+        QString Pasta;
+        QString Filtro;
+    };
+    std::vector<Pedido> pedidos;
+    std::vector<QString> respostas;
+};
+
+const std::vector<bool> kTodosHabilitados(5, true);
+const std::vector<bool> kTodosDesabilitados(5, false);
+
+}  // namespace
+
+TEST_F(JanelaTest, StartsWithEmptyDisabledPathsNothingTickedAndEveryButtonEnabled)
+{
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Conversor Lavrantino"));
+    EXPECT_EQ(janela->size(), QSize(629, 301));
+    EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
+    EXPECT_FALSE(janela->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(janela->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    for (QLineEdit* e : {janela->edtCaminhoBDOrigem, janela->edtCaminhoBDDestino}) {
+        EXPECT_TRUE(e->text().isEmpty());
+        EXPECT_FALSE(e->isEnabled());
+    }
+    for (QCheckBox* c : {janela->chkClientes, janela->chkFornecedores, janela->chkProdutos, janela->chkGruposProdutos})
+        EXPECT_FALSE(c->isChecked());
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    EXPECT_FALSE(janela->ibdOrigem.Connected());
+    EXPECT_FALSE(janela->ibdVantoro.Connected());
+    EXPECT_TRUE(janela->ibdVantoro.DatabaseName().isEmpty());
+    EXPECT_EQ(janela->Barra->minimum(), 0);
+    EXPECT_EQ(janela->Barra->maximum(), 100);
+    EXPECT_EQ(janela->Barra->value(), 0);
+    EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
+}
+
+TEST_F(JanelaTest, ControlsStandWhereTheWindowDescriptionPutsThem)
+{
+    struct Controle {
+        QWidget* W;
+        const char* Nome;
+        QWidget* Pai;
+        QRect Area;
+        QString Texto;
+        bool Negrito;
+    };
+    Janela& j = *janela;
+    const Controle controles[] = {
+        {j.lblInfo, "lblInfo", &j, {8, 234, 3, 13}, {}, true},
+        {j.Label3, "Label3", &j, {3, 79, 220, 13}, QStringLiteral("Caminho do Banco de Dados do Cliente:"), true},
+        {j.Label1, "Label1", &j, {3, 131, 210, 13}, QStringLiteral("Caminho do Banco de Dados Vantoro: "), true},
+        {j.Barra, "Barra", &j, {5, 251, 611, 15}, {}, false},
+        {j.pnlCabecalho, "pnlCabecalho", &j, {0, 0, 633, 73}, {}, false},
+        {j.imgLogo, "imgLogo", j.pnlCabecalho, {1, 10, 137, 64}, {}, false},
+        {j.imgComp, "imgComp", j.pnlCabecalho, {503, 1, 132, 71}, {}, false},
+        {j.Label2, "Label2", j.pnlCabecalho, {150, 25, 358, 18},
+         QStringLiteral("Ferramenta de Conversão de Dados - Lavrantino"), true},
+        {j.edtCaminhoBDOrigem, "edtCaminhoBDOrigem", &j, {3, 94, 516, 21}, {}, false},
+        {j.btnAbrirOrigem, "btnAbrirOrigem", &j, {533, 91, 83, 25}, QStringLiteral("Abrir"), false},
+        {j.btnAbrirVantoro, "btnAbrirVantoro", &j, {534, 142, 83, 25}, QStringLiteral("Abrir"), false},
+        {j.edtCaminhoBDDestino, "edtCaminhoBDDestino", &j, {3, 145, 516, 21}, {}, false},
+        {j.btnConverter, "btnConverter", &j, {445, 272, 83, 25}, QStringLiteral("Converter"), false},
+        {j.btnSair, "btnSair", &j, {533, 272, 83, 25}, QStringLiteral("Sair"), false},
+        {j.gbxTabelasConverter, "gbxTabelasConverter", &j, {4, 180, 612, 47}, QStringLiteral("Tabelas à converter"),
+         true},
+        {j.chkClientes, "chkClientes", j.gbxTabelasConverter, {13, 17, 97, 17}, QStringLiteral("Clientes"), false},
+        {j.chkFornecedores, "chkFornecedores", j.gbxTabelasConverter, {149, 17, 97, 17},
+         QStringLiteral("Fornecedores"), false},
+        {j.chkProdutos, "chkProdutos", j.gbxTabelasConverter, {476, 17, 97, 17}, QStringLiteral("Produtos"), false},
+        {j.chkGruposProdutos, "chkGruposProdutos", j.gbxTabelasConverter, {289, 17, 141, 17},
+         QStringLiteral("Grupos de Produtos"), false},
+    };
+    for (const Controle& c : controles) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(c.W->objectName(), QString::fromLatin1(c.Nome));
+        EXPECT_EQ(c.W->parentWidget(), c.Pai);
+        EXPECT_EQ(c.W->pos(), c.Area.topLeft());
+        EXPECT_EQ(c.W->height(), c.Area.height());
+        if (qobject_cast<QLabel*>(c.W) && c.W != j.Label2) {
+            EXPECT_GE(c.W->width(), c.Area.width());  // a caption grows with its text
+        } else {
+            EXPECT_EQ(c.W->width(), c.Area.width());
+        }
+        EXPECT_EQ(c.W->font().bold(), c.Negrito);
+        if (auto* l = qobject_cast<QLabel*>(c.W); l && l->pixmap().isNull()) {
+            EXPECT_EQ(l->text(), c.Texto);
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(c.W)) {
+            EXPECT_EQ(b->text(), c.Texto);
+            if (auto* p = qobject_cast<QPushButton*>(b)) {
+                const QIcon& i = p->icon();
+                EXPECT_NE(i.pixmap(16, QIcon::Normal).toImage(), i.pixmap(16, QIcon::Disabled).toImage());
+            }
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(c.W)) {
+            EXPECT_EQ(g->title(), c.Texto);
+        }
+    }
+    EXPECT_FALSE(j.imgLogo->pixmap().isNull());
+    EXPECT_FALSE(j.imgComp->pixmap().isNull());
+    EXPECT_EQ(j.Label2->font().pixelSize(), 15);
+
+    // Tab order: "Produtos" before "Grupos de Produtos", although it stands to its right.
+    const std::vector<QWidget*> esperada = {j.pnlCabecalho,   j.edtCaminhoBDOrigem, j.btnAbrirOrigem,
+                                            j.btnAbrirVantoro, j.edtCaminhoBDDestino, j.btnConverter,
+                                            j.btnSair,         j.gbxTabelasConverter, j.chkClientes,
+                                            j.chkFornecedores, j.chkProdutos,         j.chkGruposProdutos};
+    std::vector<QWidget*> ordem;
+    for (QWidget* w = j.nextInFocusChain(); w != &j; w = w->nextInFocusChain())
+        if (std::find(esperada.begin(), esperada.end(), w) != esperada.end())
+            ordem.push_back(w);
+    EXPECT_EQ(ordem, esperada);
+}
+
+TEST_F(JanelaTest, AbrirAttachesTheChosenFileAndACancelledDialogLeavesItDetachedWithItsPath)
+{
+    Escolhe(janela->btnAbrirOrigem, dbs.SourcePath);
+    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    ASSERT_TRUE(caixas.empty()) << caixas.front().Text.toStdString();
+    ASSERT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(pedidos[0].Pasta, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(pedidos[1].Pasta, QCoreApplication::applicationDirPath());
+#ifndef Q_OS_WIN
+    EXPECT_EQ(pedidos[0].Filtro, QStringLiteral("*.FDB (*.FDB *.fdb)"));
+    EXPECT_EQ(pedidos[1].Filtro, QStringLiteral("*.FB (*.FB *.fb)"));
+#endif
+    EXPECT_EQ(janela->edtCaminhoBDOrigem->text(), dbs.SourcePath);
+    EXPECT_EQ(janela->edtCaminhoBDDestino->text(), dbs.DestPath);
+    EXPECT_EQ(janela->ibdVantoro.DatabaseName(), dbs.DestPath);
+    EXPECT_TRUE(janela->ibdOrigem.Connected());
+    EXPECT_TRUE(janela->ibtTransacaoOrigem.InTransaction());
+    EXPECT_TRUE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_TRUE(janela->ibdVantoro.Params().contains(QStringLiteral("password=") + DatabasePassword()));
+
+    // Opened again and cancelled: work in the transaction is rolled back, the path stays.
+    TIBQuery q(&janela->ibdVantoro);
+    q.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
+    q.ExecSQL();
+    janela->btnAbrirVantoro->click();
+    EXPECT_FALSE(janela->ibdVantoro.Connected());
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(janela->edtCaminhoBDDestino->text(), dbs.DestPath);
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("UNIDADES")), 0);
+    EXPECT_TRUE(caixas.empty());
+}
+
+TEST_F(JanelaTest, ConverterChecksTheDestinationPathThenItsConnection)
+{
+    janela->chkGruposProdutos->setChecked(true);
+    Escolhe(janela->btnAbrirOrigem, dbs.SourcePath);
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(caixas[0].Text, kCaminhoVazio);
+    EXPECT_FALSE(janela->ibdVantoro.Connected());  // no connection check, no run
+
+    // A destination chosen, then its dialog opened again and cancelled: detached, path kept.
+    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    janela->btnAbrirVantoro->click();
+    caixas.clear();
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(caixas[0].Text, kSemConexao);
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+}
+
+TEST_F(JanelaTest, AFileThatIsNoDatabaseReachesTheGeneralErrorReport)
+{
+    const QString lixo = dbs.Folder() + QStringLiteral("/LIXO.FB");
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto não é um banco de dados");
+    }
+    Escolhe(janela->btnAbrirVantoro, lixo);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(caixas[0].Text.contains(QStringLiteral("LIXO.FB"))) << caixas[0].Text.toStdString();
+    EXPECT_EQ(janela->edtCaminhoBDDestino->text(), lixo);
+    EXPECT_FALSE(janela->ibdVantoro.Connected());
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 2u);
+    EXPECT_EQ(caixas[1].Text, kSemConexao);
+}
+
+// Any other handler's failure that reaches the application is reported the same way.
+TEST_F(JanelaTest, AFailureEscapingAnEventHandlerIsReportedNotFatal)
+{
+    struct Falha : QObject {
+        bool event(QEvent*) override { throw EDatabaseError(QStringLiteral("falhou no evento")); }
+    } objeto;
+    FPrincipal = janela.get();
+    QEvent evento(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&objeto, &evento));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(caixas[0].Text, QStringLiteral("falhou no evento"));
+}
+
+TEST_F(JanelaTest, ParameterListHasSixBareNamesThenTheTickedBoxesInTheirOrder)
+{
+    struct Caso {
+        const char* Nome;
+        std::vector<QCheckBox*> Marcadas;
+        QStringList Valores;
+    };
+    const QStringList nomes = {QStringLiteral("CLIENTES"),       QStringLiteral("FORNECEDORES"),
+                               QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("PRODUTOS"),
+                               QStringLiteral("CAMINHO BD DESTINO"), QStringLiteral("CAMINHO BD ORIGEM")};
+    const Caso casos[] = {
+        {"nenhuma", {}, {}},
+        {"produtos e grupos", {janela->chkProdutos, janela->chkGruposProdutos},
+         {QStringLiteral("GRUPOSPRODUTOS=S"), QStringLiteral("PRODUTOS=S")}},
+        {"todas",
+         {janela->chkProdutos, janela->chkClientes, janela->chkGruposProdutos, janela->chkFornecedores},
+         {QStringLiteral("CLIENTES=S"), QStringLiteral("FORNECEDORES=S"), QStringLiteral("GRUPOSPRODUTOS=S"),
+          QStringLiteral("PRODUTOS=S")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        for (QCheckBox* b : {janela->chkClientes, janela->chkFornecedores, janela->chkProdutos,
+                             janela->chkGruposProdutos})
+            b->setChecked(std::find(c.Marcadas.begin(), c.Marcadas.end(), b) != c.Marcadas.end());
+        TStringList lista;
+        janela->pIniciaListaParametros(lista);
+        janela->pCarregaParametros(lista);
+        EXPECT_EQ(lista.Lines(), nomes + c.Valores);
+    }
+}
+
+TEST_F(JanelaTest, SairRollsBackTheDestinationTransactionAndCloses)
+{
+    EscolheOsDois();
+    TIBQuery q(&janela->ibdVantoro);
+    q.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
+    q.ExecSQL();
+    ASSERT_TRUE(janela->ibtTransacaoVantoro.InTransaction());
+    janela->btnSair->click();
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("UNIDADES")), 0);
+    EXPECT_TRUE(caixas.empty());
+}
+
+TEST_F(JanelaTest, NothingTickedCommitsAndReportsSuccess)
+{
+    EscolheOsDois();
+    TIBQuery q(&janela->ibdVantoro);
+    q.SQL().SetText(QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
+    q.ExecSQL();
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(caixas[0].Text, kSucesso);
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("UNIDADES")), 1);
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+}
+
+TEST(VisualStyle, TheCarriedStyleAppliesAndAMissingOneIsReported)
+{
+    auto& app = *static_cast<QApplication*>(QCoreApplication::instance());
+    EXPECT_TRUE(ApplyVisualStyle(app, QStringLiteral("Turquoise Gray")).isEmpty());
+    EXPECT_TRUE(app.styleSheet().contains(QStringLiteral("QProgressBar::chunk")));
+    const QString falha = ApplyVisualStyle(app, QStringLiteral("Sem Estilo"));
+    EXPECT_TRUE(falha.contains(QStringLiteral("\"Sem Estilo\""))) << falha.toStdString();
+    EXPECT_TRUE(app.styleSheet().contains(QStringLiteral("QProgressBar::chunk")));  // the look stays as it was
+    app.setStyleSheet(QString());
+}
+
+TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)
+{
+    GruposNaOrigem(3);
+    EscolheOsDois();
+    janela->chkGruposProdutos->setChecked(true);
+    std::vector<std::vector<bool>> estados;
+    std::vector<QString> rotulos;
+    QString naTelaNaSegunda;
+    janela->AoProcessar = [&] {
+        estados.push_back(Habilitados());
+        rotulos.push_back(janela->LabelCaption());
+        if (rotulos.size() == 1)
+            QThread::msleep(60);  // long enough for the next row to reach the screen
+        else if (rotulos.size() == 2)
+            naTelaNaSegunda = janela->lblInfo->text();
+    };
+    janela->btnConverter->click();
+
+    const QString texto = QStringLiteral("Convertendo Grupos de produtos - Registro %1 de 3");
+    EXPECT_EQ(rotulos, (std::vector<QString>{texto.arg(1), texto.arg(2), texto.arg(3)}));
+    EXPECT_EQ(naTelaNaSegunda, texto.arg(2));
+    for (const auto& e : estados)
+        EXPECT_EQ(e, kTodosDesabilitados);
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(caixas[0].Text, kSucesso);
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 3);
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    // the driver's closing values are on the screen, not the last row's
+    EXPECT_TRUE(janela->lblInfo->text().isEmpty());
+    EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
+}
+
+TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
+{
+    GruposNaOrigem(5);
+    EscolheOsDois();
+    janela->chkGruposProdutos->setChecked(true);
+    int linhas = 0;
+    bool visivelAposFechar = false;
+    janela->AoProcessar = [&] {
+        if (++linhas == 2) {
+            janela->close();
+            visivelAposFechar = janela->isVisible();
+        }
+    };
+    janela->btnConverter->click();
+
+    EXPECT_TRUE(visivelAposFechar);
+    EXPECT_EQ(linhas, 2);  // the next row stopped the run
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(caixas[0].Text, kErro + QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
+    EXPECT_EQ(rotulosNasCaixas[0], QStringLiteral("Convertendo Grupos de produtos - Registro 3 de 5"));
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);  // rows 1 and 2 rolled back
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(JanelaTest, ARunThatFailsIsReportedAndLeavesTheControlsEnabled)
+{
+    // no source file chosen, a table ticked: both checks pass, the run fails
+    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    janela->chkGruposProdutos->setChecked(true);
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    EXPECT_TRUE(caixas[0].Text.startsWith(kErro)) << caixas[0].Text.toStdString();
+    EXPECT_EQ(Habilitados(), kTodosHabilitados);
+    EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
+    EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
+}

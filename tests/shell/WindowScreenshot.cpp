@@ -1,0 +1,108 @@
+// Takes a picture of the main window in the middle of a real run: sample
+// databases in a temporary folder, product groups ticked, and the window
+// grabbing itself while the gauge is part way.
+// Usage: window_screenshot OUTPUT.png [ROWS]
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "GuiApplication.h"
+#include "IBQuery.h"
+#include "IBTransaction.h"
+#include "Schema.h"
+#include "TelaPrincipal.h"
+
+namespace {
+
+const char* const kGrupos[] = {"BEBIDAS",    "LATICINIOS", "HORTIFRUTI", "MERCEARIA", "LIMPEZA",   "HIGIENE",
+                               "PADARIA",    "ACOUGUE",    "FRIOS",      "BAZAR",     "PAPELARIA", "PET SHOP",
+                               "CONGELADOS", "DOCES",      "UTILIDADES", "FERRAGENS"};
+
+void FillSource(const QString& path, int rows)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=x");
+    TIBTransaction t(&db);
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES (:C, :D)"));
+    for (int i = 1; i <= rows; ++i) {
+        q.ParamByName(QStringLiteral("C")).SetAsString(QString::number(i));
+        q.ParamByName(QStringLiteral("D"))
+            .SetAsString(QStringLiteral("%1 %2").arg(QString::fromLatin1(kGrupos[i % std::size(kGrupos)])).arg(i));
+        q.ExecSQL();
+    }
+    t.Commit();
+}
+
+class Janela : public TFPrincipal {
+public:
+    QString Output;
+    int GrabAt = 0;
+    int Rows = 0;
+    bool Grabbed = false;
+
+    void ProcessMessages() override
+    {
+        TFPrincipal::ProcessMessages();
+        if (++Rows == GrabAt) {
+            PAtualizaTela();
+            Grabbed = grab().save(Output);
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fputs("Uso: window_screenshot SAIDA.png [LINHAS]\n", stderr);
+        return 2;
+    }
+    GuiApplication app(argc, argv);
+    const QString styleFailure = ApplyVisualStyle(app, QStringLiteral("Turquoise Gray"));
+    if (!styleFailure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(styleFailure));
+        return 1;
+    }
+    const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 999;
+
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
+    const QString dest = dir.filePath(QStringLiteral("VANTORO.FB"));
+    Schema::CreateSourceDatabase(source, QStringLiteral("x"), false);
+    Schema::CreateDestinationDatabase(dest, QStringLiteral("x"), false);
+    FillSource(source, rows);
+
+    Janela janela;
+    FPrincipal = &janela;
+    janela.Output = QString::fromLocal8Bit(argv[1]);
+    janela.GrabAt = rows * 62 / 100 + 1;
+    QStringList answers = {source, dest};
+    // The picture shows where the files of a shop usually are, not the temporary folder.
+    QStringList shown = {QStringLiteral("/home/loja/sistema-anterior/DADOS.FDB"),
+                         QStringLiteral("/home/loja/vantoro/VANTORO.FB")};
+    janela.SetEscolheArquivo([&](const QString&, const QString&) { return answers.takeFirst(); });
+    QString outcome;
+    janela.SetExibeMensagem([&](TMsgDlgType, const QString& text) { outcome = text; });
+    janela.show();
+    janela.btnAbrirOrigem->click();
+    janela.btnAbrirVantoro->click();
+    janela.edtCaminhoBDOrigem->setText(shown[0]);
+    janela.edtCaminhoBDDestino->setText(shown[1]);
+    janela.chkGruposProdutos->setChecked(true);
+    janela.btnConverter->click();
+    FPrincipal = nullptr;
+
+    if (!janela.Grabbed) {
+        // The window as the run left it, to see why.
+        janela.grab().save(janela.Output);
+        std::fprintf(stderr, "A conversão terminou sem chegar à linha %d: %s\n", janela.GrabAt, qPrintable(outcome));
+        return 1;
+    }
+    std::printf("%s (%s)\n", argv[1], qPrintable(outcome));
+    return 0;
+}
