@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "DatabaseError.h"
-#include "Firebird.h"
 #include "FormatSettings.h"
 #include "IBDatabase.h"
 #include "IBQuery.h"
@@ -741,32 +740,6 @@ void FillDestination(TIBDatabase& db)
     t.Commit();
 }
 
-// Switches forced writes of a closed local database file.
-void SetForcedWrites(const QString& path, bool on, const QString& password)
-{
-    using namespace Firebird;
-    fb::Guard([&] {
-        fb::Status status;
-        IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        struct Dispose {
-            IXpbBuilder* b;
-            ~Dispose() { b->dispose(); }
-        } guard{dpb};
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
-        dpb->insertInt(&status, isc_dpb_force_write, on ? 1 : 0);
-        dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
-        IProvider* provider = fb::Master()->getDispatcher();
-        struct Release {
-            IProvider* p;
-            ~Release() { p->release(); }
-        } providerGuard{provider};
-        IAttachment* att = provider->attachDatabase(&status, path.toUtf8().constData(), dpb->getBufferLength(&status),
-                                                    dpb->getBuffer(&status));
-        att->detach(&status);
-    });
-}
-
 void Fill(const QString& origem, const QString& destino, const TSampleCounts& counts, const TSampleOptions& options,
           const std::function<void(const QString&)>& progress);
 
@@ -852,8 +825,8 @@ void Fill(const QString& origem, const QString& destino, const TSampleCounts& co
         db.Close();
     }
     if (options.ForcedWrites) {
-        SetForcedWrites(origem, true, options.Password);
-        SetForcedWrites(destino, true, options.Password);
+        SetForcedWrites(origem, QStringLiteral("SYSDBA"), options.Password, true);
+        SetForcedWrites(destino, QStringLiteral("SYSDBA"), options.Password, true);
     }
 }
 

@@ -287,20 +287,28 @@ bool ReadNumber(const QString& s, qsizetype& i, int& value, int& digits)
     return digits > 0;
 }
 
-bool ParseDate(const QString& s, qsizetype& i, QDate& date, const TFormatSettings& fs)
+// Up to three numbers joined by a separator; returns how many were read, or
+// -1 when a separator is not followed by a number.
+int ReadParts(const QString& s, qsizetype& i, QChar separator, int (&parts)[3], int (&widths)[3])
 {
-    int parts[3] = {0, 0, 0};
-    int widths[3] = {0, 0, 0};
     int count = 0;
     while (count < 3) {
         if (!ReadNumber(s, i, parts[count], widths[count]))
-            return false;
+            return count == 0 ? 0 : -1;
         ++count;
-        if (i < s.size() && s.at(i) == fs.DateSeparator && count < 3)
+        if (i < s.size() && s.at(i) == separator && count < 3)
             ++i;
         else
             break;
     }
+    return count;
+}
+
+bool ParseDate(const QString& s, qsizetype& i, QDate& date, const TFormatSettings& fs)
+{
+    int parts[3] = {0, 0, 0};
+    int widths[3] = {0, 0, 0};
+    const int count = ReadParts(s, i, fs.DateSeparator, parts, widths);
     if (count < 2)
         return false;
     const QString order = DateOrder(fs.ShortDateFormat);
@@ -341,16 +349,7 @@ bool ParseTime(const QString& s, qsizetype& i, QTime& time, const TFormatSetting
 {
     int parts[3] = {0, 0, 0};
     int widths[3] = {0, 0, 0};
-    int count = 0;
-    while (count < 3) {
-        if (!ReadNumber(s, i, parts[count], widths[count]))
-            return false;
-        ++count;
-        if (i < s.size() && s.at(i) == fs.TimeSeparator && count < 3)
-            ++i;
-        else
-            break;
-    }
+    const int count = ReadParts(s, i, fs.TimeSeparator, parts, widths);
     int msec = 0;
     if (count == 3 && i < s.size() && (s.at(i) == u'.' || s.at(i) == u',')) {
         ++i;

@@ -26,6 +26,38 @@ QString Explain(const QString& path, const EDatabaseError& e)
     return m;
 }
 
+// Attaches to (or creates) a database with the DPB items fill() adds after
+// user and password. A file of this machine is opened by the embedded engine
+// only: no silent fall-back to a local server.
+template <typename Fill>
+IAttachment* Connect(const QString& path, bool create, const QString& user, const QString& password, Fill&& fill)
+{
+    const bool remote = IsRemoteDatabaseName(path);
+    if (!remote)
+        Platform::PrepareEmbeddedEngine();
+    fb::Status status;
+    IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    struct Dispose {
+        IXpbBuilder* b;
+        ~Dispose() { b->dispose(); }
+    } guard{dpb};
+    dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    fill(status, dpb);
+    if (!remote)
+        dpb->insertString(&status, isc_dpb_config, kEmbeddedOnly);
+    IProvider* provider = fb::Master()->getDispatcher();
+    struct Release {
+        IProvider* p;
+        ~Release() { p->release(); }
+    } providerGuard{provider};
+    const QByteArray file = path.toUtf8();
+    return create ? provider->createDatabase(&status, file.constData(), dpb->getBufferLength(&status),
+                                             dpb->getBuffer(&status))
+                  : provider->attachDatabase(&status, file.constData(), dpb->getBufferLength(&status),
+                                             dpb->getBuffer(&status));
+}
+
 int ReadDialect(IAttachment* attachment)
 {
     fb::Status status;
@@ -94,35 +126,15 @@ void TIBDatabase::SetConnected(bool value)
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("O caminho do banco de dados não foi informado."));
-        const bool remote = IsRemoteDatabaseName(FDatabaseName);
-        if (!remote)
-            Platform::PrepareEmbeddedEngine();
-        fb::Guard([&] {
-            fb::Status status;
-            IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-            struct Dispose {
-                IXpbBuilder* b;
-                ~Dispose() { b->dispose(); }
-            } guard{dpb};
-            dpb->insertString(&status, isc_dpb_user_name, LoginValue(QStringLiteral("user_name")).toUtf8().constData());
-            dpb->insertString(&status, isc_dpb_password, LoginValue(QStringLiteral("password")).toUtf8().constData());
-            dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-            if (!remote)
-                dpb->insertString(&status, isc_dpb_config, kEmbeddedOnly);
-            IProvider* provider = fb::Master()->getDispatcher();
-            struct Release {
-                IProvider* p;
-                ~Release() { p->release(); }
-            } providerGuard{provider};
-            try {
-                FAttachment = provider->attachDatabase(&status, FDatabaseName.toUtf8().constData(),
-                                                       dpb->getBufferLength(&status), dpb->getBuffer(&status));
-            } catch (const FbException& e) {
-                const EDatabaseError error = fb::ToError(e.getStatus());
-                throw EDatabaseError(Explain(FDatabaseName, error), error.ErrorCode(), error.SqlCode(),
-                                     error.SqlState());
-            }
-        });
+        try {
+            FAttachment = Connect(FDatabaseName, false, LoginValue(QStringLiteral("user_name")),
+                                  LoginValue(QStringLiteral("password")), [](fb::Status& status, IXpbBuilder* dpb) {
+                                      dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+                                  });
+        } catch (const FbException& e) {
+            const EDatabaseError error = fb::ToError(e.getStatus());
+            throw EDatabaseError(Explain(FDatabaseName, error), error.ErrorCode(), error.SqlCode(), error.SqlState());
+        }
         try {
             FDialect = fb::Guard([&] { return ReadDialect(FAttachment); });
         } catch (...) {
@@ -230,31 +242,26 @@ void TIBDatabase::TransactionEnding(TIBTransaction* t)
 
 void CreateDatabaseFile(const QString& path, const TCreateDatabaseOptions& options)
 {
-    const bool remote = IsRemoteDatabaseName(path);
-    if (!remote)
-        Platform::PrepareEmbeddedEngine();
     fb::Guard([&] {
+        IAttachment* att =
+            Connect(path, true, options.User, options.Password, [&](fb::Status& status, IXpbBuilder* dpb) {
+                dpb->insertInt(&status, isc_dpb_sql_dialect, options.Dialect);
+                dpb->insertString(&status, isc_dpb_set_db_charset, options.CharacterSet.toUtf8().constData());
+                dpb->insertInt(&status, isc_dpb_page_size, options.PageSize);
+                dpb->insertInt(&status, isc_dpb_force_write, options.ForcedWrites ? 1 : 0);
+            });
         fb::Status status;
-        IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        struct Dispose {
-            IXpbBuilder* b;
-            ~Dispose() { b->dispose(); }
-        } guard{dpb};
-        dpb->insertString(&status, isc_dpb_user_name, options.User.toUtf8().constData());
-        dpb->insertString(&status, isc_dpb_password, options.Password.toUtf8().constData());
-        dpb->insertInt(&status, isc_dpb_sql_dialect, options.Dialect);
-        dpb->insertString(&status, isc_dpb_set_db_charset, options.CharacterSet.toUtf8().constData());
-        dpb->insertInt(&status, isc_dpb_page_size, options.PageSize);
-        dpb->insertInt(&status, isc_dpb_force_write, options.ForcedWrites ? 1 : 0);
-        if (!remote)
-            dpb->insertString(&status, isc_dpb_config, kEmbeddedOnly);
-        IProvider* provider = fb::Master()->getDispatcher();
-        struct Release {
-            IProvider* p;
-            ~Release() { p->release(); }
-        } providerGuard{provider};
-        IAttachment* att = provider->createDatabase(&status, path.toUtf8().constData(),
-                                                    dpb->getBufferLength(&status), dpb->getBuffer(&status));
+        att->detach(&status);
+    });
+}
+
+void SetForcedWrites(const QString& path, const QString& user, const QString& password, bool on)
+{
+    fb::Guard([&] {
+        IAttachment* att = Connect(path, false, user, password, [&](fb::Status& status, IXpbBuilder* dpb) {
+            dpb->insertInt(&status, isc_dpb_force_write, on ? 1 : 0);
+        });
+        fb::Status status;
         att->detach(&status);
     });
 }

@@ -83,6 +83,9 @@ struct TCreateDatabaseOptions {
 // Creates the file (it must not exist) and detaches again.
 void CreateDatabaseFile(const QString& path, const TCreateDatabaseOptions& options);
 
+// Switches forced writes (synchronous writes) of a database nobody has attached.
+void SetForcedWrites(const QString& path, const QString& user, const QString& password, bool on);
+
 // True when the name points at a server ("host:path", "inet://..."), false
 // for a file of this machine ("C:\..." included).
 bool IsRemoteDatabaseName(const QString& name);

@@ -352,34 +352,29 @@ void TIBQuery::BuildInput(Prepared& p, std::vector<unsigned char>& buffer)
                 IMetadataBuilder* b;
                 ~Release() { b->release(); }
             } guard{b};
+            // Each value travels in the type it has; the server converts it to the column's.
+            auto describe = [&](unsigned i, unsigned type, unsigned length) {
+                b->setType(&status, i, type | 1);
+                b->setLength(&status, i, length);
+                b->setSubType(&status, i, 0);
+                b->setScale(&status, i, 0);
+            };
             for (unsigned i = 0; i < n; ++i) {
                 switch (signature[i] & 0xF) {
                 case kString:
-                    b->setType(&status, i, SQL_VARYING | 1);
-                    b->setLength(&status, i, signature[i] >> 4);
-                    b->setCharSet(&status, i, 4);
-                    b->setSubType(&status, i, 0);
-                    b->setScale(&status, i, 0);
+                    describe(i, SQL_VARYING, signature[i] >> 4);
+                    b->setCharSet(&status, i, 4);  // UTF8, the connection's
                     break;
                 case kInt:
-                    b->setType(&status, i, SQL_INT64 | 1);
-                    b->setLength(&status, i, sizeof(ISC_INT64));
-                    b->setScale(&status, i, 0);
-                    b->setSubType(&status, i, 0);
+                    describe(i, SQL_INT64, sizeof(ISC_INT64));
                     break;
                 case kDouble:
-                    b->setType(&status, i, SQL_DOUBLE | 1);
-                    b->setLength(&status, i, sizeof(double));
-                    b->setScale(&status, i, 0);
-                    b->setSubType(&status, i, 0);
+                    describe(i, SQL_DOUBLE, sizeof(double));
                     break;
                 case kDate:
-                    b->setType(&status, i, SQL_TIMESTAMP | 1);
-                    b->setLength(&status, i, sizeof(ISC_TIMESTAMP));
-                    b->setScale(&status, i, 0);
-                    b->setSubType(&status, i, 0);
+                    describe(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
                     break;
-                default:
+                default:  // NULL: keep the type the statement expects
                     b->setType(&status, i, p.InMeta->getType(&status, i) | 1);
                     break;
                 }

@@ -62,9 +62,10 @@ TEST(Dates, TextFormsFollowTheRegionalSettings)
     EXPECT_DOUBLE_EQ(StrToDate(QStringLiteral("31/12/2020")), EncodeDate(2020, 12, 31));
     EXPECT_DOUBLE_EQ(StrToDate(QStringLiteral("1/2/1900")), EncodeDate(1900, 2, 1));
     EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("15/03/2013 14:30")), EncodeDateTime(2013, 3, 15, 14, 30, 0));
-    for (const char* bad : {"", "31/02/2020", "2020-12-31", "31.12.2020", "abc", "31/12/2020 xx"}) {
+    for (const char* bad : {"", "31/02/2020", "2020-12-31", "31.12.2020", "abc", "31/12/2020 xx", "31/12/", "31/12/2020 10:"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(StrToDate(QString::fromUtf8(bad)), EConvertError);
+        EXPECT_THROW(StrToDateTime(QString::fromUtf8(bad)), EConvertError);
     }
     // Before 1899 the fraction still counts forward from midnight.
     const TDateTime early = EncodeDateTime(1899, 12, 29, 6, 0, 0);
