@@ -27,10 +27,6 @@ namespace {
 // The widgets follow the run at most this often: the label changes on every
 // row, and painting each of them would cost more than converting it.
 constexpr qint64 kIntervaloPinturaNs = 40'000'000;
-// Qt looks at its pending events at most this often during a run. A look costs
-// a few microseconds, as much as converting a small row; a thousand a second
-// keep the window as responsive as looking on every row.
-constexpr qint64 kIntervaloEventosNs = 1'000'000;
 
 // The window is laid out for Tahoma; where there is none, a face of similar
 // width keeps the captions inside their places.
@@ -453,13 +449,11 @@ void TFPrincipal::PAtualizaTela()
 
 void TFPrincipal::ProcessMessages()
 {
-    const qint64 agora = FRelogio.nsecsElapsed();
-    if (agora - FUltimosEventos >= kIntervaloEventosNs) {
-        if (FTelaPendente && agora - FUltimaPintura >= kIntervaloPinturaNs)
-            PAtualizaTela();
-        QCoreApplication::processEvents();
-        FUltimosEventos = FRelogio.nsecsElapsed();
-    }
+    // Qt handles its pending events on every row (about 2 µs); only the
+    // repaint of the label and the gauge waits for the eye's pace.
+    if (FTelaPendente && FRelogio.nsecsElapsed() - FUltimaPintura >= kIntervaloPinturaNs)
+        PAtualizaTela();
+    QCoreApplication::processEvents();
     if (FInterromper)
         throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
 }

@@ -122,10 +122,8 @@ private:
     QString FLabelCaption;
     bool FTelaPendente = false;
     QElapsedTimer FRelogio;
-    // Nanoseconds of FRelogio: when the widgets last took the values, when Qt
-    // last looked at its pending events (both "long ago" at first).
+    // Nanoseconds of FRelogio when the widgets last took the values ("long ago" at first).
     qint64 FUltimaPintura = -1'000'000'000;
-    qint64 FUltimosEventos = -1'000'000'000;
 
     bool FEmConversao = false;
     bool FInterromper = false;
