@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <optional>
 
 #include "ConversionUi.h"
@@ -80,6 +82,8 @@ private:
     // The next free code of a reference table: its largest code plus one,
     // left-padded with zeros to Largura, or the first code when it is empty.
     QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
+    // Runs an insert on QAuxiliar with its text parameters bound by name.
+    void FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores);
     void TrocaTrigger(TIBDatabase& DbDestino, TIBTransaction& Transacao, const QString& Comando,
                       const QString& Mensagem);
 

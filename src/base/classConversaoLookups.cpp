@@ -21,15 +21,13 @@ QString LongestCodesOnly(const QString& column, const QString& table)
 
 }  // namespace
 
-QString TConversao::FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela,
-                                   int Largura)
+QString TConversao::FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura)
 {
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlMaximo + LongestCodesOnly(Campo, Tabela));
     QAuxiliar->Open();
     const TField& maximo = QAuxiliar->FieldByName(Campo);
-    if (maximo.IsNull())
-        return StrZero(QStringLiteral("1"), Largura);
+    if (maximo.IsNull()) return StrZero(QStringLiteral("1"), Largura);
     return StrZero(QString::number(maximo.AsInteger() + 1), Largura);
 }
 
@@ -38,121 +36,109 @@ std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const Q
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlBusca);
     QAuxiliar->Open();
-    if (QAuxiliar->IsEmpty())
-        return std::nullopt;
+    if (QAuxiliar->IsEmpty()) return std::nullopt;
     return QAuxiliar->FieldByName(Campo).AsString();
+}
+
+void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores)
+{
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(SqlInsere);
+    for (const auto& [nome, valor] : Valores) QAuxiliar->ParamByName(nome).SetAsString(valor);
+    QAuxiliar->ExecSQL();
 }
 
 QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
 {
     const QString cidade = UpperAscii(Cidade);
     const QString estado = UpperAscii(Estado);
-    auto achado = FBuscaCodigo(QStringLiteral("SELECT CODCIDADE FROM CIDADES WHERE CIDADE = ") +
-                                   SqlLiteral::Text(cidade) + QStringLiteral(" AND ESTADO = ") +
-                                   SqlLiteral::Text(estado),
-                               QStringLiteral("CODCIDADE"));
+    auto achado =
+        FBuscaCodigo(QStringLiteral("SELECT CODCIDADE FROM CIDADES WHERE CIDADE = ") + SqlLiteral::Text(cidade) +
+                         QStringLiteral(" AND ESTADO = ") + SqlLiteral::Text(estado),
+                     QStringLiteral("CODCIDADE"));
     // Some systems wrote Belo Horizonte as BHTE.
     if (!achado && Cidade == QLatin1String("BHTE"))
         achado = FBuscaCodigo(QStringLiteral(" SELECT CODCIDADE                      FROM CIDADES                 "
                                              "      WHERE CIDADE = 'BELO HORIZONTE' "),
                               QStringLiteral("CODCIDADE"));
-    if (achado)
-        return *achado;
+    if (achado) return *achado;
 
-    const QString codigo = FProximoCodigo(
-        QStringLiteral(" SELECT MAX(CODCIDADE) AS CODCIDADE     FROM CIDADES                      "),
-        QStringLiteral("CODCIDADE"), QStringLiteral("CIDADES"), 5);
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral(
-        " INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, :ESTADO) "));
-    QAuxiliar->ParamByName(QStringLiteral("CODCIDADE")).SetAsString(codigo);
-    QAuxiliar->ParamByName(QStringLiteral("CIDADE")).SetAsString(cidade);
-    QAuxiliar->ParamByName(QStringLiteral("ESTADO")).SetAsString(estado);
-    QAuxiliar->ExecSQL();
+    const QString codigo =
+        FProximoCodigo(QStringLiteral(" SELECT MAX(CODCIDADE) AS CODCIDADE     FROM CIDADES                      "),
+                       QStringLiteral("CODCIDADE"), QStringLiteral("CIDADES"), 5);
+    FInsere(
+        QStringLiteral(
+            " INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, :ESTADO) "),
+        {{QStringLiteral("CODCIDADE"), codigo},
+         {QStringLiteral("CIDADE"), cidade},
+         {QStringLiteral("ESTADO"), estado}});
     return codigo;
 }
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
     const QString descricao = UpperAscii(Grupo);
-    const auto achado = FBuscaCodigo(
-        QStringLiteral("SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
-        QStringLiteral("CODGRUPO"));
-    if (achado)
-        return *achado;
+    const auto achado =
+        FBuscaCodigo(QStringLiteral("SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
+                     QStringLiteral("CODGRUPO"));
+    if (achado) return *achado;
 
     const QString codigo =
         FProximoCodigo(QStringLiteral(" SELECT MAX(CODGRUPO) AS CODGRUPO    FROM GRUPROD                   "),
-                      QStringLiteral("CODGRUPO"), QStringLiteral("GRUPROD"), 3);
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral(
-        " INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) "));
-    QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(codigo);
-    QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-    QAuxiliar->ExecSQL();
+                       QStringLiteral("CODGRUPO"), QStringLiteral("GRUPROD"), 3);
+    FInsere(
+        QStringLiteral(" INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) "),
+        {{QStringLiteral("CODGRUPO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
     return codigo;
 }
 
 QString TConversao::FPais(const QString& Pais)
 {
     const QString nome = UpperAscii(FirstChars(Pais, 60));
-    const auto achado = FBuscaCodigo(
-        QStringLiteral("SELECT CODPAIS FROM PAISES WHERE NOMEPAIS = ") + SqlLiteral::Text(nome),
-        QStringLiteral("CODPAIS"));
-    if (achado)
-        return *achado;
+    const auto achado =
+        FBuscaCodigo(QStringLiteral("SELECT CODPAIS FROM PAISES WHERE NOMEPAIS = ") + SqlLiteral::Text(nome),
+                     QStringLiteral("CODPAIS"));
+    if (achado) return *achado;
 
     const QString codigo =
         FProximoCodigo(QStringLiteral(" SELECT MAX(CODPAIS) AS CODPAIS    FROM PAISES                  "),
-                      QStringLiteral("CODPAIS"), QStringLiteral("PAISES"), 4);
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(
-        QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) "));
-    QAuxiliar->ParamByName(QStringLiteral("CODPAIS")).SetAsString(codigo);
-    QAuxiliar->ParamByName(QStringLiteral("NOMEPAIS")).SetAsString(nome);
-    QAuxiliar->ExecSQL();
+                       QStringLiteral("CODPAIS"), QStringLiteral("PAISES"), 4);
+    FInsere(QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) "),
+            {{QStringLiteral("CODPAIS"), codigo}, {QStringLiteral("NOMEPAIS"), nome}});
     return codigo;
 }
 
 QString TConversao::FClasCli(const QString& ClasCli)
 {
     const QString descricao = UpperAscii(FirstChars(ClasCli, 20));
-    const auto achado = FBuscaCodigo(
-        QStringLiteral("SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
-        QStringLiteral("CODCLASCLI"));
-    if (achado)
-        return *achado;
+    const auto achado =
+        FBuscaCodigo(QStringLiteral("SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
+                     QStringLiteral("CODCLASCLI"));
+    if (achado) return *achado;
 
-    const QString codigo = FProximoCodigo(
-        QStringLiteral(" SELECT MAX(CODCLASCLI) AS CODCLASCLI    FROM CLASCLI                       "),
-        QStringLiteral("CODCLASCLI"), QStringLiteral("CLASCLI"), 3);
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral(
-        " INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) "));
-    QAuxiliar->ParamByName(QStringLiteral("CODCLASCLI")).SetAsString(codigo);
-    QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-    QAuxiliar->ExecSQL();
+    const QString codigo =
+        FProximoCodigo(QStringLiteral(" SELECT MAX(CODCLASCLI) AS CODCLASCLI    FROM CLASCLI                       "),
+                       QStringLiteral("CODCLASCLI"), QStringLiteral("CLASCLI"), 3);
+    FInsere(QStringLiteral(
+                " INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) "),
+            {{QStringLiteral("CODCLASCLI"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
     return codigo;
 }
 
 QString TConversao::FLocalProd(const QString& LocalProd)
 {
     const QString descricao = UpperAscii(FirstChars(LocalProd, 20));
-    const auto achado = FBuscaCodigo(
-        QStringLiteral("SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
-        QStringLiteral("CODLOCAL"));
-    if (achado)
-        return *achado;
+    const auto achado =
+        FBuscaCodigo(QStringLiteral("SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
+                     QStringLiteral("CODLOCAL"));
+    if (achado) return *achado;
 
-    const QString codigo = FProximoCodigo(
-        QStringLiteral(" SELECT MAX(CODLOCAL) AS CODLOCAL       FROM LOCALPROD                    "),
-        QStringLiteral("CODLOCAL"), QStringLiteral("LOCALPROD"), 8);
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral(
-        " INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   "));
-    QAuxiliar->ParamByName(QStringLiteral("CODLOCAL")).SetAsString(codigo);
-    QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-    QAuxiliar->ExecSQL();
+    const QString codigo =
+        FProximoCodigo(QStringLiteral(" SELECT MAX(CODLOCAL) AS CODLOCAL       FROM LOCALPROD                    "),
+                       QStringLiteral("CODLOCAL"), QStringLiteral("LOCALPROD"), 8);
+    FInsere(QStringLiteral(
+                " INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   "),
+            {{QStringLiteral("CODLOCAL"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
     return codigo;
 }
 
@@ -167,21 +153,16 @@ QString TConversao::FFabricante(const QString& Fabricante)
         QAuxiliar->ParamByName(QStringLiteral("PFABRIC")).SetAsString(descricao);
         QAuxiliar->Open();
         const TField& achado = QAuxiliar->FieldByName(QStringLiteral("CODFABRIC"));
-        if (!achado.IsNull())
-            return achado.AsString();
-        if (Fabricante.isEmpty())
-            return codigo;
+        if (!achado.IsNull()) return achado.AsString();
+        if (Fabricante.isEmpty()) return codigo;
 
-        codigo = FProximoCodigo(
-            QStringLiteral("SELECT MAX(CODFABRIC) AS CODFABRIC   FROM CADFABR                     "),
-            QStringLiteral("CODFABRIC"), QStringLiteral("CADFABR"), 5);
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral("INSERT INTO CADFABR (                           CODFABRIC, "
-                                                "DESCRICAO)        VALUES(                                    "
-                                                ":PCODFABRIC, :PFABRIC)  "));
-        QAuxiliar->ParamByName(QStringLiteral("PCODFABRIC")).SetAsString(codigo);
-        QAuxiliar->ParamByName(QStringLiteral("PFABRIC")).SetAsString(descricao);
-        QAuxiliar->ExecSQL();
+        codigo =
+            FProximoCodigo(QStringLiteral("SELECT MAX(CODFABRIC) AS CODFABRIC   FROM CADFABR                     "),
+                           QStringLiteral("CODFABRIC"), QStringLiteral("CADFABR"), 5);
+        FInsere(QStringLiteral("INSERT INTO CADFABR (                           CODFABRIC, "
+                               "DESCRICAO)        VALUES(                                    "
+                               ":PCODFABRIC, :PFABRIC)  "),
+                {{QStringLiteral("PCODFABRIC"), codigo}, {QStringLiteral("PFABRIC"), descricao}});
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();
     } catch (const std::exception& e) {
@@ -202,20 +183,15 @@ QString TConversao::FFamilia(const QString& Familia)
         QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
         QAuxiliar->Open();
         const TField& achado = QAuxiliar->FieldByName(QStringLiteral("CODIGO"));
-        if (!achado.IsNull())
-            return achado.AsString();
-        if (Familia.isEmpty())
-            return codigo;
+        if (!achado.IsNull()) return achado.AsString();
+        if (Familia.isEmpty()) return codigo;
 
         codigo = FProximoCodigo(QStringLiteral("SELECT MAX(CODIGO) AS CODIGO   FROM FAMILIA               "),
-                               QStringLiteral("CODIGO"), QStringLiteral("FAMILIA"), 2);
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral("INSERT INTO FAMILIA (                            CODIGO,  "
-                                                "DESCRICAO)         VALUES(                                    "
-                                                ":CODIGO, :DESCRICAO)    "));
-        QAuxiliar->ParamByName(QStringLiteral("CODIGO")).SetAsString(codigo);
-        QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-        QAuxiliar->ExecSQL();
+                                QStringLiteral("CODIGO"), QStringLiteral("FAMILIA"), 2);
+        FInsere(QStringLiteral("INSERT INTO FAMILIA (                            CODIGO,  "
+                               "DESCRICAO)         VALUES(                                    "
+                               ":CODIGO, :DESCRICAO)    "),
+                {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();
     } catch (const std::exception& e) {
@@ -235,25 +211,21 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
     // on every call.
     if (!achado && ncm != ClasFis)
         achado = FBuscaCodigo(sqlBusca + SqlLiteral::Text(ncm), QStringLiteral("CODCLASFIS"));
-    if (achado)
-        return *achado;
+    if (achado) return *achado;
 
-    const QString codigo =
-        FProximoCodigo(QStringLiteral(" Select Max(CODCLASFIS) as CodClasFis From CLASFISC "),
-                      QStringLiteral("CodClasFis"), QStringLiteral("CLASFISC"), 4);
+    const QString codigo = FProximoCodigo(QStringLiteral(" Select Max(CODCLASFIS) as CodClasFis From CLASFISC "),
+                                          QStringLiteral("CodClasFis"), QStringLiteral("CLASFISC"), 4);
     if (codigo.size() > 4)
         throw Exception(QStringLiteral("Não há código livre para a classificação fiscal %1: "
                                        "os 9999 códigos de CLASFISC estão em uso.")
                             .arg(ClasFis));
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral(" Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA     "
-                                            ")             VALUES   (:CodClasFis, :CodigoNCM, :CodNBM, "
-                                            ":CODNATRECEITA )"));
-    QAuxiliar->ParamByName(QStringLiteral("CodClasFis")).SetAsString(FirstChars(codigo, 4));
-    QAuxiliar->ParamByName(QStringLiteral("CodigoNCM")).SetAsString(ncm);
-    QAuxiliar->ParamByName(QStringLiteral("CodNBM")).SetAsString(ncm);
-    QAuxiliar->ParamByName(QStringLiteral("CODNATRECEITA")).SetAsString(QStringLiteral("999"));
-    QAuxiliar->ExecSQL();
+    FInsere(QStringLiteral(" Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA     "
+                           ")             VALUES   (:CodClasFis, :CodigoNCM, :CodNBM, "
+                           ":CODNATRECEITA )"),
+            {{QStringLiteral("CodClasFis"), FirstChars(codigo, 4)},
+             {QStringLiteral("CodigoNCM"), ncm},
+             {QStringLiteral("CodNBM"), ncm},
+             {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
     return codigo;
 }
 
@@ -265,12 +237,10 @@ QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QS
     QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(codigo);
     QAuxiliar->Open();
     if (QAuxiliar->IsEmpty()) {
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral(
-            " INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)          VALUES         (:CODGRUPO, :DESCRICAO)  "));
-        QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(codigo);
-        QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(FirstChars(UpperAscii(Descricao), 30));
-        QAuxiliar->ExecSQL();
+        FInsere(QStringLiteral(
+                    " INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)          VALUES         (:CODGRUPO, :DESCRICAO)  "),
+                {{QStringLiteral("CODGRUPO"), codigo},
+                 {QStringLiteral("DESCRICAO"), FirstChars(UpperAscii(Descricao), 30)}});
     }
     return CodGrupo;
 }
@@ -284,19 +254,17 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     const QString grupo = StrZero(LastChars(CodGrupo, 3), 3);
     const QString subgrupo = StrZero(LastChars(CodSubgrupo, 3), 3);
     QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral(
-        "SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"));
+    QAuxiliar->SQL().SetText(
+        QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"));
     QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(grupo);
     QAuxiliar->ParamByName(QStringLiteral("CODSUBGRUPO")).SetAsString(subgrupo);
     QAuxiliar->Open();
     if (QAuxiliar->IsEmpty()) {
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral(" INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO)          "
-                                                "VALUES         (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO) "));
-        QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(grupo);
-        QAuxiliar->ParamByName(QStringLiteral("CODSUBGRUPO")).SetAsString(subgrupo);
-        QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(FirstChars(UpperAscii(Descricao), 30));
-        QAuxiliar->ExecSQL();
+        FInsere(QStringLiteral(" INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO)          "
+                               "VALUES         (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO) "),
+                {{QStringLiteral("CODGRUPO"), grupo},
+                 {QStringLiteral("CODSUBGRUPO"), subgrupo},
+                 {QStringLiteral("DESCRICAO"), FirstChars(UpperAscii(Descricao), 30)}});
     }
     return CodSubgrupo;
 }
@@ -310,10 +278,8 @@ QString TConversao::FUnidade(const QString& VFUNID)
         QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
         QAuxiliar->Open();
         if (QAuxiliar->IsEmpty()) {
-            QAuxiliar->Close();
-            QAuxiliar->SQL().SetText(QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"));
-            QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
-            QAuxiliar->ExecSQL();
+            FInsere(QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"),
+                    {{QStringLiteral("PUNIDADE"), unidade}});
         }
     } catch (const std::exception&) {
         Ui.ShowMessage(TMsgDlgType::mtWarning, QStringLiteral("Erro ao converter Unidade."));
