@@ -11,11 +11,11 @@
 #include <cstring>
 #include <optional>
 
-#include "FormatSettings.h"
-#include "SqlLiteral.h"
-#include "SqlParams.h"
-#include "TextRules.h"
-#include "classConversao.h"
+#include "db/FormatSettings.h"
+#include "db/SqlLiteral.h"
+#include "db/SqlParams.h"
+#include "base/TextRules.h"
+#include "base/classConversao.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "schema/Schema.h"
 
-#include "IBDatabase.h"
-#include "SqlScript.h"
+#include "db/IBDatabase.h"
+#include "db/SqlScript.h"
 
 namespace Schema {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "DatabaseError.h"
-#include "SampleData.h"
+#include "db/DatabaseError.h"
+#include "tools/SampleData.h"
 
 namespace {
 

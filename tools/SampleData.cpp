@@ -1,4 +1,4 @@
-#include "SampleData.h"
+#include "tools/SampleData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,12 +9,12 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "DatabaseError.h"
-#include "FormatSettings.h"
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
-#include "Schema.h"
+#include "db/DatabaseError.h"
+#include "db/FormatSettings.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "schema/Schema.h"
 
 namespace SampleData {
 

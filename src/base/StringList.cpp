@@ -1,4 +1,4 @@
-#include "StringList.h"
+#include "base/StringList.h"
 
 int TStringList::IndexOfName(const QString& name) const
 {

@@ -1,4 +1,4 @@
-#include "classConversao.h"
+#include "base/classConversao.h"
 
 TConversao::TConversao(TIBDatabase& cBanco, ConversionUi& ui)
     : QDestino(std::make_unique<TIBQuery>(&cBanco)),

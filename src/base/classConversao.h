@@ -6,10 +6,10 @@
 #include <utility>
 #include <optional>
 
-#include "ConversionUi.h"
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
+#include "base/ConversionUi.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 
 // Base of every record converter, and used as it stands by the run controller
 // (transaction helpers) and by the drivers (reference lookups). It binds the

@@ -4,10 +4,10 @@
 // values are bound by name.
 #include <optional>
 
-#include "DatabaseError.h"
-#include "SqlLiteral.h"
-#include "TextRules.h"
-#include "classConversao.h"
+#include "db/DatabaseError.h"
+#include "db/SqlLiteral.h"
+#include "base/TextRules.h"
+#include "base/classConversao.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "GrupoProduto.h"
+#include "groups/GrupoProduto.h"
 
-#include "TextRules.h"
+#include "base/TextRules.h"
 
 const QString TConverteGruposProd::SqlInsert = QStringLiteral(
     "INSERT INTO GRUPROD (    CODGRUPO,                DESCRICAO,               DIASESTMAXIMO,           "

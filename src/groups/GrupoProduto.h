@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "classConversao.h"
+#include "base/classConversao.h"
 
 // One product group on its way into GRUPROD. The setters cut and pad the
 // values to the destination's widths as they are set; ExecutaSql inserts the

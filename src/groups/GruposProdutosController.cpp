@@ -1,8 +1,8 @@
-#include "GruposProdutosController.h"
+#include "groups/GruposProdutosController.h"
 
 #include <memory>
 
-#include "GrupoProduto.h"
+#include "groups/GrupoProduto.h"
 
 const QString TClassPreencheDadosGruposProdutos::SqlBusca =
     QStringLiteral("SELECT CODIGO, DESCRICAO            FROM GRUPO_PRODUTOS             ");

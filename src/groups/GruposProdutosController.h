@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "ConversionUi.h"
-#include "IBDatabase.h"
-#include "IBQuery.h"
+#include "base/ConversionUi.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
 
 // Driver of the product group conversion: empties GRUPROD and writes every
 // row of the source GRUPO_PRODUTOS into it, showing the progress row by row.

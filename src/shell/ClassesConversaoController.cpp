@@ -1,12 +1,12 @@
-#include "ClassesConversaoController.h"
+#include "shell/ClassesConversaoController.h"
 
 #include <QSet>
 #include <memory>
 
-#include "GrupoProduto.h"
-#include "GruposProdutosController.h"
-#include "IBQuery.h"
-#include "classConversao.h"
+#include "groups/GrupoProduto.h"
+#include "groups/GruposProdutosController.h"
+#include "db/IBQuery.h"
+#include "base/classConversao.h"
 
 namespace {
 

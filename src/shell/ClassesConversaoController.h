@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "ConversionUi.h"
-#include "DriverRequirements.h"
-#include "IBDatabase.h"
-#include "IBTransaction.h"
-#include "StringList.h"
+#include "base/ConversionUi.h"
+#include "base/DriverRequirements.h"
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "base/StringList.h"
 
 // One table's conversion as the run controller sees it.
 struct TConversionDriver {

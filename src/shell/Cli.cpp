@@ -1,4 +1,4 @@
-#include "Cli.h"
+#include "shell/Cli.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,14 +18,14 @@
 #include <unistd.h>
 #endif
 
-#include "ClassesConversaoController.h"
-#include "DatabaseError.h"
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
-#include "PasswordSetting.h"
-#include "StringList.h"
-#include "TerminalUi.h"
+#include "shell/ClassesConversaoController.h"
+#include "db/DatabaseError.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "shell/PasswordSetting.h"
+#include "base/StringList.h"
+#include "shell/TerminalUi.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Start-up of the program: the window without arguments, the command line with them.
 #include <QMessageBox>
 
-#include "Cli.h"
-#include "GuiApplication.h"
-#include "TelaPrincipal.h"
+#include "shell/Cli.h"
+#include "shell/GuiApplication.h"
+#include "shell/TelaPrincipal.h"
 
 namespace {
 

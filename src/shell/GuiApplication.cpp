@@ -1,11 +1,11 @@
-#include "GuiApplication.h"
+#include "shell/GuiApplication.h"
 
 #include <QFile>
 #include <QMessageBox>
 #include <QStyleFactory>
 
-#include "DatabaseError.h"
-#include "TelaPrincipal.h"
+#include "db/DatabaseError.h"
+#include "shell/TelaPrincipal.h"
 
 GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -1,4 +1,4 @@
-#include "PasswordSetting.h"
+#include "shell/PasswordSetting.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
-#include "DatabaseError.h"
-#include "IBDatabase.h"
+#include "db/DatabaseError.h"
+#include "db/IBDatabase.h"
 
 namespace {
 

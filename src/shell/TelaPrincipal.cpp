@@ -1,4 +1,4 @@
-#include "TelaPrincipal.h"
+#include "shell/TelaPrincipal.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "ClassesConversaoController.h"
-#include "DatabaseError.h"
-#include "PasswordSetting.h"
-#include "WindowPictures.h"
+#include "shell/ClassesConversaoController.h"
+#include "db/DatabaseError.h"
+#include "shell/PasswordSetting.h"
+#include "shell/WindowPictures.h"
 
 TFPrincipal* FPrincipal = nullptr;
 

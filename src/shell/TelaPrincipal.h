@@ -5,10 +5,10 @@
 #include <exception>
 #include <functional>
 
-#include "ConversionUi.h"
-#include "IBDatabase.h"
-#include "IBTransaction.h"
-#include "StringList.h"
+#include "base/ConversionUi.h"
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "base/StringList.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "TerminalUi.h"
+#include "shell/TerminalUi.h"
 
 #ifndef _WIN32
 #include <sys/ioctl.h>

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "ConversionUi.h"
+#include "base/ConversionUi.h"
 
 // The conversion's screen on a terminal. On a terminal, a one-line bar with
 // the percentage and the label text, redrawn at most ten times a second;

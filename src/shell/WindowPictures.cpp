@@ -1,4 +1,4 @@
-#include "WindowPictures.h"
+#include "shell/WindowPictures.h"
 
 #include <QFont>
 #include <QImage>

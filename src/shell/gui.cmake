@@ -13,6 +13,5 @@ qt_add_resources(conversor_gui conversor_gui_estilos
     PREFIX /estilos
     FILES resources/TurquoiseGray.qss
 )
-target_include_directories(conversor_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(conversor_gui PUBLIC conversor_shell Qt6::Widgets)
 conversor_warnings(conversor_gui)

@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "DatabaseError.h"
-#include "Fixtures.h"
-#include "RecordingUi.h"
-#include "classConversao.h"
+#include "db/DatabaseError.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
+#include "base/classConversao.h"
 
 using namespace Qt::StringLiterals;
 

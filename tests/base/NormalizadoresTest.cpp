@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "FormatSettings.h"
-#include "Fixtures.h"
-#include "classConversao.h"
+#include "db/FormatSettings.h"
+#include "support/Fixtures.h"
+#include "base/classConversao.h"
 
 using namespace Qt::StringLiterals;
 

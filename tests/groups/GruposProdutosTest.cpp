@@ -1,11 +1,11 @@
 // Product groups: the record's cleaning, the insert and the driver, on real databases.
 #include <gtest/gtest.h>
 
-#include "ClassesConversaoController.h"
-#include "Fixtures.h"
-#include "GrupoProduto.h"
-#include "GruposProdutosController.h"
-#include "RecordingUi.h"
+#include "shell/ClassesConversaoController.h"
+#include "support/Fixtures.h"
+#include "groups/GrupoProduto.h"
+#include "groups/GruposProdutosController.h"
+#include "support/RecordingUi.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "Fixtures.h"
-#include "PasswordSetting.h"
-#include "SampleData.h"
-#include "TerminalUi.h"
+#include "support/Fixtures.h"
+#include "shell/PasswordSetting.h"
+#include "tools/SampleData.h"
+#include "shell/TerminalUi.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The run controller with drivers of the tests' own making, on real databases.
 #include <gtest/gtest.h>
 
-#include "ClassesConversaoController.h"
-#include "DatabaseError.h"
-#include "Fixtures.h"
-#include "RecordingUi.h"
-#include "classConversao.h"
+#include "shell/ClassesConversaoController.h"
+#include "db/DatabaseError.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
+#include "base/classConversao.h"
 
 namespace {
 

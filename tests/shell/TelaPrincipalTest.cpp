@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "DatabaseError.h"
-#include "Fixtures.h"
-#include "GuiApplication.h"
-#include "PasswordSetting.h"
-#include "RecordingUi.h"
-#include "TelaPrincipal.h"
+#include "db/DatabaseError.h"
+#include "support/Fixtures.h"
+#include "shell/GuiApplication.h"
+#include "shell/PasswordSetting.h"
+#include "support/RecordingUi.h"
+#include "shell/TelaPrincipal.h"
 
 namespace {
 

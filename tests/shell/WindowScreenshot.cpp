@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "GuiApplication.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
-#include "Schema.h"
-#include "TelaPrincipal.h"
+#include "shell/GuiApplication.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "schema/Schema.h"
+#include "shell/TelaPrincipal.h"
 
 namespace {
 

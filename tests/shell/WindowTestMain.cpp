@@ -2,7 +2,7 @@
 // failure escaping an event handler meets the same general error report.
 #include <gtest/gtest.h>
 
-#include "GuiApplication.h"
+#include "shell/GuiApplication.h"
 
 int main(int argc, char** argv)
 {

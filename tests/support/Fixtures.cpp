@@ -1,9 +1,9 @@
-#include "Fixtures.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "Schema.h"
+#include "schema/Schema.h"
 
 namespace {
 

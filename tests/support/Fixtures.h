@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 
 // The password the fixtures create and attach with (embedded attachments do not check it).
 inline const QString kTestPassword = QStringLiteral("plumcider");

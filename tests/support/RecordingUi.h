@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ConversionUi.h"
+#include "base/ConversionUi.h"
 
 // Keeps every label text, gauge change and message box a run produces.
 class RecordingUi : public ConversionUi {

@@ -2,9 +2,9 @@
 // whichever user runs this program. Exit status 0 on success.
 #include <cstdio>
 
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,7 +1,7 @@
-#include "IBTransaction.h"
+#include "db/IBTransaction.h"
 
-#include "Firebird.h"
-#include "IBDatabase.h"
+#include "db/Firebird.h"
+#include "db/IBDatabase.h"
 
 using namespace Firebird;
 

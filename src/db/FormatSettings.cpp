@@ -1,11 +1,11 @@
-#include "FormatSettings.h"
+#include "db/FormatSettings.h"
 
 #include <QTime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "DatabaseError.h"
+#include "db/DatabaseError.h"
 
 namespace {
 constexpr qint64 kJulianDayOfZero = 2415019;  // 30 December 1899

@@ -1,12 +1,12 @@
-#include "IBDatabase.h"
+#include "db/IBDatabase.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "Firebird.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
-#include "Platform.h"
+#include "db/Firebird.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/Platform.h"
 
 using namespace Firebird;
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "FormatSettings.h"
+#include "db/FormatSettings.h"
 
 class TIBDatabase;
 class TIBTransaction;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "FormatSettings.h"
+#include "db/FormatSettings.h"
 
 // Values written into a statement text as literals. Every converter that
 // composes whole statements goes through these, so that a value can never

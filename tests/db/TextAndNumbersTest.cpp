@@ -1,11 +1,11 @@
 // Regional number and date texts, statement literals and named parameters.
 #include <gtest/gtest.h>
 
-#include "DatabaseError.h"
-#include "FormatSettings.h"
-#include "SqlLiteral.h"
-#include "SqlParams.h"
-#include "SqlScript.h"
+#include "db/DatabaseError.h"
+#include "db/FormatSettings.h"
+#include "db/SqlLiteral.h"
+#include "db/SqlParams.h"
+#include "db/SqlScript.h"
 
 TEST(FloatToStr, ShortestFormUpToFifteenDigits)
 {

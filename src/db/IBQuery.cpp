@@ -1,14 +1,14 @@
-#include "IBQuery.h"
+#include "db/IBQuery.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "Firebird.h"
-#include "IBDatabase.h"
-#include "IBTransaction.h"
-#include "SqlParams.h"
-#include "TextCodec.h"
+#include "db/Firebird.h"
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+#include "db/SqlParams.h"
+#include "db/TextCodec.h"
 
 using namespace Firebird;
 

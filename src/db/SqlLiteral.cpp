@@ -1,4 +1,4 @@
-#include "SqlLiteral.h"
+#include "db/SqlLiteral.h"
 
 namespace SqlLiteral {
 

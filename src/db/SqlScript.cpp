@@ -1,9 +1,9 @@
-#include "SqlScript.h"
+#include "db/SqlScript.h"
 
 #include <QRegularExpression>
 
-#include "IBDatabase.h"
-#include "IBTransaction.h"
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
 
 QStringList SplitSqlScript(const QString& script)
 {

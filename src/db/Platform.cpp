@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "db/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>

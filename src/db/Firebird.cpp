@@ -1,4 +1,4 @@
-#include "Firebird.h"
+#include "db/Firebird.h"
 
 #include <QString>
 

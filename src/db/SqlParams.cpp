@@ -1,4 +1,4 @@
-#include "SqlParams.h"
+#include "db/SqlParams.h"
 
 namespace {
 bool IsNameStart(QChar c)

@@ -10,13 +10,13 @@
 #include <unistd.h>
 #endif
 
-#include "DatabaseError.h"
-#include "Fixtures.h"
-#include "FormatSettings.h"
-#include "IBDatabase.h"
-#include "IBQuery.h"
-#include "IBTransaction.h"
-#include "SqlLiteral.h"
+#include "db/DatabaseError.h"
+#include "support/Fixtures.h"
+#include "db/FormatSettings.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/SqlLiteral.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "DatabaseError.h"
+#include "db/DatabaseError.h"
 
 namespace Firebird {
 class IAttachment;

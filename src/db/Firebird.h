@@ -2,7 +2,7 @@
 
 #include <firebird/Interface.h>
 
-#include "DatabaseError.h"
+#include "db/DatabaseError.h"
 
 // Process-wide entry points of the Firebird client library and the one place
 // where its status vectors become exceptions of ours.
