@@ -2,11 +2,13 @@
 
 #include <QString>
 
+#include "base/RunJournal.h"
+
 enum class TMsgDlgType { mtWarning, mtError, mtInformation };
 
 // Everything the conversion code asks of the screen: the gauge (Barra), the
 // progress label (lblInfo), a chance for the window to process its pending
-// messages, and modal message boxes with one OK button. The Qt window, the
+// messages, modal message boxes with one OK button, and the run's journal. The Qt window, the
 // command line and the tests each implement it; nothing else reaches a screen.
 class ConversionUi {
 public:
@@ -25,4 +27,11 @@ public:
 
     // Returns once the user has closed the box.
     virtual void ShowMessage(TMsgDlgType type, const QString& text) = 0;
+
+    // What the run did to its rows; the run controller clears it as a run starts.
+    TRunJournal& Journal() { return FJournal; }
+    const TRunJournal& Journal() const { return FJournal; }
+
+private:
+    TRunJournal FJournal;
 };

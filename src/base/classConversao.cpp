@@ -28,6 +28,16 @@ void TConversao::PCancelaTransacao(TIBTransaction& Transacao)
         Transacao.Rollback();
 }
 
+void TConversao::LimpaComCommit(const QString& SqlDelete)
+{
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(SqlDelete);
+    QAuxiliar->ExecSQL();
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
+    QAuxiliar->ExecSQL();
+}
+
 void TConversao::PLimpaTabela(const QString& NomeTabela)
 {
     try {

@@ -1,15 +1,34 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
 #include <initializer_list>
 #include <memory>
 #include <utility>
 #include <optional>
 
 #include "base/ConversionUi.h"
+#include "base/DestinationTable.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+
+// A reference table whose rows the lookups find by their key columns or add
+// with the next free code. The insert binds the code under the code column's
+// name and each key value under its column's name.
+struct TTabelaReferencia {
+    QString Tabela;                           // CIDADES
+    TDestinationColumn Codigo;                // CODCIDADE, with the code's width
+    std::vector<TDestinationColumn> Chaves;   // CIDADE, ESTADO: looked up and inserted, in this order
+    QString SqlMaximo;                        // the fixed maximum statement
+    QString SqlInsere;                        // the fixed insert
+
+    TDestinationTable Descricao() const;
+    // The statements a run may send for this table, to be checked beforehand.
+    QStringList Comandos() const;
+};
 
 // Base of every record converter, and used as it stands by the run controller
 // (transaction helpers) and by the drivers (reference lookups). It binds the
@@ -68,7 +87,21 @@ public:
     QString FUnidade(const QString& VFUNID);
     QString FRetornaCodClasFis(const QString& ClasFis);
 
+    // The reference tables the lookups write, for the checks before a run.
+    static const TTabelaReferencia& TabelaCidades();
+    static const TTabelaReferencia& TabelaGrupos();
+    static const TTabelaReferencia& TabelaPaises();
+    static const TTabelaReferencia& TabelaClassesCliente();
+    static const TTabelaReferencia& TabelaLocais();
+    static TDestinationTable TabelaUnidades();
+    static QStringList ComandosUnidades();
+
 protected:
+    // What every converter's LimpaTabela does on QAuxiliar: close, run the
+    // delete, close, run "Commit;" (which makes the run's work so far durable
+    // and ends the destination transaction).
+    void LimpaComCommit(const QString& SqlDelete);
+
     std::unique_ptr<TIBQuery> QDestino;   // the converter's own writes
     std::unique_ptr<TIBQuery> QAuxiliar;  // lookups, clearing and side statements
     TIBDatabase& cnBanco;                 // lent by the main window
@@ -77,11 +110,16 @@ protected:
     ConversionUi& Ui;
 
 private:
+    // Find or create by key columns: the body of FCidade, FGrupo, FPais, FClasCli and FLocalProd.
+    // SeNaoAchar, when given, is asked before a row is added.
+    QString FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
+                         const std::function<std::optional<QString>()>& SeNaoAchar = {});
     // The code column of the first row the lookup statement returns, nothing when none.
     std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo);
     // The next free code of a reference table: its largest code plus one,
     // left-padded with zeros to Largura, or the first code when it is empty.
     QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
+    QString FProximoCodigo(const TTabelaReferencia& Tabela);
     // Runs an insert on QAuxiliar with its text parameters bound by name.
     void FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores);
     void TrocaTrigger(TIBDatabase& DbDestino, TIBTransaction& Transacao, const QString& Comando,

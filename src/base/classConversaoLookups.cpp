@@ -13,13 +13,94 @@ namespace {
 
 // Codes are text; as text '999' sorts after '1000', so a plain MAX() would
 // keep answering 999 once a code has grown a digit, and the next insert
-// would collide. The maximum is therefore taken among the longest codes only.
+// would collide. The maximum is therefore taken among the longest codes only,
+// measured without blanks: a CHAR column pads every value to its full width.
 QString LongestCodesOnly(const QString& column, const QString& table)
 {
-    return QStringLiteral(" WHERE CHAR_LENGTH(%1) = (SELECT MAX(CHAR_LENGTH(%1)) FROM %2)").arg(column, table);
+    return QStringLiteral(" WHERE CHAR_LENGTH(TRIM(%1)) = (SELECT MAX(CHAR_LENGTH(TRIM(%1))) FROM %2)")
+        .arg(column, table);
+}
+
+TDestinationColumn Texto(const QString& name, int width = 0)
+{
+    return {name, TColumnKind::Text, width};
 }
 
 }  // namespace
+
+TDestinationTable TTabelaReferencia::Descricao() const
+{
+    TDestinationTable t{Tabela, {Codigo}};
+    t.Columns.insert(t.Columns.end(), Chaves.begin(), Chaves.end());
+    return t;
+}
+
+QStringList TTabelaReferencia::Comandos() const
+{
+    return {SqlMaximo + LongestCodesOnly(Codigo.Name, Tabela), SqlInsere};
+}
+
+const TTabelaReferencia& TConversao::TabelaCidades()
+{
+    static const TTabelaReferencia t{
+        QStringLiteral("CIDADES"), Texto(QStringLiteral("CODCIDADE"), 5),
+        {Texto(QStringLiteral("CIDADE")), Texto(QStringLiteral("ESTADO"))},
+        QStringLiteral(" SELECT MAX(CODCIDADE) AS CODCIDADE     FROM CIDADES                      "),
+        QStringLiteral(
+            " INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, :ESTADO) ")};
+    return t;
+}
+
+const TTabelaReferencia& TConversao::TabelaGrupos()
+{
+    static const TTabelaReferencia t{
+        QStringLiteral("GRUPROD"), Texto(QStringLiteral("CODGRUPO"), 3), {Texto(QStringLiteral("DESCRICAO"))},
+        QStringLiteral(" SELECT MAX(CODGRUPO) AS CODGRUPO    FROM GRUPROD                   "),
+        QStringLiteral(" INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) ")};
+    return t;
+}
+
+const TTabelaReferencia& TConversao::TabelaPaises()
+{
+    static const TTabelaReferencia t{
+        QStringLiteral("PAISES"), Texto(QStringLiteral("CODPAIS"), 4), {Texto(QStringLiteral("NOMEPAIS"), 60)},
+        QStringLiteral(" SELECT MAX(CODPAIS) AS CODPAIS    FROM PAISES                  "),
+        QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) ")};
+    return t;
+}
+
+const TTabelaReferencia& TConversao::TabelaClassesCliente()
+{
+    static const TTabelaReferencia t{
+        QStringLiteral("CLASCLI"), Texto(QStringLiteral("CODCLASCLI"), 3), {Texto(QStringLiteral("DESCRICAO"), 20)},
+        QStringLiteral(" SELECT MAX(CODCLASCLI) AS CODCLASCLI    FROM CLASCLI                       "),
+        QStringLiteral(" INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) ")};
+    return t;
+}
+
+const TTabelaReferencia& TConversao::TabelaLocais()
+{
+    static const TTabelaReferencia t{
+        QStringLiteral("LOCALPROD"), Texto(QStringLiteral("CODLOCAL"), 8), {Texto(QStringLiteral("DESCRICAO"), 20)},
+        QStringLiteral(" SELECT MAX(CODLOCAL) AS CODLOCAL       FROM LOCALPROD                    "),
+        QStringLiteral(" INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   ")};
+    return t;
+}
+
+namespace {
+const QString kBuscaUnidade = QStringLiteral("Select UNIDADE from UNIDADES Where UNIDADE = :PUNIDADE");
+const QString kInsereUnidade = QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)");
+}  // namespace
+
+TDestinationTable TConversao::TabelaUnidades()
+{
+    return {QStringLiteral("UNIDADES"), {Texto(QStringLiteral("UNIDADE"), 6)}};
+}
+
+QStringList TConversao::ComandosUnidades()
+{
+    return {kBuscaUnidade, kInsereUnidade};
+}
 
 QString TConversao::FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura)
 {
@@ -27,8 +108,14 @@ QString TConversao::FProximoCodigo(const QString& SqlMaximo, const QString& Camp
     QAuxiliar->SQL().SetText(SqlMaximo + LongestCodesOnly(Campo, Tabela));
     QAuxiliar->Open();
     const TField& maximo = QAuxiliar->FieldByName(Campo);
-    if (maximo.IsNull()) return StrZero(QStringLiteral("1"), Largura);
+    if (maximo.IsNull())
+        return StrZero(QStringLiteral("1"), Largura);
     return StrZero(QString::number(maximo.AsInteger() + 1), Largura);
+}
+
+QString TConversao::FProximoCodigo(const TTabelaReferencia& Tabela)
+{
+    return FProximoCodigo(Tabela.SqlMaximo, Tabela.Codigo.Name, Tabela.Tabela, Tabela.Codigo.Width);
 }
 
 std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const QString& Campo)
@@ -36,7 +123,8 @@ std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const Q
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlBusca);
     QAuxiliar->Open();
-    if (QAuxiliar->IsEmpty()) return std::nullopt;
+    if (QAuxiliar->IsEmpty())
+        return std::nullopt;
     return QAuxiliar->FieldByName(Campo).AsString();
 }
 
@@ -44,102 +132,66 @@ void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pa
 {
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlInsere);
-    for (const auto& [nome, valor] : Valores) QAuxiliar->ParamByName(nome).SetAsString(valor);
+    for (const auto& [nome, valor] : Valores)
+        QAuxiliar->ParamByName(nome).SetAsString(valor);
     QAuxiliar->ExecSQL();
+}
+
+QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
+                                 const std::function<std::optional<QString>()>& SeNaoAchar)
+{
+    QString busca = QStringLiteral("SELECT ") + Tabela.Codigo.Name + QStringLiteral(" FROM ") + Tabela.Tabela;
+    for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
+        busca += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Tabela.Chaves[i].Name +
+                 QStringLiteral(" = ") + SqlLiteral::Text(Valores.at(qsizetype(i)));
+    if (const auto achado = FBuscaCodigo(busca, Tabela.Codigo.Name))
+        return *achado;
+    if (SeNaoAchar)
+        if (const auto achado = SeNaoAchar())
+            return *achado;
+
+    const QString codigo = FProximoCodigo(Tabela);
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(Tabela.SqlInsere);
+    QAuxiliar->ParamByName(Tabela.Codigo.Name).SetAsString(codigo);
+    for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
+        QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(Valores.at(qsizetype(i)));
+    QAuxiliar->ExecSQL();
+    return codigo;
 }
 
 QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
 {
-    const QString cidade = UpperAscii(Cidade);
-    const QString estado = UpperAscii(Estado);
-    auto achado =
-        FBuscaCodigo(QStringLiteral("SELECT CODCIDADE FROM CIDADES WHERE CIDADE = ") + SqlLiteral::Text(cidade) +
-                         QStringLiteral(" AND ESTADO = ") + SqlLiteral::Text(estado),
-                     QStringLiteral("CODCIDADE"));
-    // Some systems wrote Belo Horizonte as BHTE.
-    if (!achado && Cidade == QLatin1String("BHTE"))
-        achado = FBuscaCodigo(QStringLiteral(" SELECT CODCIDADE                      FROM CIDADES                 "
-                                             "      WHERE CIDADE = 'BELO HORIZONTE' "),
-                              QStringLiteral("CODCIDADE"));
-    if (achado) return *achado;
-
-    const QString codigo =
-        FProximoCodigo(QStringLiteral(" SELECT MAX(CODCIDADE) AS CODCIDADE     FROM CIDADES                      "),
-                       QStringLiteral("CODCIDADE"), QStringLiteral("CIDADES"), 5);
-    FInsere(
-        QStringLiteral(
-            " INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, :ESTADO) "),
-        {{QStringLiteral("CODCIDADE"), codigo},
-         {QStringLiteral("CIDADE"), cidade},
-         {QStringLiteral("ESTADO"), estado}});
-    return codigo;
+    // Some systems wrote Belo Horizonte as BHTE: when no BHTE is there, the
+    // row of BELO HORIZONTE counts, whatever its state, before a city BHTE is added.
+    auto beloHorizonte = [&]() -> std::optional<QString> {
+        if (Cidade != QLatin1String("BHTE"))
+            return std::nullopt;
+        return FBuscaCodigo(QStringLiteral(" SELECT CODCIDADE                      FROM CIDADES                 "
+                                           "      WHERE CIDADE = 'BELO HORIZONTE' "),
+                            TabelaCidades().Codigo.Name);
+    };
+    return FBuscaOuCria(TabelaCidades(), {UpperAscii(Cidade), UpperAscii(Estado)}, beloHorizonte);
 }
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
-    const QString descricao = UpperAscii(Grupo);
-    const auto achado =
-        FBuscaCodigo(QStringLiteral("SELECT CODGRUPO FROM GRUPROD WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
-                     QStringLiteral("CODGRUPO"));
-    if (achado) return *achado;
-
-    const QString codigo =
-        FProximoCodigo(QStringLiteral(" SELECT MAX(CODGRUPO) AS CODGRUPO    FROM GRUPROD                   "),
-                       QStringLiteral("CODGRUPO"), QStringLiteral("GRUPROD"), 3);
-    FInsere(
-        QStringLiteral(" INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) "),
-        {{QStringLiteral("CODGRUPO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
-    return codigo;
+    return FBuscaOuCria(TabelaGrupos(), {UpperAscii(Grupo)});
 }
 
 QString TConversao::FPais(const QString& Pais)
 {
-    const QString nome = UpperAscii(FirstChars(Pais, 60));
-    const auto achado =
-        FBuscaCodigo(QStringLiteral("SELECT CODPAIS FROM PAISES WHERE NOMEPAIS = ") + SqlLiteral::Text(nome),
-                     QStringLiteral("CODPAIS"));
-    if (achado) return *achado;
-
-    const QString codigo =
-        FProximoCodigo(QStringLiteral(" SELECT MAX(CODPAIS) AS CODPAIS    FROM PAISES                  "),
-                       QStringLiteral("CODPAIS"), QStringLiteral("PAISES"), 4);
-    FInsere(QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) "),
-            {{QStringLiteral("CODPAIS"), codigo}, {QStringLiteral("NOMEPAIS"), nome}});
-    return codigo;
+    return FBuscaOuCria(TabelaPaises(), {UpperAscii(FirstChars(Pais, 60))});
 }
 
 QString TConversao::FClasCli(const QString& ClasCli)
 {
-    const QString descricao = UpperAscii(FirstChars(ClasCli, 20));
-    const auto achado =
-        FBuscaCodigo(QStringLiteral("SELECT CODCLASCLI FROM CLASCLI WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
-                     QStringLiteral("CODCLASCLI"));
-    if (achado) return *achado;
-
-    const QString codigo =
-        FProximoCodigo(QStringLiteral(" SELECT MAX(CODCLASCLI) AS CODCLASCLI    FROM CLASCLI                       "),
-                       QStringLiteral("CODCLASCLI"), QStringLiteral("CLASCLI"), 3);
-    FInsere(QStringLiteral(
-                " INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) "),
-            {{QStringLiteral("CODCLASCLI"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
-    return codigo;
+    return FBuscaOuCria(TabelaClassesCliente(), {UpperAscii(FirstChars(ClasCli, 20))});
 }
 
 QString TConversao::FLocalProd(const QString& LocalProd)
 {
-    const QString descricao = UpperAscii(FirstChars(LocalProd, 20));
-    const auto achado =
-        FBuscaCodigo(QStringLiteral("SELECT CODLOCAL FROM LOCALPROD WHERE DESCRICAO = ") + SqlLiteral::Text(descricao),
-                     QStringLiteral("CODLOCAL"));
-    if (achado) return *achado;
-
-    const QString codigo =
-        FProximoCodigo(QStringLiteral(" SELECT MAX(CODLOCAL) AS CODLOCAL       FROM LOCALPROD                    "),
-                       QStringLiteral("CODLOCAL"), QStringLiteral("LOCALPROD"), 8);
-    FInsere(QStringLiteral(
-                " INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   "),
-            {{QStringLiteral("CODLOCAL"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
-    return codigo;
+    return FBuscaOuCria(TabelaLocais(), {UpperAscii(FirstChars(LocalProd, 20))});
 }
 
 QString TConversao::FFabricante(const QString& Fabricante)
@@ -216,9 +268,10 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
     const QString codigo = FProximoCodigo(QStringLiteral(" Select Max(CODCLASFIS) as CodClasFis From CLASFISC "),
                                           QStringLiteral("CodClasFis"), QStringLiteral("CLASFISC"), 4);
     if (codigo.size() > 4)
-        throw Exception(QStringLiteral("Não há código livre para a classificação fiscal %1: "
-                                       "os 9999 códigos de CLASFISC estão em uso.")
-                            .arg(ClasFis));
+        throw Exception(QStringLiteral("A classificação fiscal %1 não pôde ser cadastrada: o próximo código seria "
+                                       "%2, que não cabe nos quatro caracteres do código de CLASFISC "
+                                       "(o maior código em uso é %3).")
+                            .arg(ClasFis, codigo, QString::number(codigo.toLongLong() - 1)));
     FInsere(QStringLiteral(" Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA     "
                            ")             VALUES   (:CodClasFis, :CodigoNCM, :CodNBM, "
                            ":CODNATRECEITA )"),
@@ -274,13 +327,11 @@ QString TConversao::FUnidade(const QString& VFUNID)
     const QString unidade = UpperAscii(FirstChars(VFUNID, 6));
     try {
         QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral("Select UNIDADE from UNIDADES Where UNIDADE = :PUNIDADE"));
+        QAuxiliar->SQL().SetText(kBuscaUnidade);
         QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
         QAuxiliar->Open();
-        if (QAuxiliar->IsEmpty()) {
-            FInsere(QStringLiteral("Insert Into UNIDADES (UNIDADE) Values(:PUNIDADE)"),
-                    {{QStringLiteral("PUNIDADE"), unidade}});
-        }
+        if (QAuxiliar->IsEmpty())
+            FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
     } catch (const std::exception&) {
         Ui.ShowMessage(TMsgDlgType::mtWarning, QStringLiteral("Erro ao converter Unidade."));
     }

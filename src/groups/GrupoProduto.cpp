@@ -7,6 +7,16 @@ const QString TConverteGruposProd::SqlInsert = QStringLiteral(
     "DIASESTMINIMO)           VALUES (:pCODGRUPO,              :pDESCRICAO,             :pDIASESTMAXIMO,         "
     ":pDIASESTMINIMO) ");
 
+const TDestinationTable& TConverteGruposProd::Tabela()
+{
+    static const TDestinationTable t{QStringLiteral("GRUPROD"),
+                                     {{QStringLiteral("CODGRUPO"), TColumnKind::Text, 3},
+                                      {QStringLiteral("DESCRICAO"), TColumnKind::Text, 30},
+                                      {QStringLiteral("DIASESTMAXIMO"), TColumnKind::Integer, 0},
+                                      {QStringLiteral("DIASESTMINIMO"), TColumnKind::Integer, 0}}};
+    return t;
+}
+
 TConverteGruposProd::TConverteGruposProd(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
 {
     LimpaVariavel();
@@ -32,12 +42,7 @@ void TConverteGruposProd::LimpaVariavel()
 
 void TConverteGruposProd::LimpaTabela()
 {
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Delete From GRUPROD"));
-    QAuxiliar->ExecSQL();
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
-    QAuxiliar->ExecSQL();
+    LimpaComCommit(QStringLiteral("Delete From GRUPROD"));
 }
 
 bool TConverteGruposProd::ExecutaSql()

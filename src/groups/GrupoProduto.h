@@ -12,6 +12,8 @@ public:
     // The insert ExecutaSql runs, parameters pCODGRUPO, pDESCRICAO,
     // pDIASESTMAXIMO and pDIASESTMINIMO.
     static const QString SqlInsert;
+    // GRUPROD as the insert writes it.
+    static const TDestinationTable& Tabela();
 
     TConverteGruposProd(TIBDatabase& cBanco, ConversionUi& ui);
 

@@ -2,10 +2,29 @@
 
 #include <memory>
 
+#include "base/RowLoop.h"
+#include "base/SourceRow.h"
 #include "groups/GrupoProduto.h"
 
 const QString TClassPreencheDadosGruposProdutos::SqlBusca =
     QStringLiteral("SELECT CODIGO, DESCRICAO            FROM GRUPO_PRODUTOS             ");
+
+TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
+{
+    TConversionDriver d;
+    d.Param = QStringLiteral("GRUPOSPRODUTOS");
+    d.Name = QStringLiteral("grupos");
+    d.Aliases = {QStringLiteral("gruposprodutos"), QStringLiteral("grupos_produtos"),
+                 QStringLiteral("gruposdeprodutos")};
+    d.CheckBox = QStringLiteral("chkGruposProdutos");
+    d.Requirements.SourceTable = QStringLiteral("GRUPO_PRODUTOS");
+    d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.DestinationTables = {TConverteGruposProd::Tabela()};
+    d.Requirements.DestinationStatements = [](TIBDatabase&, ConversionUi&) {
+        return QStringList{TConverteGruposProd::SqlInsert};
+    };
+    return d;
+}
 
 TIBQuery& TClassPreencheDadosGruposProdutos::BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca)
 {
@@ -23,27 +42,14 @@ void TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos(TIBDatabase&
 
     conversor->LimpaTabela();
     BuscaGruposProdutosBDOrigem(*qryBusca);
-    qryBusca->Last();
-    ui.SetGaugeMaxValue(qryBusca->RecordCount());
-    qryBusca->First();
+    PercorreRegistros(*qryBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"),
+                      QStringLiteral("Convertendo Grupos de produtos - Registro "), DbDestino, ui,
+                      [&](TSourceRow& linha) {
+                          conversor->SetCodigo(linha.Text(QStringLiteral("CODIGO")));
+                          conversor->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
+                          conversor->ExecutaSql();
+                      });
 
-    const TField& codigo = qryBusca->FieldByName(QStringLiteral("CODIGO"));
-    const TField& descricao = qryBusca->FieldByName(QStringLiteral("DESCRICAO"));
-    const QString texto = QStringLiteral("Convertendo Grupos de produtos - Registro ");
-    const QString de = QStringLiteral(" de ");
-    for (int contador = 1; !qryBusca->Eof(); ++contador) {
-        ui.SetLabelCaption(texto + QString::number(contador) + de + QString::number(ui.GaugeMaxValue()));
-        ui.ProcessMessages();
-        conversor->SetCodigo(codigo.AsString());
-        conversor->SetDescricao(descricao.AsString());
-        conversor->ExecutaSql();
-        qryBusca->Next();
-        ui.AddGaugeProgress(1);
-    }
-
-    ui.SetLabelCaption(QString());
-    ui.SetGaugeProgress(0);
-    ui.SetGaugeMaxValue(0);
     conversor.reset();
     qryBusca.reset();
 }

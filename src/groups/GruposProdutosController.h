@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -12,6 +13,8 @@ class TClassPreencheDadosGruposProdutos {
 public:
     // The fixed source query.
     static const QString SqlBusca;
+    // What the run needs of both databases, and the names the program shows.
+    static TConversionDriver Descricao();
 
     // Sets the fixed source query on qryBusca, opens it and returns it.
     static TIBQuery& BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca);

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <memory>
 
+#include "db/SqlLiteral.h"
+
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
 #include "db/IBQuery.h"
@@ -10,16 +12,46 @@
 
 namespace {
 
-QSet<QString> TableNames(TIBDatabase& db)
+// Names of the tables and views of a database, as stored (unquoted names in upper case).
+QStringList TableNames(TIBDatabase& db)
 {
     TIBQuery q(&db);
     q.SQL().SetText(QStringLiteral("SELECT RDB$RELATION_NAME AS NOME FROM RDB$RELATIONS"));
     q.Open();
-    QSet<QString> names;
+    QStringList names;
     for (; !q.Eof(); q.Next())
-        names.insert(q.FieldByName(QStringLiteral("NOME")).AsString().trimmed().toUpper());
+        names << q.FieldByName(QStringLiteral("NOME")).AsString().trimmed();
     q.Close();
     return names;
+}
+
+// Column names of one table, as stored.
+QSet<QString> ColumnNames(TIBDatabase& db, const QString& table)
+{
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ") +
+                    SqlLiteral::Text(table));
+    q.Open();
+    QSet<QString> names;
+    for (; !q.Eof(); q.Next())
+        names.insert(q.FieldByName(QStringLiteral("NOME")).AsString().trimmed());
+    q.Close();
+    return names;
+}
+
+// The statements name tables and columns without quotes, which the database
+// reads in upper case; a name created between quotes in other letters is
+// another name.
+QString Stored(const QString& name)
+{
+    return name.toUpper();
+}
+
+QString JoinNames(const QStringList& names)
+{
+    if (names.size() <= 1)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + names.last();
 }
 
 }  // namespace
@@ -31,20 +63,15 @@ TClassesConversaoController::TClassesConversaoController(std::vector<TConversion
 {
 }
 
-std::vector<TConversionDriver> TClassesConversaoController::DriversDoPrograma()
+const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoPrograma()
 {
-    // In run order: clients, suppliers, product groups, products.
-    std::vector<TConversionDriver> drivers;
-
-    TConversionDriver grupos;
-    grupos.Param = QStringLiteral("GRUPOSPRODUTOS");
-    grupos.Requirements.SourceTable = QStringLiteral("GRUPO_PRODUTOS");
-    grupos.Requirements.SourceQuery = TClassPreencheDadosGruposProdutos::SqlBusca;
-    grupos.Requirements.DestinationTables = {QStringLiteral("GRUPROD")};
-    grupos.Requirements.DestinationStatements = {TConverteGruposProd::SqlInsert};
-    grupos.Run = &TClassesConversaoController::PConverteGruposProdutos;
-    drivers.push_back(std::move(grupos));
-
+    static const std::vector<TConversionDriver> drivers = [] {
+        // In run order: clients, suppliers, product groups, products.
+        std::vector<TConversionDriver> d;
+        d.push_back(TClassPreencheDadosGruposProdutos::Descricao());
+        d.back().Run = &TClassesConversaoController::PConverteGruposProdutos;
+        return d;
+    }();
     return drivers;
 }
 
@@ -69,6 +96,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
                                                    ConversionUi& ui)
 {
     bool result = false;
+    ui.Journal().Clear();
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
     conversao.PIniciaTransacao(Transacao);
@@ -77,7 +105,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         for (const auto& d : FDrivers)
             if (MParams.Values(d.Param) == QLatin1String("S"))
                 selecionados.push_back(&d);
-        PVerificaBancos(selecionados, BDOrigem, BDDestino);
+        PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
         for (const TConversionDriver* d : selecionados)
             d->Run(BDOrigem, BDDestino, ui);
         conversao.PConfirmaTransacao(Transacao);
@@ -99,7 +127,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
 }
 
 void TClassesConversaoController::PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados,
-                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino)
+                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui)
 {
     if (selecionados.empty())
         return;
@@ -117,14 +145,22 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
                                 .arg(BDOrigem.DatabaseName(), e.Message()));
         }
     }
-    const QSet<QString> origem = TableNames(BDOrigem);
+    const QStringList origem = TableNames(BDOrigem);
     for (const TConversionDriver* d : selecionados) {
         const TDriverRequirements& r = d->Requirements;
         if (r.SourceTable.isEmpty())
             continue;
-        if (!origem.contains(r.SourceTable.toUpper()))
+        if (!origem.contains(Stored(r.SourceTable))) {
+            for (const QString& name : origem)
+                if (name.compare(r.SourceTable, Qt::CaseInsensitive) == 0)
+                    throw Exception(QStringLiteral(
+                                        "A tabela %1 não existe no banco de dados de origem \"%2\". Há uma tabela "
+                                        "chamada \"%3\", com letras minúsculas no nome (criada entre aspas), que a "
+                                        "conversão não lê: ela procura %1, em maiúsculas.")
+                                        .arg(Stored(r.SourceTable), BDOrigem.DatabaseName(), name));
             throw Exception(QStringLiteral("A tabela %1 não existe no banco de dados de origem \"%2\".")
-                                .arg(r.SourceTable, BDOrigem.DatabaseName()));
+                                .arg(Stored(r.SourceTable), BDOrigem.DatabaseName()));
+        }
         if (!r.SourceQuery.isEmpty()) {
             TIBQuery q(&BDOrigem);
             q.SQL().SetText(r.SourceQuery);
@@ -133,25 +169,43 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
             } catch (const Exception& e) {
                 throw Exception(
                     QStringLiteral("A tabela %1 do banco de dados de origem não tem as colunas que a conversão lê:\n%2")
-                        .arg(r.SourceTable, e.Message()));
+                        .arg(Stored(r.SourceTable), e.Message()));
             }
         }
     }
 
-    // Destination: every table written, and the fixed statements accepted.
-    const QSet<QString> destino = TableNames(BDDestino);
+    // Destination: every table written, with every column named, and the
+    // statements accepted as they will be sent.
+    const QStringList destino = TableNames(BDDestino);
     QStringList faltando;
     for (const TConversionDriver* d : selecionados)
-        for (const QString& t : d->Requirements.DestinationTables)
-            if (!destino.contains(t.toUpper()) && !faltando.contains(t.toUpper()))
-                faltando << t.toUpper();
+        for (const TDestinationTable& t : d->Requirements.DestinationTables)
+            if (!destino.contains(Stored(t.Name)) && !faltando.contains(Stored(t.Name)))
+                faltando << Stored(t.Name);
     if (!faltando.isEmpty())
         throw Exception(QStringLiteral("O banco de dados de destino \"%1\" não tem %2 %3.")
                             .arg(BDDestino.DatabaseName(),
                                  faltando.size() == 1 ? QStringLiteral("a tabela") : QStringLiteral("as tabelas"),
-                                 faltando.join(QStringLiteral(", "))));
+                                 JoinNames(faltando)));
     for (const TConversionDriver* d : selecionados)
-        for (const QString& statement : d->Requirements.DestinationStatements) {
+        for (const TDestinationTable& t : d->Requirements.DestinationTables) {
+            const QSet<QString> colunas = ColumnNames(BDDestino, Stored(t.Name));
+            QStringList semColuna;
+            for (const TDestinationColumn& c : t.Columns)
+                if (!colunas.contains(Stored(c.Name)) && !semColuna.contains(Stored(c.Name)))
+                    semColuna << Stored(c.Name);
+            if (!semColuna.isEmpty())
+                throw Exception(QStringLiteral("A tabela %1 do banco de dados de destino \"%2\" não tem %3 %4, "
+                                               "que a conversão grava. Nada foi alterado.")
+                                    .arg(Stored(t.Name), BDDestino.DatabaseName(),
+                                         semColuna.size() == 1 ? QStringLiteral("a coluna")
+                                                               : QStringLiteral("as colunas"),
+                                         JoinNames(semColuna)));
+        }
+    for (const TConversionDriver* d : selecionados) {
+        if (!d->Requirements.DestinationStatements)
+            continue;
+        for (const QString& statement : d->Requirements.DestinationStatements(BDDestino, ui)) {
             TIBQuery q(&BDDestino);
             q.SQL().SetText(statement);
             try {
@@ -161,4 +215,5 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
                                     .arg(e.Message()));
             }
         }
+    }
 }

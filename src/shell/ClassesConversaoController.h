@@ -6,17 +6,10 @@
 #include <vector>
 
 #include "base/ConversionUi.h"
-#include "base/DriverRequirements.h"
+#include "base/ConversionDriver.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 #include "base/StringList.h"
-
-// One table's conversion as the run controller sees it.
-struct TConversionDriver {
-    QString Param;  // its name in the parameter list: CLIENTES, FORNECEDORES, GRUPOSPRODUTOS, PRODUTOS
-    TDriverRequirements Requirements;
-    std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui)> Run;
-};
 
 // Performs one conversion run: the destination transaction around it, the
 // driver of each ticked table in the fixed order, the outcome in a message box.
@@ -32,15 +25,16 @@ public:
 
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();
-    // The driver list of this program, in run order.
-    static std::vector<TConversionDriver> DriversDoPrograma();
+    // The one registration of the program's table conversions, in run order:
+    // the command line's table names and the window's boxes come from here too.
+    static const std::vector<TConversionDriver>& DriversDoPrograma();
 
 private:
     // Before anything is emptied: the source can be attached and has every
     // table and column the ticked drivers read; the destination has every
     // table they write and accepts their fixed statements.
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
-                         TIBDatabase& BDDestino);
+                         TIBDatabase& BDDestino, ConversionUi& ui);
 
     // One per table: creates its driver, runs it, releases it.
     static void PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);

@@ -73,19 +73,6 @@ const char kAjuda[] =
     "     confirmado (as tabelas já esvaziadas continuam vazias);\n"
     "  2  argumentos inválidos, ou banco de dados que não pôde ser aberto.\n";
 
-// The names a user types, and the names of the parameter list.
-struct TableName {
-    const char* Cli;
-    const char* Param;
-    const char* Display;
-};
-const TableName kTables[] = {
-    {"clientes", "CLIENTES", "clientes"},
-    {"fornecedores", "FORNECEDORES", "fornecedores"},
-    {"grupos", "GRUPOSPRODUTOS", "grupos"},
-    {"produtos", "PRODUTOS", "produtos"},
-};
-
 void Print(std::FILE* f, const QString& text)
 {
     std::fputs(text.toUtf8().constData(), f);
@@ -97,15 +84,26 @@ void Error(const QString& text)
     Print(stderr, QStringLiteral("conversor: ") + text + u'\n');
 }
 
-const TableName* FindTable(const QString& name)
+// The registered conversion a user's table name means, or nothing.
+const TConversionDriver* FindTable(const QString& name)
 {
     const QString n = name.trimmed().toLower();
-    for (const TableName& t : kTables)
-        if (n == QLatin1String(t.Cli) || n == QString::fromLatin1(t.Param).toLower())
-            return &t;
-    if (n == QLatin1String("grupos_produtos") || n == QLatin1String("gruposdeprodutos"))
-        return &kTables[2];
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (n == d.Name || n == d.Param.toLower())
+            return &d;
+        for (const QString& alias : d.Aliases)
+            if (n == alias)
+                return &d;
+    }
     return nullptr;
+}
+
+QStringList KnownNames()
+{
+    QStringList names;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+        names << d.Name;
+    return names;
 }
 
 QString JoinNames(const QStringList& names)
@@ -180,61 +178,27 @@ bool Parse(const QStringList& args, Arguments& out)
 QStringList SelectTables(const QString& list)
 {
     const QStringList available = TClassesConversaoController::TabelasDisponiveis();
-    auto display = [](const QString& param) {
-        for (const TableName& t : kTables)
-            if (param == QLatin1String(t.Param))
-                return QString::fromLatin1(t.Display);
-        return param.toLower();
-    };
-    QStringList availableNames;
-    for (const QString& p : available)
-        availableNames << display(p);
-
+    const QString known = JoinNames(KnownNames() << QStringLiteral("all"));
     QStringList wanted;  // parameter names
-    QStringList notBuilt;
-    bool all = false;
     for (const QString& item : list.split(u',')) {
         const QString name = item.trimmed();
         if (name.isEmpty())
             continue;
         if (name.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String("todas"), Qt::CaseInsensitive) == 0) {
-            all = true;
+            wanted = available;
             continue;
         }
-        const TableName* t = FindTable(name);
-        if (!t) {
-            Error(QStringLiteral("tabela desconhecida \"%1\". Use clientes, fornecedores, grupos, produtos ou all.")
-                      .arg(name));
+        const TConversionDriver* d = FindTable(name);
+        if (!d) {
+            Error(QStringLiteral("tabela desconhecida \"%1\". Use %2.").arg(name, known));
             return {};
         }
-        const QString param = QString::fromLatin1(t->Param);
-        if (!available.contains(param))
-            notBuilt << QString::fromLatin1(t->Display);
-        else if (!wanted.contains(param))
-            wanted << param;
-    }
-    if (!notBuilt.isEmpty()) {
-        notBuilt.removeDuplicates();
-        Error(QStringLiteral("a conversão de %1 ainda não está disponível nesta versão. Disponível: %2.")
-                  .arg(JoinNames(notBuilt), JoinNames(availableNames)));
-        return {};
-    }
-    if (all) {
-        wanted = available;
-        QStringList missing;
-        for (const TableName& t : kTables)
-            if (!available.contains(QLatin1String(t.Param)))
-                missing << QString::fromLatin1(t.Display);
-        if (!missing.isEmpty())
-            Print(stderr, QStringLiteral("Observação: %1 ainda não %2 disponíveis nesta versão; será convertido: %3.\n")
-                              .arg(JoinNames(missing), missing.size() == 1 ? QStringLiteral("está")
-                                                                           : QStringLiteral("estão"),
-                                   JoinNames(availableNames)));
+        if (!wanted.contains(d->Param))
+            wanted << d->Param;
     }
     if (wanted.isEmpty()) {
-        Error(QStringLiteral("nenhuma tabela informada em --tables. Use clientes, fornecedores, grupos, produtos ou "
-                             "all."));
+        Error(QStringLiteral("nenhuma tabela informada em --tables. Use %1.").arg(known));
         return {};
     }
     // The run order is the controller's; keep the list in that order too.
@@ -417,35 +381,49 @@ int Convert(const Arguments& args)
     for (const QString& t : tables)
         params.Add(t + QStringLiteral("=S"));
 
-    bool ok = false;
-    {
-        TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
-        TClassesConversaoController controller;
-        ok = controller.FEfetuaConversao(params, ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, ui);
-    }
+    TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
+    TClassesConversaoController controller;
+    const bool ok =
+        controller.FEfetuaConversao(params, ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, ui);
 
     // What each table holds now, asked of the databases themselves.
+    const TRunJournal& journal = ui.Journal();
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
         if (!tables.contains(d.Param))
             continue;
-        QString name = d.Param.toLower();
-        for (const TableName& t : kTables)
-            if (d.Param == QLatin1String(t.Param))
-                name = QString::fromLatin1(t.Display);
-        QString line = name + QStringLiteral(": ");
+        const QString& source = d.Requirements.SourceTable;
+        QString line = d.Name + QStringLiteral(": ");
         try {
-            line += QStringLiteral("%1 linhas lidas de %2").arg(CountRows(ibdOrigem, d.Requirements.SourceTable))
-                        .arg(d.Requirements.SourceTable);
+            line += QStringLiteral("%1 linhas lidas de %2").arg(CountRows(ibdOrigem, source)).arg(source);
         } catch (const std::exception&) {
-            line += QStringLiteral("linhas lidas de %1 desconhecidas").arg(d.Requirements.SourceTable);
+            line += QStringLiteral("linhas lidas de %1 desconhecidas").arg(source);
         }
-        for (const QString& dest : d.Requirements.DestinationTables) {
+        const TRunJournal::TTableCounts counts = journal.Counts(source);
+        if (counts.Skipped > 0)
+            line += QStringLiteral(" (%1 não %2)")
+                        .arg(counts.Skipped)
+                        .arg(counts.Skipped == 1 ? QStringLiteral("gravada") : QStringLiteral("gravadas"));
+        for (const TDestinationTable& dest : d.Requirements.DestinationTables) {
             try {
-                line += QStringLiteral("; %1 tem agora %2 linhas").arg(dest).arg(CountRows(ibdVantoro, dest));
+                line += QStringLiteral("; %1 tem agora %2 linhas").arg(dest.Name).arg(CountRows(ibdVantoro, dest.Name));
             } catch (const std::exception&) {
             }
         }
         Print(stdout, line + u'\n');
+        const auto fitted = journal.FittedColumns(source);
+        if (!fitted.empty()) {
+            QStringList columns;
+            int total = 0;
+            for (const auto& [column, count] : fitted) {
+                columns << QStringLiteral("%1 (%2)").arg(column).arg(count);
+                total += count;
+            }
+            Print(stdout, QStringLiteral("  %1 %2 com caracteres que o destino não guarda, %3: %4\n")
+                              .arg(total)
+                              .arg(total == 1 ? QStringLiteral("valor ajustado") : QStringLiteral("valores ajustados"),
+                                   columns.size() == 1 ? QStringLiteral("na coluna") : QStringLiteral("nas colunas"),
+                                   columns.join(QStringLiteral(", "))));
+        }
     }
     return ok ? kSuccess : kRunFailed;
 }

@@ -101,11 +101,9 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     EXPECT_FALSE(r.Err.contains(u'\r'));
     EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
 
-    // "all" converts what this build has, and says what it leaves out
-    const Result all = Convert(QStringLiteral("all"));
-    EXPECT_EQ(all.ExitCode, 0) << qPrintable(all.Err);
-    EXPECT_TRUE(all.Err.contains(QStringLiteral("ainda não estão disponíveis nesta versão; será convertido: grupos")))
-        << qPrintable(all.Err);
+    // the parameter list's name works too
+    const Result again = Convert(QStringLiteral("gruposprodutos"));
+    EXPECT_EQ(again.ExitCode, 0) << qPrintable(again.Err);
     EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
 }
 
@@ -143,8 +141,6 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
          QStringLiteral("O caminho do banco de dados está vazio!\n")},
         {"unknown table", Args(source, dest, QStringLiteral("grupos,estoque")),
          QStringLiteral("tabela desconhecida \"estoque\"")},
-        {"table not built yet", Args(source, dest, QStringLiteral("Clientes,grupos")),
-         QStringLiteral("a conversão de clientes ainda não está disponível nesta versão. Disponível: grupos.")},
         {"no table", Args(source, dest, QStringLiteral(" , ")), QStringLiteral("nenhuma tabela informada")},
         {"same file twice", Args(dest, dest, QStringLiteral("grupos")), QStringLiteral("o mesmo arquivo")},
         {"unknown option", {QStringLiteral("--origem"), source}, QStringLiteral("argumento desconhecido \"--origem\"")},

@@ -20,7 +20,7 @@ TConversionDriver Driver(const QString& param, const QString& sourceTable, const
     d.Param = param;
     d.Requirements.SourceTable = sourceTable;
     d.Requirements.SourceQuery = QStringLiteral("SELECT CODIGO, DESCRICAO FROM ") + sourceTable;
-    d.Requirements.DestinationTables = {destTable};
+    d.Requirements.DestinationTables = {TDestinationTable{destTable, {}}};
     d.Run = [=](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui) {
         if (order)
             order->push_back(param);

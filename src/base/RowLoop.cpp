@@ -1,0 +1,49 @@
+#include "base/RowLoop.h"
+
+#include "base/ConversionUi.h"
+#include "base/SourceRow.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+
+TTextFitter DestinationFitter(TIBDatabase& destino)
+{
+    // A transaction of its own: the run's transaction is the run's to start and end.
+    TIBTransaction leitura(&destino);
+    TIBQuery q(&destino);
+    q.SetTransaction(&leitura);
+    q.SQL().SetText(QStringLiteral("SELECT RDB$CHARACTER_SET_NAME AS NOME FROM RDB$DATABASE"));
+    q.Open();
+    const QString name = q.Eof() ? QString() : q.Fields(0).AsString();
+    q.Close();
+    leitura.Commit();
+    return TTextFitter::ForCharacterSet(name);
+}
+
+void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
+                       TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte)
+{
+    qryBusca.Last();
+    ui.SetGaugeMaxValue(qryBusca.RecordCount());
+    qryBusca.First();
+
+    TRunJournal& journal = ui.Journal();
+    journal.TableStarted(tabela);
+    TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), journal);
+    const QString de = QStringLiteral(" de ");
+    for (int n = 1; !qryBusca.Eof(); ++n) {
+        ui.SetLabelCaption(progressText + QString::number(n) + de + QString::number(ui.GaugeMaxValue()));
+        ui.ProcessMessages();
+        row.MoveTo(n);
+        journal.RowRead(tabela);
+        converte(row);
+        if (!row.Skipped())
+            journal.RowWritten(tabela);
+        qryBusca.Next();
+        ui.AddGaugeProgress(1);
+    }
+
+    ui.SetLabelCaption(QString());
+    ui.SetGaugeProgress(0);
+    ui.SetGaugeMaxValue(0);
+}

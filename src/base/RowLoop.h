@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "base/TextFitting.h"
+
+class TIBDatabase;
+class TIBQuery;
+class TSourceRow;
+class ConversionUi;
+
+// The destination's character set, as its fitter.
+TTextFitter DestinationFitter(TIBDatabase& destino);
+
+// What every driver does with its opened source query: move to the last row
+// to learn the row count and make it the gauge's maximum, back to the first;
+// then for every row set the label to progressText, the row number, " de "
+// and the count, let the window process its pending messages, convert the
+// row, move on and advance the gauge; finally clear the label and reset the
+// gauge. Failures travel to the caller with the label still naming the row.
+void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
+                       TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte);

@@ -1,0 +1,47 @@
+#include "base/SourceRow.h"
+
+#include "base/RunJournal.h"
+#include "db/IBQuery.h"
+
+TSourceRow::TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextFitter fitter, TRunJournal& journal)
+    : FQuery(query), FTable(std::move(table)), FKeyColumn(std::move(keyColumn)), FFitter(fitter), FJournal(journal)
+{
+}
+
+const TField& TSourceRow::Field(const QString& column) const
+{
+    for (const auto& [name, field] : FFields)
+        if (name == column)
+            return *field;
+    const TField& field = FQuery.FieldByName(column);
+    FFields.emplace_back(column, &field);
+    return field;
+}
+
+QString TSourceRow::Text(const QString& column) const
+{
+    const QString text = Field(column).AsString();
+    const QString fitted = FFitter.Fit(text);
+    if (fitted != text)
+        FJournal.TextFitted(FTable, FNumber, Key(), column, text, fitted);
+    return fitted;
+}
+
+QString TSourceRow::Key() const
+{
+    return FKeyColumn.isEmpty() ? QString() : Field(FKeyColumn).AsString();
+}
+
+void TSourceRow::Skip(const QString& reason)
+{
+    if (FSkipped)
+        return;
+    FSkipped = true;
+    FJournal.RowSkipped(FTable, FNumber, Key(), reason);
+}
+
+void TSourceRow::MoveTo(int number)
+{
+    FNumber = number;
+    FSkipped = false;
+}
