@@ -71,6 +71,13 @@ public:
     static QString FValidaTelefone(const QString& Tel);
     static QString FVirgulaPonto(const QString& Valor);
     static QString FSoNumero(const QString& MNumero);
+    // TiraMascara for a tax number (CNPJ/CPF), keeping the letters of an
+    // alphanumeric CNPJ: a value that, without its mask (".", "/", "-" and
+    // blanks), is twelve letters or digits followed by two digits comes back
+    // as those fourteen characters, letters upper-cased. Every other value
+    // goes through TiraMascara.
+    static QString TiraMascaraDocumento(const QString& Valor);
+    static bool FCnpjAlfanumerico(const QString& Valor);
 
     // Reference lookups: find the row by its description (or code) and add
     // it when missing; each returns the destination's code.

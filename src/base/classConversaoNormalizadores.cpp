@@ -141,3 +141,34 @@ QString TConversao::FSoNumero(const QString& MNumero)
 {
     return AsciiDigits(MNumero);
 }
+
+namespace {
+
+// The value without the characters a CNPJ mask adds, upper-cased from a to z.
+QString SemMascaraDeCnpj(const QString& Valor)
+{
+    QString out;
+    out.reserve(Valor.size());
+    for (QChar c : UpperAscii(Valor))
+        if (c != u'.' && c != u'/' && c != u'-' && c.unicode() > 32)
+            out += c;
+    return out;
+}
+
+}  // namespace
+
+bool TConversao::FCnpjAlfanumerico(const QString& Valor)
+{
+    const QString s = SemMascaraDeCnpj(Valor);
+    if (s.size() != 14)
+        return false;
+    for (qsizetype i = 0; i < 12; ++i)
+        if (!IsAsciiDigit(s.at(i)) && !(s.at(i) >= u'A' && s.at(i) <= u'Z'))
+            return false;
+    return IsAsciiDigit(s.at(12)) && IsAsciiDigit(s.at(13));
+}
+
+QString TConversao::TiraMascaraDocumento(const QString& Valor)
+{
+    return FCnpjAlfanumerico(Valor) ? SemMascaraDeCnpj(Valor) : TiraMascara(Valor);
+}

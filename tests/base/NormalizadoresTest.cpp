@@ -192,3 +192,26 @@ TEST(NormalizadoresTest, FSoNumero)
                                          {u""_s, u""_s},
                                      });
 }
+
+// Since July 2026 a CNPJ may carry letters in its first twelve positions.
+TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
+{
+    const struct {
+        QString In;
+        QString Out;
+    } cases[] = {
+        {u"12.ABC.345/01DE-35"_s, u"12ABC34501DE35"_s},
+        {u"12.abc.345/01de-35"_s, u"12ABC34501DE35"_s},
+        {u" 12ABC34501DE35 "_s, u"12ABC34501DE35"_s},
+        {u"12.345.678/0001-90"_s, u"12345678000190"_s},   // all digits: as TiraMascara
+        {u"123.456.789-01"_s, u"12345678901"_s},          // a CPF
+        {u"12.ABC.345/01DE-3X"_s, u"12345013"_s},         // not shaped like a CNPJ: digits only
+        {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},
+        {u"isento"_s, u"ISENTO"_s},
+        {u""_s, u""_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.In.toStdString());
+        EXPECT_EQ(TConversao::TiraMascaraDocumento(c.In), c.Out);
+    }
+}
