@@ -24,9 +24,10 @@ void Create(const QString& path, const QString& password, bool forcedWrites, int
 }
 }  // namespace
 
-void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites)
+void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites,
+                          const QString& characterSet)
 {
-    Create(path, password, forcedWrites, 3, QStringLiteral("WIN1252"), OrigemScript());
+    Create(path, password, forcedWrites, 3, characterSet, OrigemScript());
 }
 
 void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites)

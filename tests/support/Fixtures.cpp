@@ -1,6 +1,7 @@
 #include "support/Fixtures.h"
 
 #include <QFile>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "schema/Schema.h"
@@ -9,18 +10,26 @@ namespace {
 
 struct Templates {
     QTemporaryDir Dir;
-    QString Source;
     QString Dest;
+    std::map<QString, QString> Sources;  // by character set
     Templates()
     {
-        Source = Dir.filePath(QStringLiteral("template-origem.fdb"));
         Dest = Dir.filePath(QStringLiteral("template-vantoro.fb"));
-        Schema::CreateSourceDatabase(Source, kTestPassword, false);
         Schema::CreateDestinationDatabase(Dest, kTestPassword, false);
+    }
+    const QString& Source(const QString& charset)
+    {
+        auto it = Sources.find(charset);
+        if (it == Sources.end()) {
+            const QString path = Dir.filePath(QStringLiteral("template-origem-%1.fdb").arg(charset));
+            Schema::CreateSourceDatabase(path, kTestPassword, false, charset);
+            it = Sources.emplace(charset, path).first;
+        }
+        return it->second;
     }
 };
 
-const Templates& TheTemplates()
+Templates& TheTemplates()
 {
     static Templates templates;
     return templates;
@@ -35,12 +44,13 @@ void Login(TIBDatabase& db, const QString& path)
 
 }  // namespace
 
-TestDatabases::TestDatabases() : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
+TestDatabases::TestDatabases(const QString& sourceCharacterSet)
+    : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
 {
-    const Templates& t = TheTemplates();
+    Templates& t = TheTemplates();
     SourcePath = FDir.filePath(QStringLiteral("ORIGEM.FDB"));
     DestPath = FDir.filePath(QStringLiteral("VANTORO.FB"));
-    if (!QFile::copy(t.Source, SourcePath) || !QFile::copy(t.Dest, DestPath))
+    if (!QFile::copy(t.Source(sourceCharacterSet), SourcePath) || !QFile::copy(t.Dest, DestPath))
         throw std::runtime_error("could not copy the template databases");
     QFile::setPermissions(SourcePath, QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(DestPath, QFile::ReadOwner | QFile::WriteOwner);

@@ -19,7 +19,9 @@ class TestDatabases {
     QTemporaryDir FDir;  // first: it outlives the connections below
 
 public:
-    TestDatabases();
+    // sourceCharacterSet: the default character set of the source (WIN1252,
+    // NONE, UTF8); the destination is always the Vantoro one.
+    explicit TestDatabases(const QString& sourceCharacterSet = QStringLiteral("WIN1252"));
     ~TestDatabases();
 
     QString Folder() const { return FDir.path(); }

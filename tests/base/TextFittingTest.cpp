@@ -1,0 +1,43 @@
+// Fitting text to what a destination character set holds.
+#include <gtest/gtest.h>
+
+#include "base/TextFitting.h"
+
+using namespace Qt::StringLiterals;
+using TTarget = TTextFitter::TTarget;
+
+TEST(TextFitting, CharacterSetNames)
+{
+    EXPECT_EQ(TTextFitter::ForCharacterSet(u"ISO8859_1"_s).Target(), TTarget::Latin1);
+    EXPECT_EQ(TTextFitter::ForCharacterSet(u" iso8859_1 "_s).Target(), TTarget::Latin1);
+    EXPECT_EQ(TTextFitter::ForCharacterSet(u"WIN1252"_s).Target(), TTarget::Windows1252);
+    EXPECT_EQ(TTextFitter::ForCharacterSet(u"ASCII"_s).Target(), TTarget::Ascii);
+    for (const QString& n : {u"UTF8"_s, u"NONE"_s, u"OCTETS"_s, u""_s, u"UNICODE_FSS"_s})
+        EXPECT_TRUE(TTextFitter::ForCharacterSet(n).FitsEverything()) << n.toStdString();
+}
+
+TEST(TextFitting, Cases)
+{
+    const QString surrogateHalf = QString(QChar(0xD83D)) + u"x"_s;
+    const struct {
+        TTarget Target;
+        QString In;
+        QString Out;
+    } cases[] = {
+        {TTarget::Latin1, u"São João, nº 5 — ½ ü ÿ"_s, u"São João, nº 5 - ½ ü ÿ"_s},
+        {TTarget::Latin1, u"“aspas” ‘simples’ … € • ™ ‰"_s, u"\"aspas\" 'simples' ... EUR * TM %o"_s},
+        {TTarget::Latin1, u"Œ œ Š š Ž ž Ÿ ƒ ˆ ˜ ‹ › ‚ „ † ‡"_s, u"OE oe S s Z z Y f ^ ~ < > , \" + +"_s},
+        {TTarget::Latin1, u"Łódź Dvořák ﬁm ŉ"_s, u"Lódz Dvorák fim ?"_s},
+        {TTarget::Latin1, u"日本 😀 ✓"_s, u"?? ? ?"_s},
+        {TTarget::Latin1, surrogateHalf, u"?x"_s},
+        // Windows-1252 holds its own block, and not the control characters Latin-1 has there
+        {TTarget::Windows1252, u"€ “x” … Œ"_s, u"€ “x” … Œ"_s},
+        {TTarget::Windows1252, QString(QChar(0x85)) + u"ő"_s, u"?o"_s},
+        {TTarget::Ascii, u"Ação “ok” ª"_s, u"Acao \"ok\" a"_s},
+        {TTarget::AsIs, u"😀 “x”"_s, u"😀 “x”"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.In.toStdString());
+        EXPECT_EQ(TTextFitter(c.Target).Fit(c.In), c.Out);
+    }
+}
