@@ -97,25 +97,51 @@ TEST_F(LookupsTest, NewCodesStartAtTheFirstAndFollowTheLargest)
     EXPECT_TRUE(ui.Messages.empty());
 }
 
-// Text order puts 999 after 1000: the next code must still follow 1000.
+// Text order puts 999 after 1000: the next code must still follow 1000, also
+// where the destination keeps its codes in CHAR columns, whose values are
+// padded to the column's width.
 TEST_F(LookupsTest, CodesKeepGrowingAfterGainingADigit)
 {
-    Seed(u"INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES ('998', 'A')"_s);
-    Seed(u"INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES ('999', 'B')"_s);
-    EXPECT_EQ(c.FClasCli(u"c"_s), u"1000"_s);
-    EXPECT_EQ(c.FClasCli(u"d"_s), u"1001"_s);
-    EXPECT_EQ(c.FClasCli(u"b"_s), u"999"_s);
-    EXPECT_EQ(Rows(u"SELECT DESCRICAO FROM CLASCLI WHERE CODCLASCLI = '1001'"_s), QStringList{u"D"_s});
+    for (const QString& type : {u"VARCHAR(10)"_s, u"CHAR(5)"_s}) {
+        SCOPED_TRACE(type.toStdString());
+        CommitLookups();
+        dbs.Vantoro.Close();  // drops the lookups' prepared statements, which hold the tables
+        Seed(u"DROP TABLE CLASCLI"_s);
+        Seed(u"CREATE TABLE CLASCLI (CODCLASCLI %1 NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(20))"_s.arg(type));
+        Seed(u"DROP TABLE GRUPROD"_s);
+        Seed(u"CREATE TABLE GRUPROD (CODGRUPO %1 NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
+             "DIASESTMAXIMO INTEGER, DIASESTMINIMO INTEGER)"_s.arg(type));
+        Seed(u"INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES ('998', 'A')"_s);
+        Seed(u"INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES ('999', 'B')"_s);
+        EXPECT_EQ(c.FClasCli(u"c"_s), u"1000"_s);
+        EXPECT_EQ(c.FClasCli(u"d"_s), u"1001"_s);
+        EXPECT_EQ(c.FClasCli(u"b"_s), u"999"_s);
+        EXPECT_EQ(Rows(u"SELECT DESCRICAO FROM CLASCLI WHERE CODCLASCLI = '1001'"_s), QStringList{u"D"_s});
 
-    // fills its code column
-    Seed(u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('9999', '1')"_s);
+        Seed(u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('998', 'X')"_s);
+        Seed(u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'Y')"_s);
+        EXPECT_EQ(c.FGrupo(u"novo"_s), u"1000"_s);
+        EXPECT_EQ(c.FGrupo(u"outro"_s), u"1001"_s);
+        EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM GRUPROD"_s), QStringList{u"4"_s});
+    }
+    EXPECT_TRUE(ui.Messages.empty());
+}
+
+// CLASFISC keeps four characters: the code after 9999 does not fit, and the
+// message says so (other codes may well be free).
+TEST_F(LookupsTest, AClassificationCodeThatWouldNotFitIsRefusedTruthfully)
+{
+    Seed(u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('0001', '1')"_s);
+    Seed(u"INSERT INTO CLASFISC (CODCLASFIS, CODIGONCM) VALUES ('9999', '9')"_s);
     try {
         c.FRetornaCodClasFis(u"2"_s);
-        ADD_FAILURE() << "no error once every classification code is in use";
+        ADD_FAILURE() << "a code of five characters was accepted";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(u"9999"_s)) << e.Message().toStdString();
+        EXPECT_EQ(e.Message(), u"A classificação fiscal 2 não pôde ser cadastrada: o próximo código seria 10000, "
+                               "que não cabe nos quatro caracteres do código de CLASFISC (o maior código em uso é "
+                               "9999)."_s);
     }
-    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM CLASFISC"_s), QStringList{u"1"_s});
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM CLASFISC"_s), QStringList{u"2"_s});
 }
 
 TEST_F(LookupsTest, ALargestCodeThatIsNoNumberTravelsAsAnError)

@@ -173,6 +173,15 @@ TEST(Preflight, AFailedCheckLeavesTheDestinationUntouched)
          QStringLiteral("não tem as colunas que a conversão lê:\nDynamic SQL Error")},
         {"destination table missing", [](TestDatabases&) {}, QStringLiteral("GRUPO_PRODUTOS"),
          QStringLiteral("NAO_HA"), QStringLiteral("não tem a tabela NAO_HA.")},
+        {"source table named in lower case between quotes",
+         [](TestDatabases& d) {
+             TestDatabases::Exec(d.Origem, QStringLiteral("DROP TABLE GRUPO_PRODUTOS"));
+             TestDatabases::Exec(d.Origem, QStringLiteral("CREATE TABLE \"grupo_produtos\" (CODIGO VARCHAR(10), "
+                                                          "DESCRICAO VARCHAR(50))"));
+             d.Origem.Close();
+         },
+         QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
+         QStringLiteral("A tabela GRUPO_PRODUTOS não existe no banco de dados de origem \"")},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +201,79 @@ TEST(Preflight, AFailedCheckLeavesTheDestinationUntouched)
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(ui.Messages[0].Text.startsWith(kErro)) << qPrintable(ui.Messages[0].Text);
         EXPECT_TRUE(ui.Messages[0].Text.contains(c.reason)) << qPrintable(ui.Messages[0].Text);
+        if (QString::fromLatin1(c.name).contains(QLatin1String("lower case"))) {
+            EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("Há uma tabela chamada \"grupo_produtos\"")))
+                << qPrintable(ui.Messages[0].Text);
+        }
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CIDADES")), 1);
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 1);
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("UNIDADES")), 0);
     }
+}
+
+// The program's own conversions, checked against a destination that lacks a
+// column they write or cannot take what they send: nothing is emptied, and
+// the message names the cause.
+TEST(Preflight, TheProgramsConversionsCheckEveryColumnAndStatementFirst)
+{
+    struct Case {
+        const char* name;
+        QString ddl;
+        QString reason;
+    } cases[] = {
+        {"column missing", QStringLiteral("ALTER TABLE GRUPROD DROP DIASESTMINIMO"),
+         QStringLiteral("A tabela GRUPROD do banco de dados de destino \"%1\" não tem a coluna DIASESTMINIMO, que a "
+                        "conversão grava. Nada foi alterado.")},
+        // the column is there, but it is computed: only preparing the insert tells
+        {"column read-only",
+         QStringLiteral("ALTER TABLE GRUPROD DROP DIASESTMINIMO; ALTER TABLE GRUPROD ADD DIASESTMINIMO COMPUTED BY "
+                        "(DIASESTMAXIMO)"),
+         QStringLiteral("O banco de dados de destino não aceita o que a conversão grava:\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases dbs;
+        RecordingUi ui;
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Um')"));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
+        for (const QString& ddl : c.ddl.split(QStringLiteral("; ")))
+            TestDatabases::Exec(dbs.Vantoro, ddl);
+        dbs.Vantoro.Close();
+        TStringList params;
+        params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
+        EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
+                                                                    dbs.Vantoro, dbs.TransacaoVantoro, ui));
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_TRUE(ui.Messages[0].Text.startsWith(kErro + c.reason.arg(dbs.DestPath)))
+            << qPrintable(ui.Messages[0].Text);
+        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO FROM GRUPROD")),
+                  QStringList{QStringLiteral("050")});
+    }
+}
+
+// Every column the program's conversions write exists in the Vantoro schema
+// and is wide enough for the most characters its setter leaves.
+TEST(Preflight, EveryWrittenColumnFitsTheDestinationSchema)
+{
+    TestDatabases dbs;
+    int checked = 0;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        for (const TDestinationTable& t : d.Requirements.DestinationTables) {
+            for (const TDestinationColumn& c : t.Columns) {
+                SCOPED_TRACE((t.Name + u'.' + c.Name).toStdString());
+                const QString length = TestDatabases::Scalar(
+                    dbs.Vantoro,
+                    QStringLiteral("SELECT COALESCE(F.RDB$CHARACTER_LENGTH, -1) FROM RDB$RELATION_FIELDS R "
+                                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                   "WHERE R.RDB$RELATION_NAME = '%1' AND R.RDB$FIELD_NAME = '%2'")
+                        .arg(t.Name.toUpper(), c.Name.toUpper()));
+                ASSERT_FALSE(length.isEmpty()) << "no such column";
+                if (c.Kind == TColumnKind::Text && c.Width > 0) {
+                    EXPECT_GE(length.toInt(), c.Width);
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
