@@ -330,13 +330,13 @@ void TFPrincipal::pIniciaListaParametros(TStringList& MParams)
 
 void TFPrincipal::pCarregaParametros(TStringList& MParams)
 {
-    const std::pair<QCheckBox*, const char*> caixas[] = {{chkClientes, "CLIENTES"},
-                                                         {chkFornecedores, "FORNECEDORES"},
-                                                         {chkGruposProdutos, "GRUPOSPRODUTOS"},
-                                                         {chkProdutos, "PRODUTOS"}};
-    for (const auto& [caixa, nome] : caixas)
-        if (caixa->isChecked())
-            MParams.SetValues(QString::fromLatin1(nome), QStringLiteral("S"));
+    // Each registered conversion names its box; the registration's order is
+    // the boxes' order: clients, suppliers, product groups, products.
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
+        if (caixa && caixa->isChecked())
+            MParams.SetValues(d.Param, QStringLiteral("S"));
+    }
 }
 
 void TFPrincipal::btnConverterClick(QObject*)
