@@ -2,6 +2,7 @@
 
 #include "base/ConversionUi.h"
 #include "base/SourceRow.h"
+#include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -20,6 +21,25 @@ TTextFitter DestinationFitter(TIBDatabase& destino)
     return TTextFitter::ForCharacterSet(name);
 }
 
+namespace {
+
+// Which source row a failure belongs to, for the user who must fix it there.
+QString OndeFalhou(const TSourceRow& row, const QString& tabela, const QString& chave, int n, int total)
+{
+    QString key;
+    try {
+        key = row.Key();
+    } catch (const std::exception&) {
+        // the row itself may be what failed; its number still says where
+    }
+    QString onde = QStringLiteral("\nNa tabela de origem %1, registro %2 de %3").arg(tabela).arg(n).arg(total);
+    if (!chave.isEmpty() && !key.isNull())
+        onde += QStringLiteral(" (%1 = %2)").arg(chave, key);
+    return onde + u'.';
+}
+
+}  // namespace
+
 void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
                        TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte)
 {
@@ -36,7 +56,14 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
         ui.ProcessMessages();
         row.MoveTo(n);
         journal.RowRead(tabela);
-        converte(row);
+        try {
+            converte(row);
+        } catch (const EDatabaseError& e) {
+            throw EDatabaseError(e.Message() + OndeFalhou(row, tabela, chave, n, ui.GaugeMaxValue()), e.ErrorCode(),
+                                 e.SqlCode(), e.SqlState());
+        } catch (const Exception& e) {
+            throw Exception(e.Message() + OndeFalhou(row, tabela, chave, n, ui.GaugeMaxValue()));
+        }
         if (!row.Skipped())
             journal.RowWritten(tabela);
         qryBusca.Next();

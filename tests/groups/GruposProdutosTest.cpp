@@ -147,6 +147,8 @@ TEST_F(GruposTest, ARejectedRowEndsTheRunInTheErrorBranchNamingIt)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Ocorreu um erro durante a conversão! Motivo: violation of PRIMARY")))
         << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("GRUPROD"))) << qPrintable(text);
+    // and which source row the user must look at
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nNa tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2001)."))) << qPrintable(text);
     EXPECT_EQ(ui.Progress, 0);
     EXPECT_EQ(ui.Max, 0);
     // the clearing was committed; the first row went with the rollback

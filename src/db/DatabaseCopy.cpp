@@ -1,0 +1,96 @@
+#include "db/DatabaseCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include "db/DatabaseError.h"
+#include "db/IBDatabase.h"
+#include "db/IBTransaction.h"
+
+namespace {
+
+// Room kept free beyond the copy itself: a full disk would stop the run's
+// own writes right after.
+constexpr qint64 kMargin = 16 * 1024 * 1024;
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+}  // namespace
+
+qint64 FreeBytesFor(const QString& path)
+{
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+void CopyLocalDatabase(TIBDatabase& database, TIBTransaction* transaction, const QString& target)
+{
+    const QString source = database.DatabaseName();
+    if (IsRemoteDatabaseName(source))
+        throw EDatabaseError(QStringLiteral("O banco de dados \"%1\" está num servidor: este programa só copia "
+                                            "arquivos deste computador.")
+                                 .arg(source));
+    const QFileInfo info(source);
+    if (!info.isFile())
+        throw EDatabaseError(QStringLiteral("O arquivo \"%1\" não existe ou não é um arquivo.").arg(source));
+    const qint64 size = info.size();
+    const qint64 free = FreeBytesFor(target);
+    if (free >= 0 && free < size + kMargin)
+        throw EDatabaseError(QStringLiteral("Não há espaço em disco para a cópia de segurança de \"%1\": são "
+                                            "necessários %2 MB em \"%3\" e há %4 MB livres.")
+                                 .arg(source, Megabytes(size + kMargin),
+                                      QDir::toNativeSeparators(QFileInfo(target).absolutePath()), Megabytes(free)));
+
+    const bool wasConnected = database.Connected();
+    const bool wasStarted = transaction && transaction->InTransaction();
+    if (wasStarted)
+        transaction->Commit();
+    if (wasConnected)
+        database.Close();
+
+    QString failure;
+    {
+        QFile in(source);
+        QSaveFile out(target);
+        if (!in.open(QIODevice::ReadOnly)) {
+            failure = in.errorString();
+        } else if (!out.open(QIODevice::WriteOnly)) {
+            failure = out.errorString();
+        } else {
+            QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = in.read(buffer.data(), buffer.size());
+                if (n < 0) {
+                    failure = in.errorString();
+                    break;
+                }
+                if (n == 0)
+                    break;
+                if (out.write(buffer.constData(), n) != n) {
+                    failure = out.errorString();
+                    break;
+                }
+            }
+            if (failure.isEmpty() && !out.commit())
+                failure = out.errorString();
+            if (!failure.isEmpty())
+                out.cancelWriting();
+        }
+    }
+
+    // Back as it was, whatever happened to the copy.
+    if (wasConnected)
+        database.Open();
+    if (wasStarted)
+        transaction->StartTransaction();
+
+    if (!failure.isEmpty())
+        throw EDatabaseError(QStringLiteral("A cópia de segurança de \"%1\" para \"%2\" falhou: %3")
+                                 .arg(source, target, failure));
+}
