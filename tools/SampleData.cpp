@@ -482,6 +482,34 @@ Supplier SupplierOf(int i)
     return {NomeEmpresa(r), U(r.Pick(kFantasias))};
 }
 
+// A CNPJ of the kind issued since July 2026: letters among its first twelve
+// characters; the check digits weigh each character by its code minus 48.
+QString CnpjAlfanumerico(Rng& r)
+{
+    static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int w2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    QString raiz;
+    for (int k = 0; k < 8; ++k)
+        raiz += r.Percent(40) ? QChar(u'A' + r.Below(26)) : QChar(u'0' + r.Below(10));
+    return CheckDigits(raiz + QStringLiteral("0001"), w1, w2);
+}
+
+// Notes as the old system's memo field kept them: several lines, accents,
+// apostrophes, now and then more than the destination's hundred characters.
+QString NotasFornecedor(Rng& r)
+{
+    switch (r.Below(4)) {
+    case 0:
+        return QStringLiteral("Pedido mínimo R$ %1,00.\r\nEntrega às terças; falar c/ o Sr. D'Ávila.")
+            .arg(r.Between(100, 900));
+    case 1:
+        return U("Não aceita devolução após 30 dias; boletos só com a D. Conceição.\r\n"
+                 "Cobrança: Av. Getúlio Vargas, 1500, sala 3 — ligar antes das 17h.");
+    case 2: return QStringLiteral("PRAZO %1 DIAS").arg(7 << r.Below(3));
+    default: return U("Representante visita toda 1ª segunda-feira do mês");
+    }
+}
+
 void FillSuppliers(TIBQuery& q, int count, int scale)
 {
     q.SQL().SetText(QStringLiteral(
@@ -492,11 +520,16 @@ void FillSuppliers(TIBQuery& q, int count, int scale)
         const Supplier s = SupplierOf(i);
         Rng r(20, uint64_t(i));
         q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(i);
+        // Rows nobody named: blank, NULL, or apostrophes alone.
         if (i % 25 == 7)
             Set(q, "NOME", QStringLiteral("  "));
+        else if (i % 25 == 19)
+            Set(q, "NOME", QString(), true);
+        else if (i % 50 == 33)
+            Set(q, "NOME", QStringLiteral("''"));
         else
-            Set(q, "NOME", s.Nome);
-        SetMaybe(q, "NOME_FANTASIA", r, s.Fantasia, 10, 5);
+            Set(q, "NOME", r.Percent(15) ? s.Nome.toUpper() : s.Nome);
+        SetMaybe(q, "NOME_FANTASIA", r, r.Percent(20) ? s.Fantasia.toUpper() : s.Fantasia, 10, 5);
         SetMaybe(q, "ENDERECO", r, Endereco(r), 5, 5);
         SetMaybe(q, "BAIRRO", r, U(r.Pick(kBairros)), 10, 5);
         QString cidade, uf;
@@ -507,17 +540,26 @@ void FillSuppliers(TIBQuery& q, int count, int scale)
         SetMaybe(q, "REPRESENTANTE", r, NomePessoa(r, fem), 30, 10);
         SetMaybe(q, "CEP", r, Cep(r), 5, 5);
         SetMaybe(q, "TELEFONE", r, Telefone(r, Ddd(uf)), 5, 5);
-        const QString cnpj = Cnpj(r);
-        SetMaybe(q, "CNPJ", r, r.Percent(80) ? MaskCnpj(cnpj) : cnpj, 3, 5);
+        // Mostly companies; a few producers with a CPF; some of the new
+        // alphanumeric CNPJs; masked or not.
+        const int tipo = r.Below(100);
+        QString documento;
+        if (tipo < 10) {
+            const QString cpf = Cpf(r);
+            documento = r.Percent(70) ? MaskCpf(cpf) : cpf;
+        } else {
+            const QString cnpj = tipo < 20 ? CnpjAlfanumerico(r) : Cnpj(r);
+            documento = r.Percent(80) ? MaskCnpj(cnpj) : cnpj;
+            if (tipo < 20 && r.Percent(30))
+                documento = documento.toLower();
+        }
+        SetMaybe(q, "CNPJ", r, documento, 3, 5);
         SetMaybe(q, "INSCRICAO", r,
                  r.Percent(20) ? QStringLiteral("ISENTO") : DigitGroups(r, {3, 3, 3, 3}, QStringLiteral(".")),
                  10, 10);
         SetMaybe(q, "FAX", r, Telefone(r, Ddd(uf)), 60, 20);
         SetMaybe(q, "E_MAIL1", r, Email(r, s.Fantasia), 20, 10);
-        SetMaybe(q, "OBSERVACOES", r,
-                 QStringLiteral("Pedido mínimo R$ %1,00.\r\nEntrega às terças; falar c/ o Sr. D'Ávila.")
-                     .arg(r.Between(100, 900)),
-                 60, 10);
+        SetMaybe(q, "OBSERVACOES", r, NotasFornecedor(r), 50, 10);
         q.ExecSQL();
     }
 }

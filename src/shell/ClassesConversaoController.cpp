@@ -7,6 +7,7 @@
 
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
+#include "suppliers/FornecedoresController.h"
 #include "db/IBQuery.h"
 #include "base/classConversao.h"
 
@@ -68,11 +69,20 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
     static const std::vector<TConversionDriver> drivers = [] {
         // In run order: clients, suppliers, product groups, products.
         std::vector<TConversionDriver> d;
+        d.push_back(TFornecedoresController::Descricao());
+        d.back().Run = &TClassesConversaoController::PConverteFornecedores;
         d.push_back(TClassPreencheDadosGruposProdutos::Descricao());
         d.back().Run = &TClassesConversaoController::PConverteGruposProdutos;
         return d;
     }();
     return drivers;
+}
+
+void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,
+                                                       ConversionUi& ui)
+{
+    auto driver = std::make_unique<TFornecedoresController>();
+    driver->PreencheConverteFornecedores(BDOrigem, BDVantoro, ui);
 }
 
 void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,

@@ -1,0 +1,82 @@
+#include "suppliers/FornecedoresController.h"
+
+#include <memory>
+
+#include "base/RowLoop.h"
+#include "base/SourceRow.h"
+#include "base/TextRules.h"
+#include "base/classConversao.h"
+#include "suppliers/Fornecedor.h"
+
+const QString TFornecedoresController::SqlBusca = QStringLiteral(
+    "  SELECT                                                 CODIGO, NOME, NOME_FANTASIA, ENDERECO,             "
+    "BAIRRO, CIDADE, UF, REPRESENTANTE,                 CEP, TELEFONE, CNPJ,                               "
+    "INSCRICAO, FAX, E_MAIL1,                           OBSERVACOES                                     FROM "
+    "FORNECEDORES                                ");
+
+TConversionDriver TFornecedoresController::Descricao()
+{
+    TConversionDriver d;
+    d.Param = QStringLiteral("FORNECEDORES");
+    d.Name = QStringLiteral("fornecedores");
+    d.Aliases = {QStringLiteral("fornecedor")};
+    d.CheckBox = QStringLiteral("chkFornecedores");
+    d.Requirements.SourceTable = QStringLiteral("FORNECEDORES");
+    d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.DestinationTables = {TConverteFornece::Tabela(), TConversao::TabelaCidades().Descricao()};
+    d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
+        return TConverteFornece::Comandos(destino, ui) + TConversao::TabelaCidades().Comandos();
+    };
+    return d;
+}
+
+TIBQuery& TFornecedoresController::BuscaFornecedoresBDOrigem(TIBQuery& qryBusca)
+{
+    qryBusca.SQL().Clear();
+    qryBusca.SQL().SetText(SqlBusca);
+    qryBusca.Open();
+    return qryBusca;
+}
+
+void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
+                                                           ConversionUi& ui)
+{
+    auto conversor = std::make_unique<TConverteFornece>(DbDestino, ui);
+    auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
+    auto conversao = std::make_unique<TConversao>(DbDestino, ui);
+
+    conversor->LimpaTabela();
+    BuscaFornecedoresBDOrigem(*qryBusca);
+    PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"),
+                      QStringLiteral("Convertendo Fornecedores - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
+                          conversor->SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
+                          conversor->SetNome(linha.Text(QStringLiteral("NOME")));
+                          const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
+                          conversor->SetNomeFantasia(TrimText(fantasia).isEmpty() ? conversor->Nome() : fantasia);
+                          conversor->SetContato(linha.Text(QStringLiteral("REPRESENTANTE")));
+                          conversor->SetEndereco(linha.Text(QStringLiteral("ENDERECO")));
+                          conversor->SetBairro(linha.Text(QStringLiteral("BAIRRO")));
+                          conversor->SetEstado(linha.Text(QStringLiteral("UF")));
+                          const QString cidade = linha.Text(QStringLiteral("CIDADE"));
+                          conversor->SetCodCidade(
+                              TrimText(cidade).isEmpty() ? QString() : conversao->FCidade(cidade, conversor->Estado()));
+                          conversor->SetCep(linha.Text(QStringLiteral("CEP")));
+                          conversor->SetFone(linha.Text(QStringLiteral("TELEFONE")));
+                          conversor->SetFax(linha.Text(QStringLiteral("FAX")));
+                          conversor->SetCgcCpf(linha.Text(QStringLiteral("CNPJ")));
+                          conversor->SetInscEst(linha.Text(QStringLiteral("INSCRICAO")));
+                          conversor->SetEmail(linha.Text(QStringLiteral("E_MAIL1")));
+                          conversor->SetObservacao(linha.Text(QStringLiteral("OBSERVACOES")));
+                          conversor->SetPessoa_FJ(TConversao::FRetornaFJ(conversor->CgcCpf()));
+                          conversor->SetAtivo(QStringLiteral("S"));
+
+                          if (TrimText(conversor->Nome()).isEmpty())
+                              linha.Skip(QStringLiteral("sem nome"));
+                          else
+                              conversor->GravaFornecedor();
+                      });
+
+    conversor.reset();
+    qryBusca.reset();
+    conversao.reset();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "base/ConversionDriver.h"
+#include "base/ConversionUi.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+
+// Driver of the supplier conversion: empties FORNECE and writes every named
+// row of the source FORNECEDORES into it, finding or adding each supplier's
+// city, showing the progress row by row.
+class TFornecedoresController {
+public:
+    // The fixed source query.
+    static const QString SqlBusca;
+    // What the run needs of both databases, and the names the program shows.
+    static TConversionDriver Descricao();
+
+    // Sets the fixed source query on qryBusca, opens it and returns it.
+    static TIBQuery& BuscaFornecedoresBDOrigem(TIBQuery& qryBusca);
+
+    // Converts all suppliers; failures travel to the caller.
+    void PreencheConverteFornecedores(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+};
