@@ -5,6 +5,7 @@
 
 #include "db/SqlLiteral.h"
 
+#include "clients/ClientesController.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
 #include "db/IBQuery.h"
@@ -68,11 +69,19 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
     static const std::vector<TConversionDriver> drivers = [] {
         // In run order: clients, suppliers, product groups, products.
         std::vector<TConversionDriver> d;
+        d.push_back(TClientesController::Descricao());
+        d.back().Run = &TClassesConversaoController::PConverteClientes;
         d.push_back(TClassPreencheDadosGruposProdutos::Descricao());
         d.back().Run = &TClassesConversaoController::PConverteGruposProdutos;
         return d;
     }();
     return drivers;
+}
+
+void TClassesConversaoController::PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+{
+    auto driver = std::make_unique<TClientesController>();
+    driver->PreencheDadosClientes(BDOrigem, BDVantoro, ui);
 }
 
 void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,
