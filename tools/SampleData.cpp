@@ -299,19 +299,17 @@ QString Cep(Rng& r)
     }
 }
 
-// A date of birth typed into a text field over the years.
+// A date of birth typed into a text field over the years, in the shapes the
+// destination can read once the conversion has put points between its parts.
+// (One it cannot read, such as 31/02/1980, stops the whole client conversion.)
 QString DataTexto(Rng& r)
 {
     const int y = r.Between(1935, 2006), m = r.Between(1, 12), d = r.Between(1, 28);
-    switch (r.Below(14)) {
+    switch (r.Below(10)) {
     case 0: return QStringLiteral("%1-%2-%3").arg(Pad(d, 2), Pad(m, 2)).arg(y);
     case 1: return QStringLiteral("%1.%2.%3").arg(Pad(d, 2), Pad(m, 2)).arg(y);
     case 2: return QStringLiteral("%1-%2-%3").arg(y).arg(Pad(m, 2), Pad(d, 2));
     case 3: return QStringLiteral("%1/%2/%3").arg(d).arg(m).arg(Pad(y % 100, 2));
-    case 4: return QStringLiteral("%1%2%3").arg(Pad(d, 2), Pad(m, 2)).arg(y);
-    case 5: return QStringLiteral("  /  /    ");
-    case 6: return QStringLiteral("31/02/%1").arg(y);
-    case 7: return QStringLiteral("00/00/0000");
     default: return QStringLiteral("%1/%2/%3").arg(Pad(d, 2), Pad(m, 2)).arg(y);
     }
 }
@@ -564,6 +562,37 @@ void FillSuppliers(TIBQuery& q, int count, int scale)
     }
 }
 
+// Nicknames the shop wrote between quotes inside a client's name.
+const char* const kApelidos[] = {"Cida", "Zé", "Tião", "Nena", "Dudu", "Bete", "Quinho", "Lu", "Preta", "Juca"};
+
+// A CNPJ of the new alphanumeric kind: twelve letters or digits, two check digits.
+QString CnpjAlfanumerico(Rng& r)
+{
+    static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int w2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const char kSimbolos[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString base;
+    for (int i = 0; i < 12; ++i)
+        base += QLatin1Char(kSimbolos[r.Below(36)]);
+    return CheckDigits(base, w1, w2);  // a letter counts as its code minus 48
+}
+
+// A client's tax number as the old system let it be typed.
+QString DocumentoCliente(Rng& r, bool empresa)
+{
+    const int forma = r.Below(100);
+    if (forma < 4) {
+        static const char* const kIsento[] = {"ISENTO", "isento", " Isento "};
+        return U(r.Pick(kIsento));
+    }
+    if (empresa && forma < 12) {
+        const QString cnpj = CnpjAlfanumerico(r);
+        return forma % 2 ? MaskCnpj(cnpj) : cnpj.toLower();
+    }
+    const QString doc = empresa ? Cnpj(r) : Cpf(r);
+    return r.Percent(75) ? (empresa ? MaskCnpj(doc) : MaskCpf(doc)) : doc;
+}
+
 void FillClients(TIBQuery& q, int count, int scale)
 {
     q.SQL().SetText(QStringLiteral(
@@ -580,16 +609,21 @@ void FillClients(TIBQuery& q, int count, int scale)
         q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(i);
         const bool empresa = r.Percent(22);
         bool feminino = false;
-        const QString nome = empresa ? NomeEmpresa(r) : NomePessoa(r, feminino);
+        QString nome = empresa ? NomeEmpresa(r) : NomePessoa(r, feminino);
+        if (!empresa && r.Percent(8))
+            nome = nome.section(u' ', 0, 0) + QStringLiteral(" \"") + U(r.Pick(kApelidos)) + QStringLiteral("\" ") +
+                   nome.section(u' ', 1);
         switch (i % 50) {
         case 17: Set(q, "NOME", QString()); break;
+        case 25: Set(q, "NOME", QStringLiteral("\"\"")); break;
         case 33: Set(q, "NOME", QString(), true); break;
         case 41: Set(q, "NOME", QStringLiteral("   ")); break;
         case 45: Set(q, "NOME", QStringLiteral("  ") + nome.toUpper() + QStringLiteral(" ")); break;
         default: Set(q, "NOME", nome); break;
         }
         if (empresa)
-            SetMaybe(q, "NOME_FANTASIA", r, U(r.Pick(kFantasias)), 10, 10);
+            SetMaybe(q, "NOME_FANTASIA", r,
+                     r.Percent(12) ? U("“") + U(r.Pick(kFantasias)) + U("”") : U(r.Pick(kFantasias)), 10, 10);
         else
             SetMaybe(q, "NOME_FANTASIA", r, nome.section(u' ', 0, 0), 70, 15);
         SetMaybe(q, "ENDERECO", r, Endereco(r), 4, 4);
@@ -602,8 +636,7 @@ void FillClients(TIBQuery& q, int count, int scale)
         SetMaybe(q, "TELEFONE", r, Telefone(r, Ddd(uf)), 6, 6);
         bool fem2 = false;
         SetMaybe(q, "CONTATO", r, NomePessoa(r, fem2), empresa ? 20 : 70, 10);
-        const QString doc = empresa ? Cnpj(r) : Cpf(r);
-        SetMaybe(q, "CNPJ_CPF", r, r.Percent(75) ? (empresa ? MaskCnpj(doc) : MaskCpf(doc)) : doc, 4, 6);
+        SetMaybe(q, "CNPJ_CPF", r, DocumentoCliente(r, empresa), 4, 6);
         if (r.Percent(8)) {
             q.ParamByName(QStringLiteral("DATA_CADASTRO")).Clear();
         } else {

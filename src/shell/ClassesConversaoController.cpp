@@ -5,6 +5,7 @@
 
 #include "db/SqlLiteral.h"
 
+#include "clients/ClientesController.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
 #include "suppliers/FornecedoresController.h"
@@ -69,6 +70,8 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
     static const std::vector<TConversionDriver> drivers = [] {
         // In run order: clients, suppliers, product groups, products.
         std::vector<TConversionDriver> d;
+        d.push_back(TClientesController::Descricao());
+        d.back().Run = &TClassesConversaoController::PConverteClientes;
         d.push_back(TFornecedoresController::Descricao());
         d.back().Run = &TClassesConversaoController::PConverteFornecedores;
         d.push_back(TClassPreencheDadosGruposProdutos::Descricao());
@@ -76,6 +79,12 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
         return d;
     }();
     return drivers;
+}
+
+void TClassesConversaoController::PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+{
+    auto driver = std::make_unique<TClientesController>();
+    driver->PreencheDadosClientes(BDOrigem, BDVantoro, ui);
 }
 
 void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,

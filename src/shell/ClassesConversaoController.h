@@ -37,6 +37,7 @@ private:
                          TIBDatabase& BDDestino, ConversionUi& ui);
 
     // One per table: creates its driver, runs it, releases it.
+    static void PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
     static void PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
     static void PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
 

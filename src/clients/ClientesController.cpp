@@ -1,0 +1,123 @@
+#include "clients/ClientesController.h"
+
+#include <memory>
+
+#include "base/RowLoop.h"
+#include "base/SourceRow.h"
+#include "base/TextRules.h"
+#include "base/classConversao.h"
+#include "clients/Cliente.h"
+#include "clients/ComplClientes.h"
+
+namespace {
+
+// Has a character once the blanks and control characters around it are gone.
+bool Preenchido(const QString& texto)
+{
+    return !TrimText(texto).isEmpty();
+}
+
+}  // namespace
+
+const QString TClientesController::SqlBusca = QStringLiteral(
+    "  SELECT                                                   CODIGO, NOME, NOME_FANTASIA,                          "
+    "ENDERECO, BAIRRO, CIDADE,                             UF, CEP, TELEFONE, CONTATO,                           "
+    "CNPJ_CPF, DATA_CADASTRO, DATA_NASCIMENTO,             COBRANC_ENDERECO, COBRANC_BAIRRO, COBRANC_CIDADE,     "
+    "COBRANC_UF, COBRANC_CEP, LIMITE_CREDITO,              E_MAIL1, SEXO, ESTADO_CIVIL, INSCR_IDENT           "
+    "FROM CLIENTES                                       ");
+
+TConversionDriver TClientesController::Descricao()
+{
+    TConversionDriver d;
+    d.Param = QStringLiteral("CLIENTES");
+    d.Name = QStringLiteral("clientes");
+    d.Aliases = {QStringLiteral("cliente")};
+    d.CheckBox = QStringLiteral("chkClientes");
+    d.Requirements.SourceTable = QStringLiteral("CLIENTES");
+    d.Requirements.SourceQuery = SqlBusca;
+    // COMPCLIE is only emptied: the table must be there, no column is written.
+    d.Requirements.DestinationTables = {TConverteCliente::Tabela(),
+                                        {QStringLiteral("COMPCLIE"), {}},
+                                        TConversao::TabelaCidades().Descricao()};
+    d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
+        QStringList comandos{QStringLiteral("Delete from CLIENTE"), QStringLiteral("Delete from COMPCLIE"),
+                             TConverteCliente::InsertVerificacao(destino, ui)};
+        comandos << TConversao::TabelaCidades().Comandos();
+        return comandos;
+    };
+    return d;
+}
+
+TIBQuery& TClientesController::BuscaClientesBDOrigem(TIBQuery& qryBusca)
+{
+    qryBusca.SQL().Clear();
+    qryBusca.SQL().SetText(SqlBusca);
+    qryBusca.Open();
+    return qryBusca;
+}
+
+void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui)
+{
+    ui.ProcessMessages();
+    auto cliente = std::make_unique<TConverteCliente>(DbDestino, ui);
+    auto complemento = std::make_unique<TConverteCompClie>(DbDestino, ui);
+    auto consulta = std::make_unique<TConversao>(DbDestino, ui);
+    auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
+
+    cliente->LimpaTabela();
+    complemento->LimpaTabela();
+    BuscaClientesBDOrigem(*qryBusca);
+    PercorreRegistros(
+        *qryBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"),
+        QStringLiteral("Convertendo Clientes - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
+            cliente->SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
+            cliente->SetNome(linha.Text(QStringLiteral("NOME")));
+            const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
+            cliente->SetNomeFantasia(Preenchido(fantasia) ? fantasia : cliente->Nome());
+            cliente->SetEndereco(linha.Text(QStringLiteral("ENDERECO")));
+            cliente->SetCep(linha.Text(QStringLiteral("CEP")));
+            cliente->SetBairro(linha.Text(QStringLiteral("BAIRRO")));
+            cliente->SetEstado(linha.Text(QStringLiteral("UF")));
+            const QString cidade = linha.Text(QStringLiteral("CIDADE"));
+            if (Preenchido(cidade))
+                cliente->SetCodCidade(consulta->FCidade(cidade, cliente->Estado()));
+            cliente->SetFone(linha.Text(QStringLiteral("TELEFONE")));
+            cliente->SetContato(linha.Text(QStringLiteral("CONTATO")));
+            cliente->SetCgcCpf(linha.Text(QStringLiteral("CNPJ_CPF")));
+            cliente->SetInscEst(linha.Text(QStringLiteral("INSCR_IDENT")));
+            const QString cadastro = linha.Text(QStringLiteral("DATA_CADASTRO"));
+            if (Preenchido(cadastro))
+                cliente->SetDT_Cadastro(cadastro);
+            const QString nascimento = linha.Text(QStringLiteral("DATA_NASCIMENTO"));
+            if (Preenchido(nascimento))
+                cliente->SetDT_Nascimento(nascimento);
+            cliente->SetEnderecoCob(linha.Text(QStringLiteral("COBRANC_ENDERECO")));
+            cliente->SetBairroCob(linha.Text(QStringLiteral("COBRANC_BAIRRO")));
+            cliente->SetCepCob(linha.Text(QStringLiteral("COBRANC_CEP")));
+            cliente->SetEstadoCob(linha.Text(QStringLiteral("COBRANC_UF")));
+            const QString cidadeCob = linha.Text(QStringLiteral("COBRANC_CIDADE"));
+            if (Preenchido(cidadeCob))
+                cliente->SetCodCidadeCob(consulta->FCidade(cidadeCob, cliente->EstadoCob()));
+            const TField& limite = linha.Field(QStringLiteral("LIMITE_CREDITO"));
+            cliente->SetLimiteCredito(limite.AsString().isEmpty() ? 0 : limite.AsFloat());
+            cliente->SetEmail(linha.Text(QStringLiteral("E_MAIL1")));
+            cliente->SetCampoLivre1(linha.Text(QStringLiteral("SEXO")));
+            cliente->SetCampoLivre2(linha.Text(QStringLiteral("ESTADO_CIVIL")));
+
+            cliente->SetPessoa_FJ(cliente->CgcCpf().size() < 12 ? QStringLiteral("F") : QStringLiteral("J"));
+            cliente->SetAtivo(QStringLiteral("S"));
+
+            if (Preenchido(cliente->Nome())) {
+                cliente->ExecutaSql(1);
+            } else {
+                // Nothing of a nameless row may reach the next client.
+                linha.Skip(QStringLiteral("sem nome"));
+                cliente->LimpaVariavel();
+            }
+        });
+
+    cliente.reset();
+    complemento.reset();
+    qryBusca.reset();
+    consulta.reset();
+}
