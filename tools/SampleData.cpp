@@ -565,18 +565,6 @@ void FillSuppliers(TIBQuery& q, int count, int scale)
 // Nicknames the shop wrote between quotes inside a client's name.
 const char* const kApelidos[] = {"Cida", "Zé", "Tião", "Nena", "Dudu", "Bete", "Quinho", "Lu", "Preta", "Juca"};
 
-// A CNPJ of the new alphanumeric kind: twelve letters or digits, two check digits.
-QString CnpjAlfanumerico(Rng& r)
-{
-    static const int w1[] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const int w2[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    static const char kSimbolos[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QString base;
-    for (int i = 0; i < 12; ++i)
-        base += QLatin1Char(kSimbolos[r.Below(36)]);
-    return CheckDigits(base, w1, w2);  // a letter counts as its code minus 48
-}
-
 // A client's tax number as the old system let it be typed.
 QString DocumentoCliente(Rng& r, bool empresa)
 {
