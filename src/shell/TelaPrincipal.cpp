@@ -24,10 +24,6 @@ TFPrincipal* FPrincipal = nullptr;
 
 namespace {
 
-// The widgets follow the run at most this often: the label changes on every
-// row, and painting each of them would cost more than converting it.
-constexpr qint64 kIntervaloPinturaNs = 40'000'000;
-
 // The window is laid out for Tahoma; where there is none, a face of similar
 // width keeps the captions inside their places.
 QFont Tahoma(int pixelSize, bool bold)
@@ -451,7 +447,7 @@ void TFPrincipal::ProcessMessages()
 {
     // Qt handles its pending events on every row (about 2 µs); only the
     // repaint of the label and the gauge waits for the eye's pace.
-    if (FTelaPendente && FRelogio.nsecsElapsed() - FUltimaPintura >= kIntervaloPinturaNs)
+    if (FTelaPendente && (!FUltimaPintura || FRelogio.nsecsElapsed() - *FUltimaPintura >= FIntervaloPintura.count()))
         PAtualizaTela();
     QCoreApplication::processEvents();
     if (FInterromper)

@@ -2,8 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "base/ConversionUi.h"
 #include "db/IBDatabase.h"
@@ -85,9 +87,12 @@ public:
     bool EmConversao() const { return FEmConversao; }
     // Puts the latest progress text and gauge values on the screen now.
     void PAtualizaTela();
+    // The shortest time between two repaints of the label and the gauge during
+    // a run (40 ms; 0 repaints on every row).
+    void SetIntervaloPintura(std::chrono::nanoseconds intervalo) { FIntervaloPintura = intervalo; }
 
     // ConversionUi: the gauge and label keep their values here at once; the
-    // widgets show them at most every few hundredths of a second during a run.
+    // widgets show them at most once per repaint interval during a run.
     void SetGaugeMaxValue(int value) override;
     int GaugeMaxValue() const override { return FGaugeMax; }
     void SetGaugeProgress(int value) override;
@@ -122,8 +127,11 @@ private:
     QString FLabelCaption;
     bool FTelaPendente = false;
     QElapsedTimer FRelogio;
-    // Nanoseconds of FRelogio when the widgets last took the values ("long ago" at first).
-    qint64 FUltimaPintura = -1'000'000'000;
+    // The widgets follow the run at most this often: the label changes on every
+    // row, and painting each of them would cost more than converting it.
+    std::chrono::nanoseconds FIntervaloPintura = std::chrono::milliseconds(40);
+    // Nanoseconds of FRelogio when the widgets last took the values; none before the first time.
+    std::optional<qint64> FUltimaPintura;
 
     bool FEmConversao = false;
     bool FInterromper = false;

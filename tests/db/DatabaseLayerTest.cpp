@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -306,6 +307,44 @@ TEST(Literals, ALiteralAlwaysReadsBackAsTheSameText)
 }
 
 #ifndef _WIN32
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr QFileDevice::Permissions kEveryoneReads =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kEveryoneRuns = kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                   QFileDevice::ExeOther;
+
+// The environment the probe runs with: ours without FIREBIRD_LOCK, and with the
+// sanitizer runtimes' suppression files (an instrumented build) copied into the
+// probe's folder, because the runtimes read them as the probe's user.
+std::vector<QByteArray> ProbeEnvironment(const QDir& folder)
+{
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e) {
+        QByteArray entry(*e);
+        if (entry.startsWith("FIREBIRD_LOCK="))
+            continue;
+        for (const char* name : {"ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS="}) {
+            const qsizetype at = entry.startsWith(name) ? entry.indexOf("suppressions=") : -1;
+            if (at < 0)
+                continue;
+            const qsizetype from = at + qsizetype(sizeof("suppressions=") - 1);
+            qsizetype to = from;
+            while (to < entry.size() && !QByteArray(":, \t").contains(entry[to]))
+                ++to;
+            const QString copy = folder.filePath(QString::fromLatin1(name).chopped(1) + QStringLiteral(".supp"));
+            if (QFile::copy(QFile::decodeName(entry.mid(from, to - from)), copy) &&
+                QFile::setPermissions(copy, kEveryoneReads))
+                entry = entry.left(from) + QFile::encodeName(copy) + entry.mid(to);
+        }
+        env.push_back(entry);
+    }
+    return env;
+}
+
+}  // namespace
+
 // An ordinary user must be able to run the program even when the engine's
 // default lock folder was created by root.
 TEST(EmbeddedEngine, AttachesAsAnUnprivilegedUser)
@@ -317,18 +356,34 @@ TEST(EmbeddedEngine, AttachesAsAnUnprivilegedUser)
     ASSERT_EQ(::chown("/tmp/firebird", 0, 0), 0);
     ASSERT_EQ(::chmod("/tmp/firebird", 0770), 0);
 
-    QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    // nobody may have no way into the build tree (a clone inside /root, say): the
+    // probe runs from a fresh folder of nobody's own, where it creates its database.
+    QTemporaryDir dir(QStringLiteral("/tmp/conversor-probe-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QString probe = dir.filePath(QStringLiteral("fb_attach_probe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FB_ATTACH_PROBE), probe));
+    ASSERT_TRUE(QFile::setPermissions(probe, kEveryoneRuns));
+    std::vector<QByteArray> env = ProbeEnvironment(QDir(dir.path()));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kNobody, kNobody), 0);
+
+    // Everything the child needs is built here: after fork it only switches user and execs.
+    const QByteArray exe = QFile::encodeName(probe);
     const QByteArray db = QFile::encodeName(dir.filePath(QStringLiteral("user.fdb")));
+    char* const argv[] = {const_cast<char*>(exe.constData()), const_cast<char*>(db.constData()), nullptr};
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ::unsetenv("FIREBIRD_LOCK");
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        // root's supplementary groups (group root among them) must go too
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
             ::_exit(3);
         if (::access("/tmp/firebird", W_OK) == 0)
             ::_exit(4);  // the folder would not stand in the way: proves nothing
-        ::execl(FB_ATTACH_PROBE, FB_ATTACH_PROBE, db.constData(), static_cast<char*>(nullptr));
+        ::execve(argv[0], argv, envp.data());
         ::_exit(5);
     }
     int status = 0;

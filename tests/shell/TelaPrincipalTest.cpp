@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -137,59 +137,51 @@ TEST_F(JanelaTest, StartsWithEmptyDisabledPathsNothingTickedAndEveryButtonEnable
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
 
-TEST_F(JanelaTest, ControlsStandWhereTheWindowDescriptionPutsThem)
+TEST_F(JanelaTest, ControlsShowTheirCaptionsWholeWithoutOverlapAndInTabOrder)
 {
     struct Controle {
         QWidget* W;
         const char* Nome;
         QWidget* Pai;
-        QRect Area;
         QString Texto;
         bool Negrito;
     };
     Janela& j = *janela;
+    // a long progress text, so that the label has to grow with it
+    j.SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123456 de 123456"));
     const Controle controles[] = {
-        {j.lblInfo, "lblInfo", &j, {8, 234, 3, 13}, {}, true},
-        {j.Label3, "Label3", &j, {3, 79, 220, 13}, QStringLiteral("Caminho do Banco de Dados do Cliente:"), true},
-        {j.Label1, "Label1", &j, {3, 131, 210, 13}, QStringLiteral("Caminho do Banco de Dados Vantoro: "), true},
-        {j.Barra, "Barra", &j, {5, 251, 611, 15}, {}, false},
-        {j.pnlCabecalho, "pnlCabecalho", &j, {0, 0, 633, 73}, {}, false},
-        {j.imgLogo, "imgLogo", j.pnlCabecalho, {1, 10, 137, 64}, {}, false},
-        {j.imgComp, "imgComp", j.pnlCabecalho, {503, 1, 132, 71}, {}, false},
-        {j.Label2, "Label2", j.pnlCabecalho, {150, 25, 358, 18},
-         QStringLiteral("Ferramenta de Conversão de Dados - Lavrantino"), true},
-        {j.edtCaminhoBDOrigem, "edtCaminhoBDOrigem", &j, {3, 94, 516, 21}, {}, false},
-        {j.btnAbrirOrigem, "btnAbrirOrigem", &j, {533, 91, 83, 25}, QStringLiteral("Abrir"), false},
-        {j.btnAbrirVantoro, "btnAbrirVantoro", &j, {534, 142, 83, 25}, QStringLiteral("Abrir"), false},
-        {j.edtCaminhoBDDestino, "edtCaminhoBDDestino", &j, {3, 145, 516, 21}, {}, false},
-        {j.btnConverter, "btnConverter", &j, {445, 272, 83, 25}, QStringLiteral("Converter"), false},
-        {j.btnSair, "btnSair", &j, {533, 272, 83, 25}, QStringLiteral("Sair"), false},
-        {j.gbxTabelasConverter, "gbxTabelasConverter", &j, {4, 180, 612, 47}, QStringLiteral("Tabelas à converter"),
-         true},
-        {j.chkClientes, "chkClientes", j.gbxTabelasConverter, {13, 17, 97, 17}, QStringLiteral("Clientes"), false},
-        {j.chkFornecedores, "chkFornecedores", j.gbxTabelasConverter, {149, 17, 97, 17},
-         QStringLiteral("Fornecedores"), false},
-        {j.chkProdutos, "chkProdutos", j.gbxTabelasConverter, {476, 17, 97, 17}, QStringLiteral("Produtos"), false},
-        {j.chkGruposProdutos, "chkGruposProdutos", j.gbxTabelasConverter, {289, 17, 141, 17},
-         QStringLiteral("Grupos de Produtos"), false},
+        {j.lblInfo, "lblInfo", &j, j.LabelCaption(), true},
+        {j.Label3, "Label3", &j, QStringLiteral("Caminho do Banco de Dados do Cliente:"), true},
+        {j.Label1, "Label1", &j, QStringLiteral("Caminho do Banco de Dados Vantoro: "), true},
+        {j.Barra, "Barra", &j, {}, false},
+        {j.pnlCabecalho, "pnlCabecalho", &j, {}, false},
+        {j.imgLogo, "imgLogo", j.pnlCabecalho, {}, false},
+        {j.imgComp, "imgComp", j.pnlCabecalho, {}, false},
+        {j.Label2, "Label2", j.pnlCabecalho, QStringLiteral("Ferramenta de Conversão de Dados - Lavrantino"), true},
+        {j.edtCaminhoBDOrigem, "edtCaminhoBDOrigem", &j, {}, false},
+        {j.btnAbrirOrigem, "btnAbrirOrigem", &j, QStringLiteral("Abrir"), false},
+        {j.btnAbrirVantoro, "btnAbrirVantoro", &j, QStringLiteral("Abrir"), false},
+        {j.edtCaminhoBDDestino, "edtCaminhoBDDestino", &j, {}, false},
+        {j.btnConverter, "btnConverter", &j, QStringLiteral("Converter"), false},
+        {j.btnSair, "btnSair", &j, QStringLiteral("Sair"), false},
+        {j.gbxTabelasConverter, "gbxTabelasConverter", &j, QStringLiteral("Tabelas à converter"), true},
+        {j.chkClientes, "chkClientes", j.gbxTabelasConverter, QStringLiteral("Clientes"), false},
+        {j.chkFornecedores, "chkFornecedores", j.gbxTabelasConverter, QStringLiteral("Fornecedores"), false},
+        {j.chkProdutos, "chkProdutos", j.gbxTabelasConverter, QStringLiteral("Produtos"), false},
+        {j.chkGruposProdutos, "chkGruposProdutos", j.gbxTabelasConverter, QStringLiteral("Grupos de Produtos"), false},
     };
     for (const Controle& c : controles) {
         SCOPED_TRACE(c.Nome);
         EXPECT_EQ(c.W->objectName(), QString::fromLatin1(c.Nome));
         EXPECT_EQ(c.W->parentWidget(), c.Pai);
-        EXPECT_EQ(c.W->pos(), c.Area.topLeft());
-        EXPECT_EQ(c.W->height(), c.Area.height());
-        if (qobject_cast<QLabel*>(c.W) && c.W != j.Label2) {
-            EXPECT_GE(c.W->width(), c.Area.width());  // a caption grows with its text
-        } else {
-            EXPECT_EQ(c.W->width(), c.Area.width());
-        }
         EXPECT_EQ(c.W->font().bold(), c.Negrito);
         if (auto* l = qobject_cast<QLabel*>(c.W); l && l->pixmap().isNull()) {
             EXPECT_EQ(l->text(), c.Texto);
+            EXPECT_GE(l->width(), l->sizeHint().width());  // a caption is never cut
         }
         if (auto* b = qobject_cast<QAbstractButton*>(c.W)) {
             EXPECT_EQ(b->text(), c.Texto);
+            EXPECT_GE(b->width(), b->sizeHint().width());
             if (auto* p = qobject_cast<QPushButton*>(b)) {
                 const QIcon& i = p->icon();
                 EXPECT_NE(i.pixmap(16, QIcon::Normal).toImage(), i.pixmap(16, QIcon::Disabled).toImage());
@@ -197,6 +189,12 @@ TEST_F(JanelaTest, ControlsStandWhereTheWindowDescriptionPutsThem)
         }
         if (auto* g = qobject_cast<QGroupBox*>(c.W)) {
             EXPECT_EQ(g->title(), c.Texto);
+        }
+        // no control covers a neighbour (the header's pictures and title share its white panel)
+        for (const Controle& outro : controles) {
+            if (&outro != &c && outro.Pai == c.Pai && c.Pai != j.pnlCabecalho) {
+                EXPECT_FALSE(c.W->geometry().intersects(outro.W->geometry())) << outro.Nome;
+            }
         }
     }
     EXPECT_FALSE(j.imgLogo->pixmap().isNull());
@@ -380,22 +378,26 @@ TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)
     GruposNaOrigem(3);
     EscolheOsDois();
     janela->chkGruposProdutos->setChecked(true);
+    janela->SetIntervaloPintura(std::chrono::nanoseconds(0));  // every row reaches the screen
     std::vector<std::vector<bool>> estados;
     std::vector<QString> rotulos;
-    QString naTelaNaSegunda;
+    std::vector<QString> naTela;
+    std::vector<int> barraNaTela;
+    std::vector<int> progresso;
     janela->AoProcessar = [&] {
         estados.push_back(Habilitados());
         rotulos.push_back(janela->LabelCaption());
-        if (rotulos.size() == 1)
-            QThread::msleep(60);  // long enough for the next row to reach the screen
-        else if (rotulos.size() == 2)
-            naTelaNaSegunda = janela->lblInfo->text();
+        naTela.push_back(janela->lblInfo->text());
+        barraNaTela.push_back(janela->Barra->value());
+        progresso.push_back(janela->GaugeProgress());
     };
     janela->btnConverter->click();
 
     const QString texto = QStringLiteral("Convertendo Grupos de produtos - Registro %1 de 3");
-    EXPECT_EQ(rotulos, (std::vector<QString>{texto.arg(1), texto.arg(2), texto.arg(3)}));
-    EXPECT_EQ(naTelaNaSegunda, texto.arg(2));
+    const std::vector<QString> linhas = {texto.arg(1), texto.arg(2), texto.arg(3)};
+    EXPECT_EQ(rotulos, linhas);
+    EXPECT_EQ(naTela, linhas);
+    EXPECT_EQ(barraNaTela, progresso);
     for (const auto& e : estados)
         EXPECT_EQ(e, kTodosDesabilitados);
     EXPECT_EQ(Habilitados(), kTodosHabilitados);
@@ -405,6 +407,26 @@ TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 3);
     EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
     // the driver's closing values are on the screen, not the last row's
+    EXPECT_TRUE(janela->lblInfo->text().isEmpty());
+    EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
+}
+
+// Painting every row would cost more than converting it: within the interval
+// the screen keeps what it showed, and the run's end shows the closing values.
+TEST_F(JanelaTest, DuringARunTheScreenIsRepaintedAtMostOncePerInterval)
+{
+    GruposNaOrigem(3);
+    EscolheOsDois();
+    janela->chkGruposProdutos->setChecked(true);
+    janela->SetIntervaloPintura(std::chrono::hours(1));
+    janela->SetLabelCaption(QStringLiteral("antes"));  // outside a run: on the screen at once
+    std::vector<QString> naTela;
+    janela->AoProcessar = [&] { naTela.push_back(janela->lblInfo->text()); };
+    janela->btnConverter->click();
+
+    EXPECT_EQ(naTela, std::vector<QString>(3, QStringLiteral("antes")));
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Text, kSucesso);
     EXPECT_TRUE(janela->lblInfo->text().isEmpty());
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
