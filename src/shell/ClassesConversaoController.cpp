@@ -7,6 +7,7 @@
 
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
+#include "products/ProdutosController.h"
 #include "db/IBQuery.h"
 #include "base/classConversao.h"
 
@@ -70,6 +71,8 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
         std::vector<TConversionDriver> d;
         d.push_back(TClassPreencheDadosGruposProdutos::Descricao());
         d.back().Run = &TClassesConversaoController::PConverteGruposProdutos;
+        d.push_back(TProdutosController::Descricao());
+        d.back().Run = &TClassesConversaoController::PConverteProdutos;
         return d;
     }();
     return drivers;
@@ -80,6 +83,12 @@ void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem,
 {
     auto driver = std::make_unique<TClassPreencheDadosGruposProdutos>();
     driver->PreencheDadosGruposProdutos(BDOrigem, BDVantoro, ui);
+}
+
+void TClassesConversaoController::PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+{
+    auto driver = std::make_unique<TProdutosController>();
+    driver->PreencheDadosProdutos(BDOrigem, BDVantoro, ui);
 }
 
 QStringList TClassesConversaoController::TabelasDisponiveis()

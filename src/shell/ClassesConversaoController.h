@@ -38,6 +38,7 @@ private:
 
     // One per table: creates its driver, runs it, releases it.
     static void PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
+    static void PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
 
     std::vector<TConversionDriver> FDrivers;
 };
