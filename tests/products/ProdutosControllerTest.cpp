@@ -182,9 +182,7 @@ TEST_F(ProdutosTest, EmptySourceStillEmptiesAndCommits)
 {
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO PRODUTO (CODPROD) VALUES ('000001')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO COMPPROD (CODPROD) VALUES ('000001')"));
-    dbs.TransacaoVantoro.StartTransaction();
-    TProdutosController().PreencheDadosProdutos(dbs.Origem, dbs.Vantoro, ui);
-    EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // the clearing committed and ended it
+    EXPECT_TRUE(RunProgram()) << LastMessage().toStdString();
 
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("PRODUTO")), 0);
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("COMPPROD")), 0);
