@@ -189,7 +189,8 @@ const char* const kMarcas[] = {"Tio João", "Camil",  "Nestlé",  "Sadia",     "
                                "Omo",      "Tramontina", "Vonder", "Tigre",  "Pial",       "Faber-Castell",
                                "Bic",      "D'Ajuda", "Coração D'Ouro", "Santa Amália", "Três Corações", "Pilão",
                                "Qualy",    "Italac", "Estrela", "Gerdau"};
-const char* const kUnidadesVariantes[] = {"un", "Un", "UND", "UNID", "UNIDADE", "kg", "Kg", "Pç", "PC", "CX.", " UN "};
+const char* const kUnidadesVariantes[] = {"un", "Un", "UND", "UNID", "UNIDADE", "kg", "Kg", "Pç", "PC", "CX.",
+                                          " UN ", "pacote10", "Pct c/ 10", "CAIXA12", "cx c/12", "unidade"};
 
 // --- Documents -----------------------------------------------------------------
 
@@ -679,17 +680,29 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
         ":PRECO_CUSTO, :PRECO_CUSTO_MEDIO, :PRECO_VENDA, :ESTOQUE_MINIMO, :UNIDADE, :MARCA, :INATIVO, :FORNECEDOR)"));
     for (int i = 1; i <= count; ++i) {
         Rng r(30, uint64_t(i));
-        // Bar codes for most, the shop's own numbering for the rest; unique either way.
+        // The shop's own numbering, typed in several ways; some codes carry a
+        // check digit or a variant letter after six digits. The destination
+        // keeps the first six characters of a code, which stay unique here
+        // (below a million products).
         QString codigo;
-        switch (i % 3) {
-        case 0: codigo = Ean13(i); break;
+        switch (i % 6) {
+        case 0: codigo = Pad(i, 6) + u'-' + QChar(u'0' + i % 10); break;
         case 1: codigo = Pad(i, 6); break;
+        case 3: codigo = Pad(i, 6) + QChar(u'A' + i % 3); break;
+        case 5: codigo = QStringLiteral(" %1 ").arg(i); break;
         default: codigo = QString::number(i); break;
         }
         Set(q, "CODIGO", codigo);
-        SetMaybe(q, "REFERENCIA", r,
-                 r.Percent(50) ? QStringLiteral("REF-%1").arg(r.Between(1, 99999)) : Referencia(r),
-                 30, 15);
+        // The reference: a bar code, the old system's own, or a manufacturer's.
+        const int ref = r.Below(100);
+        QString referencia;
+        if (ref < 30)
+            referencia = Ean13(i);
+        else if (ref < 60)
+            referencia = QStringLiteral("REF-%1").arg(r.Between(1, 99999));
+        else
+            referencia = Referencia(r);
+        SetMaybe(q, "REFERENCIA", r, referencia, 25, 10);
         const Item& item = r.Pick(kItens);
         const QString marca = U(r.Pick(kMarcas));
         QString descricao = U(item.Name);
@@ -706,7 +719,8 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
         else
             Set(q, "DESCRICAO", descricao);
 
-        // The group by its description, as the old system kept it.
+        // The group by its description, as the old system kept it, in
+        // whatever letter case it was typed.
         const int g = r.Between(1, std::max(1, groups));
         const QString grupo = GroupDescription(g).left(38);
         const int roll = r.Below(100);
@@ -720,9 +734,12 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
             Set(q, "GRUPO", grupo.toUpper());
         else if (roll < 30)
             Set(q, "GRUPO", grupo + QStringLiteral("  "));
+        else if (roll < 36)
+            Set(q, "GRUPO", grupo.toLower());
         else
             Set(q, "GRUPO", grupo);
 
+        // Prices with cents; now and then none at all, or a sale price of 0.
         const double venda = item.Price * (0.8 + r.Below(41) / 100.0);
         const double custo = venda * (0.45 + r.Below(30) / 100.0);
         if (r.Percent(5)) {
@@ -730,10 +747,16 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
             q.ParamByName(QStringLiteral("PRECO_CUSTO_MEDIO")).Clear();
         } else {
             SetMoney(q, "PRECO_CUSTO", custo, 4);
-            SetMoney(q, "PRECO_CUSTO_MEDIO", custo * (0.95 + r.Below(11) / 100.0), 4);
+            if (r.Percent(10))
+                q.ParamByName(QStringLiteral("PRECO_CUSTO_MEDIO")).Clear();
+            else
+                SetMoney(q, "PRECO_CUSTO_MEDIO", custo * (0.95 + r.Below(11) / 100.0), 4);
         }
-        if (r.Percent(3))
+        const int precoVenda = r.Below(100);
+        if (precoVenda < 3)
             q.ParamByName(QStringLiteral("PRECO_VENDA")).SetAsFloat(0);
+        else if (precoVenda < 7)
+            q.ParamByName(QStringLiteral("PRECO_VENDA")).Clear();
         else
             SetMoney(q, "PRECO_VENDA", venda, 2);
         if (r.Percent(20))
@@ -751,8 +774,16 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
         else
             Set(q, "UNIDADE", U(item.Unit));
         SetMaybe(q, "MARCA", r, marca, 25, 10);
+        // Inactive is "S"; some typed it in lower case.
         const int inativo = r.Below(100);
-        Set(q, "INATIVO", inativo < 5 ? QStringLiteral("S") : QStringLiteral("N"), inativo >= 88);
+        if (inativo < 5)
+            Set(q, "INATIVO", QStringLiteral("S"));
+        else if (inativo < 8)
+            Set(q, "INATIVO", QStringLiteral("s"));
+        else if (inativo < 88)
+            Set(q, "INATIVO", QStringLiteral("N"));
+        else
+            Set(q, "INATIVO", QString(), true);
 
         // The main supplier by code or by name, depending on who typed it.
         if (suppliers == 0 || r.Percent(12)) {
@@ -760,17 +791,23 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
         } else {
             const int f = r.Between(1, suppliers);
             const int how = r.Below(100);
-            if (how < 45)
+            if (how < 35)
                 Set(q, "FORNECEDOR", QString::number(f));
-            else if (how < 55)
+            else if (how < 42)
                 Set(q, "FORNECEDOR", Pad(f, 5));
-            else if (how < 75)
+            else if (how < 48)
+                Set(q, "FORNECEDOR", QStringLiteral(" %1 ").arg(f));
+            else if (how < 50)
+                Set(q, "FORNECEDOR", QStringLiteral("   "));
+            else if (how < 68)
                 Set(q, "FORNECEDOR", SupplierOf(f).Nome.left(60));
-            else if (how < 85)
+            else if (how < 78)
                 Set(q, "FORNECEDOR", SupplierOf(f).Nome.toUpper().left(60));
-            else if (how < 92)
+            else if (how < 82)
+                Set(q, "FORNECEDOR", QStringLiteral("  ") + SupplierOf(f).Nome.left(50) + QStringLiteral(" "));
+            else if (how < 90)
                 Set(q, "FORNECEDOR", SupplierOf(f).Fantasia);
-            else if (how < 96)
+            else if (how < 95)
                 Set(q, "FORNECEDOR", QStringLiteral("Fornecedor Antigo Ltda"));
             else
                 Set(q, "FORNECEDOR", QString::number(suppliers + 1 + r.Below(50)));

@@ -8,6 +8,7 @@
 #include "clients/ClientesController.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
+#include "products/ProdutosController.h"
 #include "suppliers/FornecedoresController.h"
 #include "db/IBQuery.h"
 #include "base/classConversao.h"
@@ -76,6 +77,8 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
         d.back().Run = &TClassesConversaoController::PConverteFornecedores;
         d.push_back(TClassPreencheDadosGruposProdutos::Descricao());
         d.back().Run = &TClassesConversaoController::PConverteGruposProdutos;
+        d.push_back(TProdutosController::Descricao());
+        d.back().Run = &TClassesConversaoController::PConverteProdutos;
         return d;
     }();
     return drivers;
@@ -99,6 +102,12 @@ void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem,
 {
     auto driver = std::make_unique<TClassPreencheDadosGruposProdutos>();
     driver->PreencheDadosGruposProdutos(BDOrigem, BDVantoro, ui);
+}
+
+void TClassesConversaoController::PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+{
+    auto driver = std::make_unique<TProdutosController>();
+    driver->PreencheDadosProdutos(BDOrigem, BDVantoro, ui);
 }
 
 QStringList TClassesConversaoController::TabelasDisponiveis()

@@ -1,0 +1,69 @@
+#include "products/CompProd.h"
+
+#include "db/IBQuery.h"
+
+const QString TConverteCompProd::SqlLimpaTabela = QStringLiteral("Delete from COMPPROD");
+
+TConverteCompProd::TConverteCompProd(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
+{
+    LimpaVariavel();
+}
+
+TConverteCompProd::~TConverteCompProd() = default;
+
+void TConverteCompProd::SetCodProd(const QString& Value)
+{
+    FCodProd = StrZero(Value, 6);
+}
+
+void TConverteCompProd::LimpaVariavel()
+{
+    SetCodProd(QString());
+    SetCodEmpresa(QStringLiteral("00"));
+    SetCodGrade(QStringLiteral("0000"));
+    SetEstoque(0);
+    SetPrecoCusto(0);
+}
+
+const TLiteralColumns<TConverteCompProd>& TConverteCompProd::Colunas()
+{
+    using R = TConverteCompProd;
+    using namespace Coluna;
+    static const TLiteralColumns<R> colunas(QStringLiteral("COMPPROD"),
+                                            {
+                                                Texto(QStringLiteral("codprod"), 0, &R::FCodProd),
+                                                Texto(QStringLiteral("codempresa"), 0, &R::FCodEmpresa),
+                                                Texto(QStringLiteral("codgrade"), 0, &R::FCodGrade),
+                                                Numero(QStringLiteral("estoque"), &R::FEstoque),
+                                                Numero(QStringLiteral("estoqueDisponivel"), &R::FEstoqueDisp),
+                                                Numero(QStringLiteral("estminimo"), &R::FEstMinimo),
+                                                Numero(QStringLiteral("estmaximo"), &R::FEstMaximo),
+                                                Numero(QStringLiteral("precomedio"), &R::FPrecoMedio),
+                                                Numero(QStringLiteral("precocusto"), &R::FPrecoCusto),
+                                                Numero(QStringLiteral("preconf"), &R::FPrecoNF),
+                                            });
+    return colunas;
+}
+
+TDestinationTable TConverteCompProd::Tabela()
+{
+    return Colunas().Description();
+}
+
+QString TConverteCompProd::MontaSql() const
+{
+    return Colunas().Insert(*this);
+}
+
+bool TConverteCompProd::ExecutaSql()
+{
+    QDestino->Close();
+    QDestino->SQL().SetText(MontaSql());
+    QDestino->ExecSQL();
+    return true;
+}
+
+void TConverteCompProd::LimpaTabela()
+{
+    LimpaComCommit(SqlLimpaTabela);
+}

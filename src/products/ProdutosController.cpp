@@ -1,0 +1,163 @@
+#include "products/ProdutosController.h"
+
+#include <memory>
+
+#include "base/RowLoop.h"
+#include "base/SourceRow.h"
+#include "base/TextRules.h"
+#include "base/classConversao.h"
+#include "products/CompProd.h"
+#include "products/Produto.h"
+
+namespace {
+
+// A price or quantity: 0 when its text is blank (NULL included).
+double Numero(const TSourceRow& linha, const QString& coluna)
+{
+    return TrimText(linha.Text(coluna)).isEmpty() ? 0.0 : linha.Field(coluna).AsFloat();
+}
+
+bool SoDigitos(const QString& valor)
+{
+    for (QChar c : valor)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !valor.isEmpty();
+}
+
+}  // namespace
+
+const QString TProdutosController::SqlBusca = QStringLiteral(
+    "SELECT CODIGO, REFERENCIA, DESCRICAO,               GRUPO, PRECO_CUSTO, PRECO_CUSTO_MEDIO,       PRECO_VENDA, "
+    "ESTOQUE_MINIMO,                 UNIDADE, MARCA, INATIVO, FORNECEDOR     FROM PRODUTOS                              ");
+
+const QString TProdutosController::SqlFornecedorPorCodigo =
+    QStringLiteral("SELECT CODFORNEC FROM FORNECE WHERE CODFORNEC = :CODFORNEC");
+
+const QString TProdutosController::SqlFornecedorPorNome =
+    QStringLiteral("SELECT CODFORNEC FROM FORNECE WHERE NOME = :NOME ORDER BY CODFORNEC");
+
+TConversionDriver TProdutosController::Descricao()
+{
+    TConversionDriver d;
+    d.Param = QStringLiteral("PRODUTOS");
+    d.Name = QStringLiteral("produtos");
+    d.Aliases = {QStringLiteral("produto")};
+    d.CheckBox = QStringLiteral("chkProdutos");
+    d.Requirements.SourceTable = QStringLiteral("PRODUTOS");
+    d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.DestinationTables = {TConverteProduto::Tabela(), TConverteCompProd::Tabela(),
+                                        TConversao::TabelaGrupos().Descricao(), TConversao::TabelaUnidades()};
+    d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
+        const TConverteProduto produto(destino, ui);
+        const TConverteCompProd compProd(destino, ui);
+        QStringList comandos{TConverteProduto::SqlLimpaTabela, TConverteCompProd::SqlLimpaTabela,
+                             produto.SqlInsert(),              compProd.MontaSql(),
+                             SqlFornecedorPorCodigo,           SqlFornecedorPorNome};
+        comandos << TConversao::TabelaGrupos().Comandos() << TConversao::ComandosUnidades();
+        return comandos;
+    };
+    return d;
+}
+
+TIBQuery& TProdutosController::BuscaProdutosBDOrigem(TIBQuery& qryBusca)
+{
+    qryBusca.SQL().Clear();
+    qryBusca.SQL().SetText(SqlBusca);
+    qryBusca.Open();
+    return qryBusca;
+}
+
+QString TProdutosController::NomeFornecedor(const QString& value)
+{
+    QString nome = value;
+    nome.remove(u'\'');
+    return TConversao::FRetiraAcento(UpperAscii(FirstChars(TrimText(nome), 50)));
+}
+
+TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& value)
+{
+    query.Close();
+    const QString valor = TrimText(value);
+    if (valor.isEmpty())
+        return query;
+
+    // Shops typed either the supplier's code or its name into FORNECEDOR.
+    // Codes are stored six characters long: a longer value is no code (nor
+    // would it fit the code column's parameter).
+    const QString codigo = TConversao::StrZero(valor, 6);
+    if (codigo.size() <= 6) {
+        query.SQL().SetText(SqlFornecedorPorCodigo);
+        query.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(codigo);
+        query.Open();
+        if (!query.IsEmpty())
+            return query;
+    }
+    if (SoDigitos(valor))
+        return query;
+
+    query.Close();
+    query.SQL().SetText(SqlFornecedorPorNome);
+    query.ParamByName(QStringLiteral("NOME")).SetAsString(NomeFornecedor(value));
+    query.Open();
+    return query;
+}
+
+QString TProdutosController::FornecedorEncontrado(const TIBQuery& query)
+{
+    if (!query.Active() || query.IsEmpty())
+        return QString();
+    return query.FieldByName(QStringLiteral("CODFORNEC")).AsString();
+}
+
+void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui)
+{
+    auto produto = std::make_unique<TConverteProduto>(DbDestino, ui);
+    auto compProd = std::make_unique<TConverteCompProd>(DbDestino, ui);
+    auto conversao = std::make_unique<TConversao>(DbDestino, ui);
+    auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
+    auto qryFornecedor = std::make_unique<TIBQuery>(&DbDestino);
+
+    produto->LimpaTabela();
+    compProd->LimpaTabela();
+    BuscaProdutosBDOrigem(*qryBusca);
+    PercorreRegistros(
+        *qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+        QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
+            produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));
+            produto->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
+            produto->SetReferencia(linha.Text(QStringLiteral("REFERENCIA")));
+
+            const QString grupo = linha.Text(QStringLiteral("GRUPO"));
+            if (!TrimText(grupo).isEmpty())
+                produto->SetCodGrupo(conversao->FGrupo(grupo));
+
+            BuscaFornecedor(*qryFornecedor, linha.Text(QStringLiteral("FORNECEDOR")));
+            const QString fornecedor = FornecedorEncontrado(*qryFornecedor);
+            if (!TrimText(fornecedor).isEmpty())
+                produto->SetPrincipalFornecedor(fornecedor);
+
+            compProd->SetCodProd(produto->CodProd());
+            compProd->SetPrecoCusto(Numero(linha, QStringLiteral("PRECO_CUSTO")));
+            compProd->SetPrecoMedio(Numero(linha, QStringLiteral("PRECO_CUSTO_MEDIO")));
+
+            produto->SetUnidEntrada(conversao->FUnidade(linha.Text(QStringLiteral("UNIDADE"))));
+            produto->SetUnidSaida(produto->UnidEntrada());
+            produto->SetEstMinimo(Numero(linha, QStringLiteral("ESTOQUE_MINIMO")));
+            produto->SetPreco(Numero(linha, QStringLiteral("PRECO_VENDA")));
+            produto->SetCampoLivre1(linha.Text(QStringLiteral("MARCA")));
+            produto->SetAtivado(linha.Text(QStringLiteral("INATIVO")) == QLatin1String("S") ? QStringLiteral("N")
+                                                                                              : QStringLiteral("S"));
+            produto->SetCodTipoProduto(QStringLiteral("00"));
+            produto->SetTipoProd(QStringLiteral("R"));
+
+            produto->ExecutaSql();
+            compProd->ExecutaSql();
+        });
+
+    qryFornecedor.reset();
+    qryBusca.reset();
+    conversao.reset();
+    compProd.reset();
+    produto.reset();
+}
