@@ -1,6 +1,7 @@
 #include "db/IBQuery.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -749,9 +750,13 @@ QString TIBQuery::FieldText(int index) const
     case SQL_INT64:
         return ScaledToString(Read<ISC_INT64>(d), c.Scale, fs.DecimalSeparator);
     case SQL_FLOAT: {
+        // The seven digits a single-precision value holds, not the binary tail
+        // of its widening to double; to_chars/from_chars ignore the process locale.
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.7g", double(Read<float>(d)));
-        return FloatToStr(std::strtod(buf, nullptr), fs);
+        const auto written = std::to_chars(buf, buf + sizeof buf, double(Read<float>(d)), std::chars_format::general, 7);
+        double value = 0;
+        std::from_chars(buf, written.ptr, value);
+        return FloatToStr(value, fs);
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
