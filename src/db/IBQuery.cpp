@@ -35,6 +35,7 @@ void TIBQuery::SetDatabase(TIBDatabase* database)
 {
     if (database == FDatabase)
         return;
+    Close();
     ReleaseStatements();
     if (FDatabase)
         FDatabase->RemoveObserver(this);
