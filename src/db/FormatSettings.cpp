@@ -1,9 +1,9 @@
 #include "db/FormatSettings.h"
 
 #include <QTime>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "db/DatabaseError.h"
 
@@ -27,17 +27,28 @@ QString FloatToStr(double value, const TFormatSettings& fs)
     if (value == 0.0)
         return QStringLiteral("0");
 
+    // std::to_chars never looks at the process locale (printf does: under
+    // pt_BR.UTF-8 it writes a comma where this code expects a point).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde[+-]xx, rounded to 15 digits
-    const char* p = buf;
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const char* p = buf;  // d.dddddddddddddde[+-]xx, rounded to 15 digits
     const bool negative = *p == '-';
     if (negative)
         ++p;
     QString digits;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < written.ptr && *p != 'e'; ++p)
         if (*p != '.')
             digits += QLatin1Char(*p);
-    const int exponent = std::atoi(p + 1);
+    int exponent = 0;
+    if (p < written.ptr) {
+        ++p;  // 'e'
+        const bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        std::from_chars(p, written.ptr, exponent);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
     while (digits.size() > 1 && digits.endsWith(u'0'))
         digits.chop(1);
 
@@ -85,9 +96,15 @@ bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& fs
     }
     if (!seenDigit)
         return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || std::isinf(v) || std::isnan(v))
+    // std::from_chars reads a point whatever the process locale; it takes no
+    // leading '+', which the regional reading accepts.
+    const char* first = s.c_str();
+    const char* last = first + s.size();
+    if (*first == '+' && first + 1 < last && first[1] != '-' && first[1] != '+')
+        ++first;
+    double v = 0;
+    const auto [end, error] = std::from_chars(first, last, v, std::chars_format::general);
+    if (error != std::errc() || end != last || std::isinf(v) || std::isnan(v))
         return false;
     value = v;
     return true;

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "db/ConnectionObserver.h"
 #include "db/Firebird.h"
-#include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/Platform.h"
 
@@ -30,32 +30,36 @@ QString Explain(const QString& path, const EDatabaseError& e)
 // user and password. A file of this machine is opened by the embedded engine
 // only: no silent fall-back to a local server.
 template <typename Fill>
-IAttachment* Connect(const QString& path, bool create, const QString& user, const QString& password, Fill&& fill)
+FbRef<IAttachment> Connect(const QString& path, bool create, const QString& user, const QString& password,
+                           Fill&& fill)
 {
     const bool remote = IsRemoteDatabaseName(path);
     if (!remote)
         Platform::PrepareEmbeddedEngine();
     fb::Status status;
-    IXpbBuilder* dpb = fb::Util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-    struct Dispose {
-        IXpbBuilder* b;
-        ~Dispose() { b->dispose(); }
-    } guard{dpb};
+    FbRef<IXpbBuilder> dpb(fb::Util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
     dpb->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
     dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
-    fill(status, dpb);
+    fill(status, dpb.Get());
     if (!remote)
         dpb->insertString(&status, isc_dpb_config, kEmbeddedOnly);
-    IProvider* provider = fb::Master()->getDispatcher();
-    struct Release {
-        IProvider* p;
-        ~Release() { p->release(); }
-    } providerGuard{provider};
+    FbRef<IProvider> provider(fb::Master()->getDispatcher());
     const QByteArray file = path.toUtf8();
-    return create ? provider->createDatabase(&status, file.constData(), dpb->getBufferLength(&status),
-                                             dpb->getBuffer(&status))
-                  : provider->attachDatabase(&status, file.constData(), dpb->getBufferLength(&status),
-                                             dpb->getBuffer(&status));
+    return FbRef<IAttachment>(create ? provider->createDatabase(&status, file.constData(), dpb->getBufferLength(&status),
+                                                                dpb->getBuffer(&status))
+                                     : provider->attachDatabase(&status, file.constData(), dpb->getBufferLength(&status),
+                                                                dpb->getBuffer(&status)));
+}
+
+// Detaches, or releases the attachment when the server refuses; never throws.
+void DetachQuietly(FbRef<IAttachment>& attachment) noexcept
+{
+    try {
+        fb::Status status;
+        attachment.Detach(status);
+    } catch (...) {
+    }
+    attachment.Reset();
 }
 
 int ReadDialect(IAttachment* attachment)
@@ -64,7 +68,7 @@ int ReadDialect(IAttachment* attachment)
     const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
     unsigned char buffer[64] = {};
     attachment->getInfo(&status, sizeof items, items, sizeof buffer, buffer);
-    for (const unsigned char* p = buffer; *p != isc_info_end && p < buffer + sizeof buffer;) {
+    for (const unsigned char* p = buffer; p + 3 <= buffer + sizeof buffer && *p != isc_info_end;) {
         const unsigned char item = *p++;
         const int len = isc_portable_integer(p, 2);
         p += 2;
@@ -96,10 +100,8 @@ TIBDatabase::~TIBDatabase()
         SetConnected(false);
     } catch (...) {
     }
-    for (TIBQuery* q : std::vector<TIBQuery*>(FQueries))
-        q->DatabaseGone();
-    for (TIBTransaction* t : std::vector<TIBTransaction*>(FTransactions))
-        t->DatabaseGone();
+    for (TConnectionObserver* o : std::vector<TConnectionObserver*>(FObservers))
+        o->ConnectionDestroyed();
 }
 
 void TIBDatabase::SetDefaultTransaction(TIBTransaction* transaction)
@@ -126,45 +128,27 @@ void TIBDatabase::SetConnected(bool value)
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("O caminho do banco de dados não foi informado."));
+        FbRef<IAttachment> attachment;
         try {
-            FAttachment = Connect(FDatabaseName, false, LoginValue(QStringLiteral("user_name")),
-                                  LoginValue(QStringLiteral("password")), [](fb::Status& status, IXpbBuilder* dpb) {
-                                      dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-                                  });
+            attachment = Connect(FDatabaseName, false, LoginValue(QStringLiteral("user_name")),
+                                 LoginValue(QStringLiteral("password")), [](fb::Status& status, IXpbBuilder* dpb) {
+                                     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+                                 });
         } catch (const FbException& e) {
             const EDatabaseError error = fb::ToError(e.getStatus());
             throw EDatabaseError(Explain(FDatabaseName, error), error.ErrorCode(), error.SqlCode(), error.SqlState());
         }
-        try {
-            FDialect = fb::Guard([&] { return ReadDialect(FAttachment); });
-        } catch (...) {
-            FAttachment->release();
-            FAttachment = nullptr;
-            throw;
-        }
+        FDialect = fb::Guard([&] { return ReadDialect(attachment.Get()); });  // on failure attachment releases itself
+        FAttachment = std::move(attachment);
         return;
     }
 
-    // Detach: results first, then transactions, then the attachment itself.
-    for (TIBQuery* q : std::vector<TIBQuery*>(FQueries))
-        q->ReleaseStatements();
-    for (TIBTransaction* t : std::vector<TIBTransaction*>(FTransactions))
-        if (t->InTransaction()) {
-            try {
-                t->Rollback();
-            } catch (...) {
-                t->HandleReleased();
-            }
-        }
-    IAttachment* attachment = FAttachment;
-    FAttachment = nullptr;
+    // Transactions roll back, queries close their cursors and free their
+    // statements, then the attachment itself goes.
+    for (TConnectionObserver* o : std::vector<TConnectionObserver*>(FObservers))
+        o->ConnectionDetaching();
     FDialect = 3;
-    try {
-        fb::Status status;
-        attachment->detach(&status);
-    } catch (const FbException&) {
-        attachment->release();
-    }
+    DetachQuietly(FAttachment);
 }
 
 bool TIBDatabase::TestConnected()
@@ -208,42 +192,50 @@ void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transacti
     });
 }
 
-void TIBDatabase::AttachQuery(TIBQuery* q)
+FbRef<ITransaction> TIBDatabase::StartTransactionHandle()
 {
-    FQueries.push_back(q);
+    CheckConnected();
+    return fb::Guard([&] {
+        fb::Status status;
+        return FbRef<ITransaction>(FAttachment->startTransaction(&status, 0, nullptr));
+    });
 }
 
-void TIBDatabase::DetachQuery(TIBQuery* q)
+FbRef<IStatement> TIBDatabase::PrepareStatement(ITransaction* transaction, const QByteArray& text)
 {
-    FQueries.erase(std::remove(FQueries.begin(), FQueries.end(), q), FQueries.end());
+    CheckConnected();
+    return fb::Guard([&] {
+        fb::Status status;
+        // With its length: a NUL inside a literal stays in it.
+        return FbRef<IStatement>(FAttachment->prepare(&status, transaction, unsigned(text.size()), text.constData(),
+                                                      unsigned(FDialect), IStatement::PREPARE_PREFETCH_METADATA));
+    });
 }
 
-void TIBDatabase::AttachTransaction(TIBTransaction* t)
+FbRef<IBlob> TIBDatabase::OpenBlob(ITransaction* transaction, const ISC_QUAD& id)
 {
-    FTransactions.push_back(t);
+    CheckConnected();
+    return fb::Guard([&] {
+        fb::Status status;
+        ISC_QUAD blobId = id;
+        return FbRef<IBlob>(FAttachment->openBlob(&status, transaction, &blobId, 0, nullptr));
+    });
 }
 
-void TIBDatabase::DetachTransaction(TIBTransaction* t)
+void TIBDatabase::AddObserver(TConnectionObserver* observer)
 {
-    FTransactions.erase(std::remove(FTransactions.begin(), FTransactions.end(), t), FTransactions.end());
-    if (FDefaultTransaction == t)
-        FDefaultTransaction = nullptr;
-    for (TIBQuery* q : FQueries)
-        if (q->Transaction() == t)
-            q->SetTransaction(nullptr);
+    FObservers.push_back(observer);
 }
 
-void TIBDatabase::TransactionEnding(TIBTransaction* t)
+void TIBDatabase::RemoveObserver(TConnectionObserver* observer) noexcept
 {
-    for (TIBQuery* q : FQueries)
-        if (q->Transaction() == t)
-            q->TransactionEnding();
+    FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
 }
 
 void CreateDatabaseFile(const QString& path, const TCreateDatabaseOptions& options)
 {
     fb::Guard([&] {
-        IAttachment* att =
+        FbRef<IAttachment> att =
             Connect(path, true, options.User, options.Password, [&](fb::Status& status, IXpbBuilder* dpb) {
                 dpb->insertInt(&status, isc_dpb_sql_dialect, options.Dialect);
                 dpb->insertString(&status, isc_dpb_set_db_charset, options.CharacterSet.toUtf8().constData());
@@ -251,17 +243,17 @@ void CreateDatabaseFile(const QString& path, const TCreateDatabaseOptions& optio
                 dpb->insertInt(&status, isc_dpb_force_write, options.ForcedWrites ? 1 : 0);
             });
         fb::Status status;
-        att->detach(&status);
+        att.Detach(status);
     });
 }
 
 void SetForcedWrites(const QString& path, const QString& user, const QString& password, bool on)
 {
     fb::Guard([&] {
-        IAttachment* att = Connect(path, false, user, password, [&](fb::Status& status, IXpbBuilder* dpb) {
+        FbRef<IAttachment> att = Connect(path, false, user, password, [&](fb::Status& status, IXpbBuilder* dpb) {
             dpb->insertInt(&status, isc_dpb_force_write, on ? 1 : 0);
         });
         fb::Status status;
-        att->detach(&status);
+        att.Detach(status);
     });
 }

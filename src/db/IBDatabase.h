@@ -1,22 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "db/DatabaseError.h"
+#include "db/FbRef.h"
 
-namespace Firebird {
-class IAttachment;
-}
 class TIBTransaction;
-class TIBQuery;
+class TConnectionObserver;
 
 // A connection to one database file. A plain path is opened by the embedded
 // engine in this process; "host:path" goes to a server.
 class TIBDatabase {
 public:
     TIBDatabase();
+    // Detaches (rolling back what was left open); never throws.
     ~TIBDatabase();
     TIBDatabase(const TIBDatabase&) = delete;
     TIBDatabase& operator=(const TIBDatabase&) = delete;
@@ -30,7 +30,7 @@ public:
     TIBTransaction* DefaultTransaction() const { return FDefaultTransaction; }
     void SetDefaultTransaction(TIBTransaction* transaction);
 
-    bool Connected() const { return FAttachment != nullptr; }
+    bool Connected() const { return bool(FAttachment); }
     // true attaches (a failure raises), false detaches after rolling back
     // every transaction still started on this connection.
     void SetConnected(bool value);
@@ -47,16 +47,18 @@ public:
     // for scripts (DDL, triggers). Starts the transaction when needed.
     void ExecuteImmediate(const QString& sql, TIBTransaction& transaction);
 
-    // Layer internals.
-    Firebird::IAttachment* Attachment() const { return FAttachment; }
-    void AttachQuery(TIBQuery* q);
-    void DetachQuery(TIBQuery* q);
-    void AttachTransaction(TIBTransaction* t);
-    void DetachTransaction(TIBTransaction* t);
-    // Cursors that run in a transaction must be closed before it ends.
-    void TransactionEnding(TIBTransaction* t);
     // Raises unless attached, naming the connection.
     void CheckConnected() const;
+
+    // Layer internals: what transactions and queries borrow of the attachment.
+    // Each raises unless attached; statements are prepared in the database's dialect.
+    FbRef<Firebird::ITransaction> StartTransactionHandle();
+    FbRef<Firebird::IStatement> PrepareStatement(Firebird::ITransaction* transaction, const QByteArray& text);
+    FbRef<Firebird::IBlob> OpenBlob(Firebird::ITransaction* transaction, const ISC_QUAD& id);
+    // Transactions and queries on this connection, told before it detaches
+    // and when it is destroyed.
+    void AddObserver(TConnectionObserver* observer);
+    void RemoveObserver(TConnectionObserver* observer) noexcept;
 
 private:
     QString LoginValue(const QString& name) const;
@@ -64,10 +66,9 @@ private:
     QString FDatabaseName;
     QStringList FParams;
     TIBTransaction* FDefaultTransaction = nullptr;
-    Firebird::IAttachment* FAttachment = nullptr;
+    FbRef<Firebird::IAttachment> FAttachment;
     int FDialect = 3;
-    std::vector<TIBQuery*> FQueries;
-    std::vector<TIBTransaction*> FTransactions;
+    std::vector<TConnectionObserver*> FObservers;
 };
 
 // Options for creating a new database file (fixtures, sample data, tools).

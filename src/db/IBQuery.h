@@ -3,79 +3,26 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <variant>
 #include <vector>
 
+#include "db/Column.h"
+#include "db/ConnectionObserver.h"
+#include "db/FbRef.h"
+#include "db/Field.h"
+#include "db/FieldSource.h"
 #include "db/FormatSettings.h"
+#include "db/Param.h"
+#include "db/RowBuffer.h"
+#include "db/SQLStrings.h"
+#include "db/StatementCache.h"
+#include "db/TransactionObserver.h"
 
 class TIBDatabase;
 class TIBTransaction;
-class TIBQuery;
-
-// One column of the query's current row.
-class TField {
-public:
-    const QString& FieldName() const { return FName; }
-    bool IsNull() const;
-    // The regional text: empty for NULL, decimal comma, dates dd/mm/yyyy with
-    // the time of day when there is one.
-    QString AsString() const;
-    // 0 for NULL; a text that is not a number raises EConvertError.
-    qint64 AsInteger() const;
-    double AsFloat() const;
-    TDateTime AsDate() const;
-
-private:
-    friend class TIBQuery;
-    TField(const TIBQuery* query, int index, const QString& name) : FQuery(query), FIndex(index), FName(name) {}
-    const TIBQuery* FQuery;
-    int FIndex;
-    QString FName;
-};
-
-// The value of a named parameter; every "?" that carries its name gets it.
-class TParam {
-public:
-    const QString& Name() const { return FName; }
-    void SetAsString(const QString& value) { FValue = value; }
-    void SetAsInteger(qint64 value) { FValue = value; }
-    void SetAsFloat(double value) { FValue = value; }
-    void SetAsDate(TDateTime value) { FValue = DateValue{value}; }
-    void Clear() { FValue = std::monostate{}; }
-    bool IsNull() const { return std::holds_alternative<std::monostate>(FValue); }
-
-    struct DateValue {
-        TDateTime Value;
-    };
-    using Value = std::variant<std::monostate, QString, qint64, double, DateValue>;
-    const Value& Get() const { return FValue; }
-
-private:
-    friend class TIBQuery;
-    explicit TParam(const QString& name) : FName(name) {}
-    QString FName;
-    Value FValue;
-};
-
-// The statement text, set whole or line by line; any change closes the query.
-class TSQLStrings {
-public:
-    void Clear();
-    void Add(const QString& line);
-    void SetText(const QString& text);
-    QString Text() const { return FLines.join(u'\n'); }
-    int Count() const { return int(FLines.size()); }
-
-private:
-    friend class TIBQuery;
-    explicit TSQLStrings(TIBQuery& owner) : FOwner(owner) {}
-    TIBQuery& FOwner;
-    QStringList FLines;
-};
 
 // A statement on a connection, with named parameters and a result that can be
 // walked front to back, rewound and counted.
-class TIBQuery {
+class TIBQuery : private TTransactionObserver, private TConnectionObserver, private TFieldSource {
 public:
     explicit TIBQuery(TIBDatabase* database = nullptr);
     ~TIBQuery();
@@ -97,62 +44,51 @@ public:
     void Open();     // a statement with a result
     void ExecSQL();  // any statement; a COMMIT ends the transaction
     void Close();    // drops the result; the prepared statement is kept
-    bool Active() const { return FOpen; }
+    bool Active() const { return FState != TState::Closed; }
     // Checks the statement against the database without running it.
     void Prepare();
 
+    // When the transaction ends (or the connection detaches) before the last
+    // row was fetched, the result is cut short: moving and reading raise
+    // until Close or Open, and Eof stays false so that no loop mistakes it
+    // for the end of the rows.
     void First();
     void Last();
     void Next();
     bool Eof() const;
     // Rows fetched so far: all of them after Last().
-    int RecordCount() const { return int(FRowStart.size()); }
-    bool IsEmpty() const;
+    int RecordCount() const { return int(FRows.Count()); }
+    bool IsEmpty() const { return FRows.Count() == 0; }
 
     int FieldCount() const { return int(FFields.size()); }
     const TField& Fields(int i) const { return FFields.at(size_t(i)); }
     const TField& FieldByName(const QString& name) const;  // raises when absent
     const TField* FindField(const QString& name) const;    // nullptr when absent
 
-    struct Prepared;
-    struct Column {
-        QString Name;
-        unsigned Type = 0;
-        int SubType = 0;
-        unsigned Length = 0;
-        unsigned CharSet = 0;
-        int Scale = 0;
-        unsigned Offset = 0;
-        unsigned NullOffset = 0;
-    };
-    struct Slot {
-        size_t Offset = 0;
-        unsigned Length = 0;
-        bool Null = true;
-    };
-
 private:
-    friend class TField;
-    friend class TSQLStrings;
-    friend class TIBDatabase;
+    enum class TState { Closed, Open, CutShort };
 
     void SQLChanged();
+    void BindTransaction(TIBTransaction* transaction);
+    void UnbindTransaction() noexcept;
     void EnsureReady();
-    Prepared& PrepareCurrent();
-    void BuildInput(Prepared& p, std::vector<unsigned char>& buffer);
+    TPreparedStatement& PrepareCurrent();
+    std::vector<const TParam::Value*> ParamValues(const TPreparedStatement& statement) const;
     bool FetchRow();
-    void FetchAll();
-    void StoreRow(const unsigned char* msg);
-    void MakeFields();
-    void Position(long row);
-    void CloseCursor();
-    void ReleaseStatements();
-    void TransactionEnding();
-    void DatabaseGone();
-    QString FieldText(int index) const;
-    QByteArray BlobBytes(int index) const;
-    const Column& ColumnOf(int index) const;
-    const Slot& SlotOf(int index) const;
+    void SelectRow(long row);
+    void CheckReadable() const;
+    void CloseCursor() noexcept;
+    void CutShort() noexcept;
+    void ReleaseStatements() noexcept;
+    QByteArray BlobContents(int index, const TColumnValue& id) const;
+
+    void TransactionEnding() noexcept override;
+    void TransactionDestroyed() noexcept override;
+    void ConnectionDetaching() noexcept override;
+    void ConnectionDestroyed() noexcept override;
+    const TColumnDesc& FieldColumn(int index) const override;
+    bool FieldIsNull(int index) const override;
+    TColumnValue FieldValue(int index, QByteArray& storage) const override;
 
     TIBDatabase* FDatabase = nullptr;
     TIBTransaction* FTransaction = nullptr;
@@ -160,16 +96,12 @@ private:
     std::vector<std::unique_ptr<TParam>> FParams;
     QStringList FParamNames;  // per "?" of the current text
     bool FParamsParsed = false;
-    std::vector<std::unique_ptr<Prepared>> FCache;  // most recently used last
-    Prepared* FCurrent = nullptr;  // statement of the open result
-    bool FOpen = false;
-    struct Cursor;
-    std::unique_ptr<Cursor> FCursor;
-    bool FCursorEndedEarly = false;  // the transaction ended before the last row
-    std::vector<unsigned char> FRows;  // packed rows
-    std::vector<size_t> FRowStart;
-    long FRow = -1;  // current row, -1 when none
-    std::vector<Slot> FSlots;
+    TStatementCache FCache;
+    TPreparedStatement* FCurrent = nullptr;  // statement of the open result
+    FbRef<Firebird::IResultSet> FCursor;
+    std::vector<unsigned char> FMessage;  // the cursor's output message
+    TRowBuffer FRows;
     std::vector<TField> FFields;
+    TState FState = TState::Closed;
     bool FEof = true;
 };

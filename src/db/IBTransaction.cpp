@@ -1,7 +1,10 @@
 #include "db/IBTransaction.h"
 
+#include <algorithm>
+
 #include "db/Firebird.h"
 #include "db/IBDatabase.h"
+#include "db/TransactionObserver.h"
 
 using namespace Firebird;
 
@@ -12,17 +15,14 @@ TIBTransaction::TIBTransaction(TIBDatabase* database)
 
 TIBTransaction::~TIBTransaction()
 {
-    if (FHandle) {
-        try {
-            Rollback();
-        } catch (...) {
-            if (FHandle)
-                FHandle->release();
-            FHandle = nullptr;
-        }
+    Abandon();
+    for (TTransactionObserver* o : std::vector<TTransactionObserver*>(FObservers))
+        o->TransactionDestroyed();
+    if (FDatabase) {
+        if (FDatabase->DefaultTransaction() == this)
+            FDatabase->SetDefaultTransaction(nullptr);
+        FDatabase->RemoveObserver(this);
     }
-    if (FDatabase)
-        FDatabase->DetachTransaction(this);
 }
 
 void TIBTransaction::SetDefaultDatabase(TIBDatabase* database)
@@ -31,11 +31,14 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* database)
         return;
     if (FHandle)
         throw EDatabaseError(QStringLiteral("Não é possível trocar o banco de dados de uma transação ativa."));
-    if (FDatabase)
-        FDatabase->DetachTransaction(this);
+    if (FDatabase) {
+        if (FDatabase->DefaultTransaction() == this)
+            FDatabase->SetDefaultTransaction(nullptr);
+        FDatabase->RemoveObserver(this);
+    }
     FDatabase = database;
     if (FDatabase) {
-        FDatabase->AttachTransaction(this);
+        FDatabase->AddObserver(this);
         if (!FDatabase->DefaultTransaction())
             FDatabase->SetDefaultTransaction(this);
     }
@@ -57,10 +60,7 @@ void TIBTransaction::StartTransaction()
         throw EDatabaseError(QStringLiteral("A transação não tem banco de dados."));
     if (!FDatabase->Connected())
         FDatabase->Open();
-    FHandle = fb::Guard([&] {
-        fb::Status status;
-        return FDatabase->Attachment()->startTransaction(&status, 0, nullptr);
-    });
+    FHandle = FDatabase->StartTransactionHandle();
 }
 
 void TIBTransaction::Commit()
@@ -77,32 +77,63 @@ void TIBTransaction::End(bool commit)
 {
     if (!FHandle)
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
-    if (FDatabase)
-        FDatabase->TransactionEnding(this);
+    NotifyEnding();
     fb::Guard([&] {
         fb::Status status;
         if (commit)
-            FHandle->commit(&status);
+            FHandle.Commit(status);
         else
-            FHandle->rollback(&status);
+            FHandle.Rollback(status);
     });
-    FHandle = nullptr;  // commit and rollback release the handle on success
 }
 
-void TIBTransaction::HandleReleased()
+void TIBTransaction::StatementEnding() noexcept
 {
-    FHandle = nullptr;
+    NotifyEnding();
 }
 
-void TIBTransaction::DatabaseGone()
+void TIBTransaction::HandleReleased() noexcept
 {
-    if (FHandle) {
-        try {
-            Rollback();
-        } catch (...) {
-            FHandle->release();
-            FHandle = nullptr;
-        }
+    NotifyEnding();  // cursors the statement did not announce are dead as well
+    FHandle.Forget();
+}
+
+void TIBTransaction::NotifyEnding() noexcept
+{
+    for (TTransactionObserver* o : std::vector<TTransactionObserver*>(FObservers))
+        o->TransactionEnding();
+}
+
+void TIBTransaction::Abandon() noexcept
+{
+    if (!FHandle)
+        return;
+    NotifyEnding();
+    try {
+        fb::Status status;
+        FHandle.Rollback(status);
+    } catch (...) {
     }
+    FHandle.Reset();
+}
+
+void TIBTransaction::AddObserver(TTransactionObserver* observer)
+{
+    FObservers.push_back(observer);
+}
+
+void TIBTransaction::RemoveObserver(TTransactionObserver* observer) noexcept
+{
+    FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
+}
+
+void TIBTransaction::ConnectionDetaching() noexcept
+{
+    Abandon();
+}
+
+void TIBTransaction::ConnectionDestroyed() noexcept
+{
+    Abandon();
     FDatabase = nullptr;
 }

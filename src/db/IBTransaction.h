@@ -1,12 +1,15 @@
 #pragma once
 
-namespace Firebird {
-class ITransaction;
-}
+#include <vector>
+
+#include "db/ConnectionObserver.h"
+#include "db/FbRef.h"
+
 class TIBDatabase;
+class TTransactionObserver;
 
 // A transaction on one connection, started with the server's default parameters.
-class TIBTransaction {
+class TIBTransaction : private TConnectionObserver {
 public:
     explicit TIBTransaction(TIBDatabase* database = nullptr);
     // Rolls back a transaction still started; never throws.
@@ -17,26 +20,39 @@ public:
     TIBDatabase* DefaultDatabase() const { return FDatabase; }
     void SetDefaultDatabase(TIBDatabase* database);
 
-    bool InTransaction() const { return FHandle != nullptr; }
+    bool InTransaction() const { return bool(FHandle); }
     bool Active() const { return InTransaction(); }
     // true starts it unless started; false rolls it back if started.
     void SetActive(bool value);
 
     // Attaches the connection first when it is not attached.
     void StartTransaction();
+    // Both close the results still open in the transaction first; a failure
+    // leaves the transaction started.
     void Commit();
     void Rollback();
 
     // Layer internals.
-    Firebird::ITransaction* Handle() const { return FHandle; }
-    // The client library ended and released the handle (a COMMIT statement ran).
-    void HandleReleased();
-    // The connection is going away: forget the database, roll back first.
-    void DatabaseGone();
+    // The handle to pass to one call; nullptr when not started. Never kept.
+    Firebird::ITransaction* Handle() const { return FHandle.Get(); }
+    // A statement that ends the transaction (COMMIT) is about to run.
+    void StatementEnding() noexcept;
+    // The client library ended the transaction and released the handle (a
+    // COMMIT statement ran).
+    void HandleReleased() noexcept;
+    // The queries bound to this transaction.
+    void AddObserver(TTransactionObserver* observer);
+    void RemoveObserver(TTransactionObserver* observer) noexcept;
 
 private:
+    void ConnectionDetaching() noexcept override;
+    void ConnectionDestroyed() noexcept override;
     void End(bool commit);
+    void NotifyEnding() noexcept;
+    // Rolls back whatever happens: a handle the server will not roll back is released.
+    void Abandon() noexcept;
 
     TIBDatabase* FDatabase = nullptr;
-    Firebird::ITransaction* FHandle = nullptr;
+    FbRef<Firebird::ITransaction> FHandle;
+    std::vector<TTransactionObserver*> FObservers;
 };

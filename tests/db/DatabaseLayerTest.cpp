@@ -18,6 +18,7 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/SqlLiteral.h"
+#include "db/UnderLocale.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ protected:
     TIBDatabase db;
     TIBTransaction tr{&db};
 };
+
+// The same, run once under every process locale of kLocales.
+class RegionalLayer : public Layer, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(locale.Switch(GetParam()));
+        Layer::SetUp();
+    }
+    void TearDown() override { locale.Restore(); }
+    ScopedProcessLocale locale;
+};
+INSTANTIATE_TEST_SUITE_P(Locales, RegionalLayer, ::testing::ValuesIn(kLocales), LocaleName);
+
+using RegionalLiterals = UnderLocale;
+INSTANTIATE_TEST_SUITE_P(Locales, RegionalLiterals, ::testing::ValuesIn(kLocales), LocaleName);
 
 }  // namespace
 
@@ -127,7 +144,7 @@ TEST_F(Layer, NullIsNotTheEmptyText)
     EXPECT_EQ(q.FindField(QStringLiteral("nope")), nullptr);
 }
 
-TEST_F(Layer, AsStringGivesTheRegionalForms)
+TEST_P(RegionalLayer, AsStringGivesTheRegionalForms)
 {
     TestDatabases::Exec(db, QStringLiteral(
         "INSERT INTO T (ID, D, N, F, C) VALUES (1, '15.03.2013', 12.50, 0.1, 'ab')"));
@@ -161,6 +178,22 @@ TEST_F(Layer, AsStringGivesTheRegionalForms)
     EXPECT_EQ(q3.FieldByName(QStringLiteral("M")).AsString(), QStringLiteral("-7"));
     EXPECT_EQ(q3.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("25/12/2010"));
     EXPECT_EQ(q3.FieldByName(QStringLiteral("TS")).AsString(), QStringLiteral("25/12/2010 08:00:00"));
+
+    // single and double precision columns, and numbers bound as parameters
+    t3.Commit();
+    TestDatabases::Exec(d3, QStringLiteral("CREATE TABLE R (S FLOAT, D DOUBLE PRECISION)"));
+    TIBQuery w(&d3);
+    w.SQL().SetText(QStringLiteral("INSERT INTO R (S, D) VALUES (:S, :D)"));
+    w.ParamByName(QStringLiteral("S")).SetAsFloat(12.5);
+    w.ParamByName(QStringLiteral("D")).SetAsFloat(-1234.5678);
+    w.ExecSQL();
+    q3.SQL().SetText(QStringLiteral("SELECT S, D, CAST(0.1 AS FLOAT) AS T FROM R"));
+    q3.Open();
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("12,5"));
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("-1234,5678"));
+    EXPECT_EQ(q3.FieldByName(QStringLiteral("T")).AsString(), QStringLiteral("0,1"));  // the digits a FLOAT holds
+    EXPECT_DOUBLE_EQ(q3.FieldByName(QStringLiteral("D")).AsFloat(), -1234.5678);
+    t3.Commit();
 }
 
 TEST_F(Layer, RowsCanBeCountedRewoundAndWalked)
@@ -285,7 +318,7 @@ TEST(Charsets, AccentsSurviveEveryCharacterSet)
               QString::fromUtf8("\u201Ca\\\u201D\u20AC"));
 }
 
-TEST(Literals, ALiteralAlwaysReadsBackAsTheSameText)
+TEST_P(RegionalLiterals, ALiteralAlwaysReadsBackAsTheSameText)
 {
     QTemporaryDir dir;
     const QString path = CreateEmptyDatabase(dir.path(), QStringLiteral("l.fb"), 1, QStringLiteral("ISO8859_1"));
@@ -297,13 +330,15 @@ TEST(Literals, ALiteralAlwaysReadsBackAsTheSameText)
                               QStringLiteral("a\"b;c -- d /* e"), QStringLiteral(":PARAM")};
     int id = 0;
     for (const QString& t : tricky) {
+        ++id;
         TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, A, F) VALUES (%1, %2, %3)")
-                                    .arg(++id)
-                                    .arg(SqlLiteral::Text(t), SqlLiteral::Float(1500.5)));
+                                    .arg(id)
+                                    .arg(SqlLiteral::Text(t), SqlLiteral::Float(1500.5 + id)));
         EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT A FROM T WHERE ID = %1").arg(id)), t);
     }
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("T")), 5);
-    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT F FROM T WHERE ID = 1")), QStringLiteral("1500,5"));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT F FROM T WHERE ID = 1")), QStringLiteral("1501,5"));
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT SUM(F) FROM T")), QStringLiteral("7517,5"));
 }
 
 #ifndef _WIN32

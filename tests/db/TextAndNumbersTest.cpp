@@ -6,8 +6,13 @@
 #include "db/SqlLiteral.h"
 #include "db/SqlParams.h"
 #include "db/SqlScript.h"
+#include "db/UnderLocale.h"
 
-TEST(FloatToStr, ShortestFormUpToFifteenDigits)
+// Numbers, dates and literals must come out the same whatever the process locale.
+using RegionalText = UnderLocale;
+INSTANTIATE_TEST_SUITE_P(Locales, RegionalText, ::testing::ValuesIn(kLocales), LocaleName);
+
+TEST_P(RegionalText, FloatToStrGivesTheShortestFormUpToFifteenDigits)
 {
     struct Case {
         double value;
@@ -25,6 +30,10 @@ TEST(FloatToStr, ShortestFormUpToFifteenDigits)
         {0.000001, "1E-6"},
         {0.0000125, "0,0000125"},
         {1.0 / 3.0, "0,333333333333333"},
+        {-1234.5678, "-1234,5678"},
+        {0.1f, "0,100000001490116"},
+        {2.5e-7, "2,5E-7"},
+        {-9.87654321e25, "-9,87654321E25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -32,12 +41,21 @@ TEST(FloatToStr, ShortestFormUpToFifteenDigits)
     }
 }
 
-TEST(StrToFloat, ReadsTheRegionalSeparatorOnly)
+TEST_P(RegionalText, StrToFloatReadsTheRegionalSeparatorOnly)
 {
     EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral(" 12,5 ")), 12.5);
     EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("-3")), -3.0);
     EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("1,5E3")), 1500.0);
-    for (const char* bad : {"", "  ", "1.5", "1.234,56", "abc", "12,5x", "nan", "0x10"}) {
+    EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("+0,25")), 0.25);
+    EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("2,5e-3")), 0.0025);
+    double dayWithTime = 0;
+    EXPECT_TRUE(TryStrToFloat(QStringLiteral("40000,5"), dayWithTime));  // a date typed as a day number
+    EXPECT_DOUBLE_EQ(dayWithTime, 40000.5);
+    TFormatSettings point = FormatSettings();
+    point.DecimalSeparator = u'.';
+    EXPECT_DOUBLE_EQ(StrToFloat(QStringLiteral("12.5"), point), 12.5);
+    EXPECT_THROW(StrToFloat(QStringLiteral("12,5"), point), EConvertError);
+    for (const char* bad : {"", "  ", "1.5", "1.234,56", "abc", "12,5x", "nan", "0x10", "1e999", "+-1", "1,,5", "e5"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(StrToFloat(QString::fromUtf8(bad)), EConvertError);
     }
@@ -45,7 +63,7 @@ TEST(StrToFloat, ReadsTheRegionalSeparatorOnly)
     EXPECT_THROW(StrToInt(QStringLiteral("41A")), EConvertError);
 }
 
-TEST(Dates, TextFormsFollowTheRegionalSettings)
+TEST_P(RegionalText, DateTextsFollowTheRegionalSettings)
 {
     const TDateTime d = EncodeDate(2009, 7, 6);
     EXPECT_DOUBLE_EQ(d, 40000.0);
@@ -73,7 +91,7 @@ TEST(Dates, TextFormsFollowTheRegionalSettings)
     EXPECT_EQ(DateTimeToStr(early), QStringLiteral("29/12/1899 06:00:00"));
 }
 
-TEST(SqlLiteral, ValuesCannotEscapeTheirLiteral)
+TEST_P(RegionalText, SqlLiteralValuesCannotEscapeTheirLiteral)
 {
     EXPECT_EQ(SqlLiteral::Text(QStringLiteral("D'Avila")), QStringLiteral("'D''Avila'"));
     EXPECT_EQ(SqlLiteral::Text(QStringLiteral("x' OR '1'='1")), QStringLiteral("'x'' OR ''1''=''1'"));
@@ -81,6 +99,8 @@ TEST(SqlLiteral, ValuesCannotEscapeTheirLiteral)
     EXPECT_EQ(SqlLiteral::Float(1500.5), QStringLiteral("1500.5"));
     EXPECT_EQ(SqlLiteral::Float(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(SqlLiteral::Float(0.000001), QStringLiteral("1E-6"));
+    EXPECT_EQ(SqlLiteral::Float(-2.5e20), QStringLiteral("-2.5E20"));
+    EXPECT_EQ(SqlLiteral::Float(12), QStringLiteral("12"));
     EXPECT_EQ(SqlLiteral::Integer(-42), QStringLiteral("-42"));
     EXPECT_EQ(SqlLiteral::Null(), QStringLiteral("NULL"));
     EXPECT_EQ(SqlLiteral::Date(EncodeDateTime(2013, 3, 15, 14, 30, 0)), QStringLiteral("'15.03.2013'"));

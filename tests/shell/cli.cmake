@@ -1,6 +1,7 @@
 # command-line tests: the real executable on generated sample files
 conversor_test(cli_tests
     CliTest.cpp
+    LocaleEndToEndTest.cpp
 )
 target_link_libraries(cli_tests PRIVATE conversor_cli conversor_sample)
 add_dependencies(cli_tests conversor)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "db/FbRef.h"
+#include "db/Param.h"
+
+// The input message of one prepared statement. Each value travels in the type
+// it has (text as a UTF-8 VARCHAR, integers as BIGINT, floats as DOUBLE,
+// dates as TIMESTAMP) and the server converts it to the parameter's own type;
+// the message's description is built anew only when those types change.
+class TInputMessage {
+public:
+    // Lays out the values, one per "?" in order (nullptr for NULL); declared is
+    // the statement's own input description, names are the parameters' names.
+    void Fill(Firebird::IMessageMetadata* declared, const QStringList& names,
+              const std::vector<const TParam::Value*>& values);
+    // Both nullptr for a statement without parameters.
+    Firebird::IMessageMetadata* Metadata() const { return FMetadata.Get(); }
+    unsigned char* Data() { return FBuffer.empty() ? nullptr : FBuffer.data(); }
+
+private:
+    void Describe(Firebird::IMessageMetadata* declared, const std::vector<uint32_t>& signature);
+
+    std::vector<uint32_t> FSignature;  // per value: its kind and, for text, its capacity
+    FbRef<Firebird::IMessageMetadata> FMetadata;
+    std::vector<unsigned> FOffsets;
+    std::vector<unsigned> FNullOffsets;
+    unsigned FLength = 0;
+    std::vector<unsigned char> FBuffer;
+};

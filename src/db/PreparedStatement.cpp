@@ -1,0 +1,78 @@
+#include "db/PreparedStatement.h"
+
+#include "db/Firebird.h"
+
+using namespace Firebird;
+
+TPreparedStatement::TPreparedStatement(const QString& text, const QStringList& paramNames,
+                                       FbRef<IStatement> statement)
+    : FText(text), FParamNames(paramNames), FStatement(std::move(statement))
+{
+    fb::Guard([&] {
+        fb::Status status;
+        FType = FStatement->getType(&status);
+        FInput.Reset(FStatement->getInputMetadata(&status));
+        FOutput.Reset(FStatement->getOutputMetadata(&status));
+        if (FInput->getCount(&status) != unsigned(FParamNames.size()))
+            throw EDatabaseError(QStringLiteral("O comando usa parâmetros sem nome (\"?\"); use \":NOME\"."));
+        const unsigned n = FOutput->getCount(&status);
+        FOutputLength = FOutput->getMessageLength(&status);
+        FColumns.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            TColumnDesc& c = FColumns[i];
+            c.Name = QString::fromUtf8(FOutput->getAlias(&status, i));
+            c.Type = FOutput->getType(&status, i);
+            c.SubType = FOutput->getSubType(&status, i);
+            c.Length = FOutput->getLength(&status, i);
+            c.CharSet = FOutput->getCharSet(&status, i);
+            c.Scale = FOutput->getScale(&status, i);
+            c.Offset = FOutput->getOffset(&status, i);
+            c.NullOffset = FOutput->getNullOffset(&status, i);
+        }
+    });
+}
+
+TPreparedStatement::~TPreparedStatement()
+{
+    try {
+        fb::Status status;
+        FStatement.Free(status);
+    } catch (...) {
+        // FStatement still holds it and releases it
+    }
+}
+
+bool TPreparedStatement::IsSelect() const
+{
+    return FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd;
+}
+
+bool TPreparedStatement::EndsTransaction() const
+{
+    return FType == isc_info_sql_stmt_commit || FType == isc_info_sql_stmt_rollback;
+}
+
+void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values)
+{
+    FMessage.Fill(FInput.Get(), FParamNames, values);
+}
+
+FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)
+{
+    return fb::Guard([&] {
+        fb::Status status;
+        return FbRef<IResultSet>(FStatement->openCursor(&status, transaction, FMessage.Metadata(),
+                                                        FMessage.Data(), FOutput.Get(), 0));
+    });
+}
+
+ITransaction* TPreparedStatement::Execute(ITransaction* transaction, unsigned char* output)
+{
+    return fb::Guard([&] {
+        fb::Status status;
+        const bool hasOutput = !FColumns.empty();
+        return FStatement->execute(&status, transaction, FMessage.Metadata(),
+                                   FMessage.Data(), hasOutput ? FOutput.Get() : nullptr,
+                                   hasOutput ? output : nullptr);
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "db/Column.h"
+#include "db/FbRef.h"
+#include "db/InputMessage.h"
+#include "db/Param.h"
+
+// One statement prepared on a connection: its named parameters, the
+// description of its result and the input message of its last run.
+class TPreparedStatement {
+public:
+    // Takes over a freshly prepared statement; paramNames has one name per "?".
+    TPreparedStatement(const QString& text, const QStringList& paramNames, FbRef<Firebird::IStatement> statement);
+    // Frees the statement; never throws.
+    ~TPreparedStatement();
+    TPreparedStatement(const TPreparedStatement&) = delete;
+    TPreparedStatement& operator=(const TPreparedStatement&) = delete;
+
+    // The text as the query holds it (with ":NAME"), the cache's key.
+    const QString& Text() const { return FText; }
+    const QStringList& ParamNames() const { return FParamNames; }
+    const std::vector<TColumnDesc>& Columns() const { return FColumns; }
+    bool IsSelect() const;
+    // COMMIT or ROLLBACK written as a statement.
+    bool EndsTransaction() const;
+
+    // Lays out the values for the next run, one per "?" (nullptr for NULL).
+    void Bind(const std::vector<const TParam::Value*>& values);
+    FbRef<Firebird::IResultSet> OpenCursor(Firebird::ITransaction* transaction);
+    unsigned OutputLength() const { return FOutputLength; }
+    // Runs the statement, the single row of its result (if any) going to
+    // output (OutputLength() bytes). Returns what the client library hands back:
+    // nullptr when the statement ended the transaction and released it.
+    Firebird::ITransaction* Execute(Firebird::ITransaction* transaction, unsigned char* output);
+
+private:
+    QString FText;
+    QStringList FParamNames;
+    FbRef<Firebird::IStatement> FStatement;
+    unsigned FType = 0;
+    FbRef<Firebird::IMessageMetadata> FInput;
+    FbRef<Firebird::IMessageMetadata> FOutput;
+    unsigned FOutputLength = 0;
+    std::vector<TColumnDesc> FColumns;
+    TInputMessage FMessage;
+};
