@@ -11,11 +11,11 @@
 #include <cstring>
 #include <optional>
 
+#include "base/TextRules.h"
+#include "base/classConversao.h"
 #include "db/FormatSettings.h"
 #include "db/SqlLiteral.h"
 #include "db/SqlParams.h"
-#include "base/TextRules.h"
-#include "base/classConversao.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // FSoNumero returns only digits, and all of them.
     const QString digits = TConversao::FSoNumero(text);
     Check(OnlyDigits(digits), "FSoNumero returned something else than digits", text);
-    Check(digits.size() == qsizetype(std::count_if(text.begin(), text.end(),
-                                                   [](QChar c) { return c >= u'0' && c <= u'9'; })),
+    Check(digits.size() ==
+              qsizetype(std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })),
           "FSoNumero lost a digit", text);
 
     // StrZero never shortens, pads up to the width and keeps the text at its end.
@@ -112,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString literal = SqlLiteral::Text(text);
     const std::optional<QString> back = ReadLiteral(literal);
     Check(back && *back == text, "the literal does not read back as the text", text);
-    const TParsedSql parsed =
-        ParseNamedParams(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE A = ") + literal + QStringLiteral(" AND B = :P"));
+    const TParsedSql parsed = ParseNamedParams(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE A = ") + literal +
+                                               QStringLiteral(" AND B = :P"));
     Check(parsed.Names == QStringList{QStringLiteral("P")}, "the literal changed the statement around it", text);
 
     const QString mascara = TConversao::TiraMascara(text);

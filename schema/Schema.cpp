@@ -24,8 +24,7 @@ void Create(const QString& path, const QString& password, bool forcedWrites, int
 }
 }  // namespace
 
-void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites,
-                          const QString& characterSet)
+void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites, const QString& characterSet)
 {
     Create(path, password, forcedWrites, 3, characterSet, OrigemScript());
 }

@@ -54,7 +54,8 @@ int main(int argc, char* argv[])
             options.Scale = value.toInt(&ok);
             if (!ok || options.Scale < 1) {
                 Print(stderr, QStringLiteral("conversor-sample: --scale espera um número inteiro maior que zero, "
-                                             "não \"%1\".\n").arg(value));
+                                             "não \"%1\".\n")
+                                  .arg(value));
                 return 2;
             }
         } else if (a == QLatin1String("--overwrite")) {
@@ -62,8 +63,8 @@ int main(int argc, char* argv[])
         } else if (a == QLatin1String("--no-forced-writes")) {
             options.ForcedWrites = false;
         } else if (a.startsWith(u'-')) {
-            Print(stderr, QStringLiteral("conversor-sample: opção desconhecida \"%1\".\n\n").arg(a) +
-                              QString::fromUtf8(kUso));
+            Print(stderr,
+                  QStringLiteral("conversor-sample: opção desconhecida \"%1\".\n\n").arg(a) + QString::fromUtf8(kUso));
             return 2;
         } else if (folder.isEmpty()) {
             folder = a;

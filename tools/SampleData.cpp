@@ -80,21 +80,22 @@ QString WithoutAccents(const QString& s)
 const char* const kPrimeirosM[] = {"João",   "José",    "Antônio", "Francisco", "Luís",    "Sebastião", "Márcio",
                                    "Fábio",  "Cláudio", "Marcos",  "Paulo",     "André",   "Raimundo",  "Benedito",
                                    "Otávio", "Joaquim", "Tomás",   "Vinícius",  "Caetano", "Conrado"};
-const char* const kPrimeirosF[] = {"Maria",  "Ana",      "Conceição", "Márcia",  "Luíza",  "Ângela",  "Inês",
-                                   "Patrícia", "Cecília", "Letícia",  "Fátima",  "Aparecida", "Lúcia", "Sônia",
-                                   "Vitória", "Mônica",  "Flávia",    "Glória",  "Helena", "Jéssica"};
-const char* const kSobrenomes[] = {"da Silva",  "dos Santos", "Oliveira",   "Souza",     "Pereira",  "Gonçalves",
-                                   "Araújo",    "Magalhães",  "Simões",     "D'Ávila",   "D'Almeida", "da Conceição",
-                                   "Brandão",   "Figueirêdo", "Assunção",   "Guimarães", "Nogueira", "Sant'Anna",
-                                   "Lopes",     "Ribeiro",    "Carvalho",   "Câmara",    "Falcão",   "Mourão",
-                                   "Estêvão",   "Rocha",      "Peixoto",    "Bragança",  "D'Oliveira", "Anhaia"};
-const char* const kRamos[] = {"Comercial",    "Distribuidora", "Atacadão",     "Mercearia",  "Padaria",
-                              "Farmácia",     "Auto Peças",    "Materiais de Construção", "Papelaria", "Açougue",
-                              "Supermercado", "Lanchonete",    "Indústria",    "Transportadora", "Importadora",
-                              "Laticínios",   "Frigorífico",   "Casa"};
-const char* const kFantasias[] = {"Bom Preço", "Estrela",   "Central",  "Popular",   "São Jorge", "Nossa Senhora Aparecida",
-                                  "Dois Irmãos", "Progresso", "Avenida", "Pão Quente", "da Praça", "Real",
-                                  "Ponto Certo", "Boa Vista", "Paraíso", "D'Ouro",    "Irmãos Araújo", "Três Marias"};
+const char* const kPrimeirosF[] = {"Maria",    "Ana",     "Conceição", "Márcia", "Luíza",     "Ângela", "Inês",
+                                   "Patrícia", "Cecília", "Letícia",   "Fátima", "Aparecida", "Lúcia",  "Sônia",
+                                   "Vitória",  "Mônica",  "Flávia",    "Glória", "Helena",    "Jéssica"};
+const char* const kSobrenomes[] = {"da Silva", "dos Santos", "Oliveira", "Souza",     "Pereira",    "Gonçalves",
+                                   "Araújo",   "Magalhães",  "Simões",   "D'Ávila",   "D'Almeida",  "da Conceição",
+                                   "Brandão",  "Figueirêdo", "Assunção", "Guimarães", "Nogueira",   "Sant'Anna",
+                                   "Lopes",    "Ribeiro",    "Carvalho", "Câmara",    "Falcão",     "Mourão",
+                                   "Estêvão",  "Rocha",      "Peixoto",  "Bragança",  "D'Oliveira", "Anhaia"};
+const char* const kRamos[] = {
+    "Comercial",  "Distribuidora",           "Atacadão",    "Mercearia",  "Padaria",      "Farmácia",
+    "Auto Peças", "Materiais de Construção", "Papelaria",   "Açougue",    "Supermercado", "Lanchonete",
+    "Indústria",  "Transportadora",          "Importadora", "Laticínios", "Frigorífico",  "Casa"};
+const char* const kFantasias[] = {
+    "Bom Preço",   "Estrela",   "Central", "Popular",    "São Jorge",     "Nossa Senhora Aparecida",
+    "Dois Irmãos", "Progresso", "Avenida", "Pão Quente", "da Praça",      "Real",
+    "Ponto Certo", "Boa Vista", "Paraíso", "D'Ouro",     "Irmãos Araújo", "Três Marias"};
 const char* const kSufixos[] = {" Ltda", " Ltda.", " ME", " EPP", " S.A.", " Eireli", " & Cia", " & Filhos Ltda", ""};
 
 struct City {
@@ -103,51 +104,97 @@ struct City {
 };
 // The shop's own city and its neighbours first: most clients live there.
 const City kCidades[] = {
-    {"Pouso Alegre", "MG"},  {"Santa Rita do Sapucaí", "MG"}, {"Borda da Mata", "MG"}, {"Cambuí", "MG"},
-    {"São Paulo", "SP"},     {"Campinas", "SP"},              {"Ribeirão Preto", "SP"}, {"São José dos Campos", "SP"},
-    {"Santos", "SP"},        {"Rio de Janeiro", "RJ"},        {"Niterói", "RJ"},        {"Belo Horizonte", "MG"},
-    {"Uberlândia", "MG"},    {"Juiz de Fora", "MG"},          {"Curitiba", "PR"},       {"Londrina", "PR"},
-    {"Maringá", "PR"},       {"Florianópolis", "SC"},         {"Joinville", "SC"},      {"Chapecó", "SC"},
-    {"Porto Alegre", "RS"},  {"Caxias do Sul", "RS"},         {"Goiânia", "GO"},        {"Brasília", "DF"},
-    {"Salvador", "BA"},      {"Feira de Santana", "BA"},      {"Recife", "PE"},         {"Fortaleza", "CE"},
-    {"Belém", "PA"},         {"Manaus", "AM"},                {"São Luís", "MA"},       {"Teresina", "PI"},
-    {"Natal", "RN"},         {"João Pessoa", "PB"},           {"Maceió", "AL"},         {"Aracaju", "SE"},
-    {"Cuiabá", "MT"},        {"Campo Grande", "MS"},          {"Vitória", "ES"},        {"Palmas", "TO"},
-    {"Porto Velho", "RO"},   {"Macapá", "AP"},                {"Boa Vista", "RR"},      {"Rio Branco", "AC"},
-    {"Guarulhos", "SP"},     {"Osasco", "SP"},                {"Santo André", "SP"},    {"Itajaí", "SC"},
+    {"Pouso Alegre", "MG"},   {"Santa Rita do Sapucaí", "MG"},
+    {"Borda da Mata", "MG"},  {"Cambuí", "MG"},
+    {"São Paulo", "SP"},      {"Campinas", "SP"},
+    {"Ribeirão Preto", "SP"}, {"São José dos Campos", "SP"},
+    {"Santos", "SP"},         {"Rio de Janeiro", "RJ"},
+    {"Niterói", "RJ"},        {"Belo Horizonte", "MG"},
+    {"Uberlândia", "MG"},     {"Juiz de Fora", "MG"},
+    {"Curitiba", "PR"},       {"Londrina", "PR"},
+    {"Maringá", "PR"},        {"Florianópolis", "SC"},
+    {"Joinville", "SC"},      {"Chapecó", "SC"},
+    {"Porto Alegre", "RS"},   {"Caxias do Sul", "RS"},
+    {"Goiânia", "GO"},        {"Brasília", "DF"},
+    {"Salvador", "BA"},       {"Feira de Santana", "BA"},
+    {"Recife", "PE"},         {"Fortaleza", "CE"},
+    {"Belém", "PA"},          {"Manaus", "AM"},
+    {"São Luís", "MA"},       {"Teresina", "PI"},
+    {"Natal", "RN"},          {"João Pessoa", "PB"},
+    {"Maceió", "AL"},         {"Aracaju", "SE"},
+    {"Cuiabá", "MT"},         {"Campo Grande", "MS"},
+    {"Vitória", "ES"},        {"Palmas", "TO"},
+    {"Porto Velho", "RO"},    {"Macapá", "AP"},
+    {"Boa Vista", "RR"},      {"Rio Branco", "AC"},
+    {"Guarulhos", "SP"},      {"Osasco", "SP"},
+    {"Santo André", "SP"},    {"Itajaí", "SC"},
 };
-const char* const kCidadeInicio[] = {"Santa Rita", "São José", "Nova Esperança", "Porto", "Vila Nova",
-                                     "Campo Belo", "Monte Alto", "Barra", "Ribeirão", "Lagoa",
-                                     "Bom Jesus", "Santo Antônio", "Três Rios", "Águas", "Conceição"};
-const char* const kCidadeFim[] = {"do Sul",   "dos Campos", "da Serra",  "do Norte", "Verde",   "Alegre",
-                                  "Bonito",   "Grande",     "das Flores", "do Oeste", "de Minas", "do Ribeira"};
+const char* const kCidadeInicio[] = {"Santa Rita", "São José",      "Nova Esperança", "Porto",    "Vila Nova",
+                                     "Campo Belo", "Monte Alto",    "Barra",          "Ribeirão", "Lagoa",
+                                     "Bom Jesus",  "Santo Antônio", "Três Rios",      "Águas",    "Conceição"};
+const char* const kCidadeFim[] = {"do Sul", "dos Campos", "da Serra",   "do Norte", "Verde",    "Alegre",
+                                  "Bonito", "Grande",     "das Flores", "do Oeste", "de Minas", "do Ribeira"};
 const char* const kUfs[] = {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                             "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
 const char* const kLogradouros[] = {"Rua", "R.", "Av.", "Avenida", "Travessa", "Alameda", "Praça", "Rodovia"};
-const char* const kRuas[] = {"XV de Novembro",  "Sete de Setembro", "Dom Pedro II",     "Tiradentes",
-                             "Marechal Deodoro", "Getúlio Vargas",  "São João",         "Barão do Rio Branco",
-                             "das Acácias",     "dos Andradas",     "Santo Antônio",    "Pe. Anchieta",
-                             "Duque de Caxias", "Rui Barbosa",      "José Bonifácio",   "Joana D'Arc",
-                             "Coronel Otávio Meyer", "Comendador José Garcia", "Silvestre Ferraz", "Adolfo Olinto"};
-const char* const kBairros[] = {"Centro",        "Jardim América", "Vila Mariana",  "Boa Vista",
-                                "São Cristóvão", "Jardim Paulista", "Santa Efigênia", "Parque Industrial",
-                                "Vila Operária", "Alto da Glória", "Jardim São Luís", "Bela Vista",
-                                "Cidade Nova",   "Conjunto Habitacional José D'Ávila", "São Geraldo", "Fátima"};
-const char* const kDominios[] = {"gmail.com", "hotmail.com", "yahoo.com.br", "uol.com.br", "bol.com.br",
-                                 "terra.com.br", "outlook.com"};
-const char* const kEstadoCivil[] = {"Solteiro", "Solteira", "Casado(a)", "CASADA", "casado", "Divorciado",
-                                    "Viúvo",    "Viúva",    "União Estável", "Separada"};
+const char* const kRuas[] = {"XV de Novembro",   "Sete de Setembro",     "Dom Pedro II",
+                             "Tiradentes",       "Marechal Deodoro",     "Getúlio Vargas",
+                             "São João",         "Barão do Rio Branco",  "das Acácias",
+                             "dos Andradas",     "Santo Antônio",        "Pe. Anchieta",
+                             "Duque de Caxias",  "Rui Barbosa",          "José Bonifácio",
+                             "Joana D'Arc",      "Coronel Otávio Meyer", "Comendador José Garcia",
+                             "Silvestre Ferraz", "Adolfo Olinto"};
+const char* const kBairros[] = {"Centro",          "Jardim América",
+                                "Vila Mariana",    "Boa Vista",
+                                "São Cristóvão",   "Jardim Paulista",
+                                "Santa Efigênia",  "Parque Industrial",
+                                "Vila Operária",   "Alto da Glória",
+                                "Jardim São Luís", "Bela Vista",
+                                "Cidade Nova",     "Conjunto Habitacional José D'Ávila",
+                                "São Geraldo",     "Fátima"};
+const char* const kDominios[] = {"gmail.com",  "hotmail.com",  "yahoo.com.br", "uol.com.br",
+                                 "bol.com.br", "terra.com.br", "outlook.com"};
+const char* const kEstadoCivil[] = {"Solteiro",   "Solteira", "Casado(a)", "CASADA",        "casado",
+                                    "Divorciado", "Viúvo",    "Viúva",     "União Estável", "Separada"};
 
 // Group descriptions; a shop's groups, some written carelessly.
-const char* const kGrupos[] = {
-    "Bebidas",        "Frios e Laticínios", "Hortifrúti",    "Padaria",          "Açougue",
-    "Limpeza",        "Higiene Pessoal",    "Ferragens",     "Material Elétrico", "Papelaria",
-    "Brinquedos",     "Utilidades Domésticas", "Pet Shop",   "Cosméticos",       "Bazar",
-    "Ferramentas",    "Tintas e Vernizes",  "Hidráulica",    "Jardinagem",       "Calçados",
-    "Confecções",     "Cama, Mesa e Banho", "Eletrônicos",   "Informática",      "Telefonia",
-    "Autopeças",      "Mercearia",          "Doces e Chocolates", "Cereais e Grãos", "Congelados",
-    "Vinhos e Destilados", "Perfumaria",    "Embalagens",    "Descartáveis",     "Artigos p/ Festa",
-    "Pães D'Água",    "Utensílios para cozinha industrial e bares"};
+const char* const kGrupos[] = {"Bebidas",
+                               "Frios e Laticínios",
+                               "Hortifrúti",
+                               "Padaria",
+                               "Açougue",
+                               "Limpeza",
+                               "Higiene Pessoal",
+                               "Ferragens",
+                               "Material Elétrico",
+                               "Papelaria",
+                               "Brinquedos",
+                               "Utilidades Domésticas",
+                               "Pet Shop",
+                               "Cosméticos",
+                               "Bazar",
+                               "Ferramentas",
+                               "Tintas e Vernizes",
+                               "Hidráulica",
+                               "Jardinagem",
+                               "Calçados",
+                               "Confecções",
+                               "Cama, Mesa e Banho",
+                               "Eletrônicos",
+                               "Informática",
+                               "Telefonia",
+                               "Autopeças",
+                               "Mercearia",
+                               "Doces e Chocolates",
+                               "Cereais e Grãos",
+                               "Congelados",
+                               "Vinhos e Destilados",
+                               "Perfumaria",
+                               "Embalagens",
+                               "Descartáveis",
+                               "Artigos p/ Festa",
+                               "Pães D'Água",
+                               "Utensílios para cozinha industrial e bares"};
 // Groups that products name but the group table does not hold.
 const char* const kGruposNovos[] = {"Lançamentos", "Promoção de Verão", "Sem Grupo"};
 
@@ -157,40 +204,69 @@ struct Item {
     double Price;
 };
 const Item kItens[] = {
-    {"Arroz Tipo 1 5kg", "PCT", 24.90},         {"Feijão Carioca 1kg", "PCT", 8.49},
-    {"Açúcar Refinado 1kg", "PCT", 4.99},       {"Café Torrado e Moído 500g", "PCT", 15.90},
-    {"Óleo de Soja 900ml", "UN", 7.29},         {"Biscoito Maria 200g", "PCT", 3.59},
-    {"Leite Integral 1L", "LT", 4.79},          {"Queijo Minas Frescal", "KG", 39.90},
-    {"Presunto Fatiado", "KG", 32.50},          {"Pão Francês", "KG", 14.90},
-    {"Refrigerante Guaraná 2L", "UN", 8.99},    {"Água Mineral s/ Gás 500ml", "UN", 1.99},
-    {"Cerveja Lata 350ml", "UN", 3.49},         {"Vinho Tinto Seco 750ml", "GF", 42.00},
-    {"Detergente Líquido 500ml", "UN", 2.39},   {"Sabão em Pó 1kg", "CX", 13.90},
-    {"Desinfetante Lavanda 2L", "UN", 9.90},    {"Papel Higiênico c/ 12", "FD", 19.90},
-    {"Creme Dental 90g", "UN", 4.50},           {"Sabonete Erva-Doce 90g", "UN", 2.19},
-    {"Parafuso Sextavado 1/4\" x 2\"", "UN", 0.45}, {"Prego 17x21 c/ Cabeça", "KG", 18.00},
-    {"Fio Flexível 2,5mm", "M", 2.80},          {"Tomada 2P+T 10A", "UN", 9.50},
-    {"Lâmpada LED 9W", "UN", 11.90},            {"Caderno Universitário 10 Matérias", "UN", 24.90},
-    {"Caneta Esferográfica Azul", "UN", 1.80},  {"Lápis Preto Nº 2", "UN", 0.90},
-    {"Carrinho de Fricção", "UN", 29.90},       {"Jogo de Panelas Antiaderente", "CJ", 189.00},
-    {"Ração p/ Cães Adultos 15kg", "SC", 139.90}, {"Shampoo Anticaspa 200ml", "UN", 16.90},
-    {"Martelo de Unha 27mm", "UN", 34.90},      {"Tinta Acrílica Branco Neve 18L", "LT", 289.00},
-    {"Registro de Gaveta 3/4\"", "UN", 47.50},  {"Mangueira de Jardim 20m", "RL", 59.90},
-    {"Chinelo de Borracha", "PAR", 19.90},      {"Camiseta Algodão", "UN", 29.90},
-    {"Toalha de Banho", "UN", 34.90},           {"Fone de Ouvido", "UN", 39.90},
-    {"Cabo USB-C 1m", "UN", 19.90},             {"Óleo Lubrificante 1L", "LT", 32.00},
-    {"Chocolate ao Leite 90g", "UN", 6.49},     {"Feijão Preto 1kg", "PCT", 8.99},
-    {"Pizza Congelada Calabresa", "UN", 21.90}, {"Cachaça Artesanal 700ml", "GF", 38.00},
-    {"Copo Descartável 200ml c/ 100", "PCT", 5.90}, {"Balão Nº 9 c/ 50", "PCT", 9.90},
-    {"Pão de Queijo Congelado 1kg", "PCT", 22.90}, {"Banana Prata", "KG", 5.99},
-    {"Tomate Italiano", "KG", 7.99},            {"Carne Moída de 1ª", "KG", 36.90},
-    {"Linguiça Toscana", "KG", 24.90},          {"Perfume Feminino 100ml", "UN", 149.00},
+    {"Arroz Tipo 1 5kg", "PCT", 24.90},
+    {"Feijão Carioca 1kg", "PCT", 8.49},
+    {"Açúcar Refinado 1kg", "PCT", 4.99},
+    {"Café Torrado e Moído 500g", "PCT", 15.90},
+    {"Óleo de Soja 900ml", "UN", 7.29},
+    {"Biscoito Maria 200g", "PCT", 3.59},
+    {"Leite Integral 1L", "LT", 4.79},
+    {"Queijo Minas Frescal", "KG", 39.90},
+    {"Presunto Fatiado", "KG", 32.50},
+    {"Pão Francês", "KG", 14.90},
+    {"Refrigerante Guaraná 2L", "UN", 8.99},
+    {"Água Mineral s/ Gás 500ml", "UN", 1.99},
+    {"Cerveja Lata 350ml", "UN", 3.49},
+    {"Vinho Tinto Seco 750ml", "GF", 42.00},
+    {"Detergente Líquido 500ml", "UN", 2.39},
+    {"Sabão em Pó 1kg", "CX", 13.90},
+    {"Desinfetante Lavanda 2L", "UN", 9.90},
+    {"Papel Higiênico c/ 12", "FD", 19.90},
+    {"Creme Dental 90g", "UN", 4.50},
+    {"Sabonete Erva-Doce 90g", "UN", 2.19},
+    {"Parafuso Sextavado 1/4\" x 2\"", "UN", 0.45},
+    {"Prego 17x21 c/ Cabeça", "KG", 18.00},
+    {"Fio Flexível 2,5mm", "M", 2.80},
+    {"Tomada 2P+T 10A", "UN", 9.50},
+    {"Lâmpada LED 9W", "UN", 11.90},
+    {"Caderno Universitário 10 Matérias", "UN", 24.90},
+    {"Caneta Esferográfica Azul", "UN", 1.80},
+    {"Lápis Preto Nº 2", "UN", 0.90},
+    {"Carrinho de Fricção", "UN", 29.90},
+    {"Jogo de Panelas Antiaderente", "CJ", 189.00},
+    {"Ração p/ Cães Adultos 15kg", "SC", 139.90},
+    {"Shampoo Anticaspa 200ml", "UN", 16.90},
+    {"Martelo de Unha 27mm", "UN", 34.90},
+    {"Tinta Acrílica Branco Neve 18L", "LT", 289.00},
+    {"Registro de Gaveta 3/4\"", "UN", 47.50},
+    {"Mangueira de Jardim 20m", "RL", 59.90},
+    {"Chinelo de Borracha", "PAR", 19.90},
+    {"Camiseta Algodão", "UN", 29.90},
+    {"Toalha de Banho", "UN", 34.90},
+    {"Fone de Ouvido", "UN", 39.90},
+    {"Cabo USB-C 1m", "UN", 19.90},
+    {"Óleo Lubrificante 1L", "LT", 32.00},
+    {"Chocolate ao Leite 90g", "UN", 6.49},
+    {"Feijão Preto 1kg", "PCT", 8.99},
+    {"Pizza Congelada Calabresa", "UN", 21.90},
+    {"Cachaça Artesanal 700ml", "GF", 38.00},
+    {"Copo Descartável 200ml c/ 100", "PCT", 5.90},
+    {"Balão Nº 9 c/ 50", "PCT", 9.90},
+    {"Pão de Queijo Congelado 1kg", "PCT", 22.90},
+    {"Banana Prata", "KG", 5.99},
+    {"Tomate Italiano", "KG", 7.99},
+    {"Carne Moída de 1ª", "KG", 36.90},
+    {"Linguiça Toscana", "KG", 24.90},
+    {"Perfume Feminino 100ml", "UN", 149.00},
 };
-const char* const kMarcas[] = {"Tio João", "Camil",  "Nestlé",  "Sadia",     "Perdigão",   "Ypê",
-                               "Omo",      "Tramontina", "Vonder", "Tigre",  "Pial",       "Faber-Castell",
-                               "Bic",      "D'Ajuda", "Coração D'Ouro", "Santa Amália", "Três Corações", "Pilão",
-                               "Qualy",    "Italac", "Estrela", "Gerdau"};
-const char* const kUnidadesVariantes[] = {"un", "Un", "UND", "UNID", "UNIDADE", "kg", "Kg", "Pç", "PC", "CX.",
-                                          " UN ", "pacote10", "Pct c/ 10", "CAIXA12", "cx c/12", "unidade"};
+const char* const kMarcas[] = {"Tio João",     "Camil",         "Nestlé",     "Sadia",   "Perdigão",
+                               "Ypê",          "Omo",           "Tramontina", "Vonder",  "Tigre",
+                               "Pial",         "Faber-Castell", "Bic",        "D'Ajuda", "Coração D'Ouro",
+                               "Santa Amália", "Três Corações", "Pilão",      "Qualy",   "Italac",
+                               "Estrela",      "Gerdau"};
+const char* const kUnidadesVariantes[] = {"un",        "Un",      "UND",     "UNID",   "UNIDADE", "kg",
+                                          "Kg",        "Pç",      "PC",      "CX.",    " UN ",    "pacote10",
+                                          "Pct c/ 10", "CAIXA12", "cx c/12", "unidade"};
 
 // --- Documents -----------------------------------------------------------------
 
@@ -502,8 +578,9 @@ QString NotasFornecedor(Rng& r)
         return QStringLiteral("Pedido mínimo R$ %1,00.\r\nEntrega às terças; falar c/ o Sr. D'Ávila.")
             .arg(r.Between(100, 900));
     case 1:
-        return U("Não aceita devolução após 30 dias; boletos só com a D. Conceição.\r\n"
-                 "Cobrança: Av. Getúlio Vargas, 1500, sala 3 — ligar antes das 17h.");
+        return U(
+            "Não aceita devolução após 30 dias; boletos só com a D. Conceição.\r\n"
+            "Cobrança: Av. Getúlio Vargas, 1500, sala 3 — ligar antes das 17h.");
     case 2: return QStringLiteral("PRAZO %1 DIAS").arg(7 << r.Below(3));
     default: return U("Representante visita toda 1ª segunda-feira do mês");
     }
@@ -554,8 +631,7 @@ void FillSuppliers(TIBQuery& q, int count, int scale)
         }
         SetMaybe(q, "CNPJ", r, documento, 3, 5);
         SetMaybe(q, "INSCRICAO", r,
-                 r.Percent(20) ? QStringLiteral("ISENTO") : DigitGroups(r, {3, 3, 3, 3}, QStringLiteral(".")),
-                 10, 10);
+                 r.Percent(20) ? QStringLiteral("ISENTO") : DigitGroups(r, {3, 3, 3, 3}, QStringLiteral(".")), 10, 10);
         SetMaybe(q, "FAX", r, Telefone(r, Ddd(uf)), 60, 20);
         SetMaybe(q, "E_MAIL1", r, Email(r, s.Fantasia), 20, 10);
         SetMaybe(q, "OBSERVACOES", r, NotasFornecedor(r), 50, 10);
@@ -658,8 +734,9 @@ void FillClients(TIBQuery& q, int count, int scale)
         if (empresa)
             Set(q, "SEXO", QString(), true);
         else
-            SetMaybe(q, "SEXO", r, r.Percent(10) ? QStringLiteral("m") : (feminino ? QStringLiteral("F") : QStringLiteral("M")),
-                     10, 0);
+            SetMaybe(q, "SEXO", r,
+                     r.Percent(10) ? QStringLiteral("m") : (feminino ? QStringLiteral("F") : QStringLiteral("M")), 10,
+                     0);
         SetMaybe(q, "ESTADO_CIVIL", r, U(r.Pick(kEstadoCivil)), empresa ? 80 : 25, 10);
         QString inscr;
         if (empresa)
@@ -762,7 +839,8 @@ void FillProducts(TIBQuery& q, int count, int groups, int suppliers)
         if (r.Percent(20))
             q.ParamByName(QStringLiteral("ESTOQUE_MINIMO")).Clear();
         else
-            SetMoney(q, "ESTOQUE_MINIMO", QLatin1String(item.Unit) == QLatin1String("KG") ? r.Below(40) / 4.0 : r.Below(20), 3);
+            SetMoney(q, "ESTOQUE_MINIMO",
+                     QLatin1String(item.Unit) == QLatin1String("KG") ? r.Below(40) / 4.0 : r.Below(20), 3);
 
         const int u = r.Below(100);
         if (u < 5)

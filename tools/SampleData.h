@@ -25,9 +25,9 @@ constexpr int kMaxGroups = 900;
 
 struct TSampleOptions {
     int Scale = 1;
-    bool Overwrite = false;     // replace ORIGEM.FDB and VANTORO.FB when they exist
-    bool ForcedWrites = true;   // the files end with forced writes on, like real ones
-    QString Password;           // login of the attachments; the embedded engine checks none
+    bool Overwrite = false;    // replace ORIGEM.FDB and VANTORO.FB when they exist
+    bool ForcedWrites = true;  // the files end with forced writes on, like real ones
+    QString Password;          // login of the attachments; the embedded engine checks none
     // Called with a short text before each step (table being written).
     std::function<void(const QString&)> Progress;
 };

@@ -15,17 +15,53 @@ struct Plain {
     const char* To;
 };
 constexpr std::array kPlain{
-    Plain{0x0152, "OE"}, Plain{0x0153, "oe"}, Plain{0x0160, "S"},  Plain{0x0161, "s"},   Plain{0x0178, "Y"},
-    Plain{0x017D, "Z"},  Plain{0x017E, "z"},  Plain{0x0192, "f"},  Plain{0x02C6, "^"},   Plain{0x02DC, "~"},
-    Plain{0x2013, "-"},  Plain{0x2014, "-"},  Plain{0x2018, "'"},  Plain{0x2019, "'"},   Plain{0x201A, ","},
-    Plain{0x201C, "\""}, Plain{0x201D, "\""}, Plain{0x201E, "\""}, Plain{0x2020, "+"},   Plain{0x2021, "+"},
-    Plain{0x2022, "*"},  Plain{0x2026, "..."}, Plain{0x2030, "%o"}, Plain{0x2039, "<"},  Plain{0x203A, ">"},
-    Plain{0x20AC, "EUR"}, Plain{0x2122, "TM"},
+    Plain{0x0152, "OE"},
+    Plain{0x0153, "oe"},
+    Plain{0x0160, "S"},
+    Plain{0x0161, "s"},
+    Plain{0x0178, "Y"},
+    Plain{0x017D, "Z"},
+    Plain{0x017E, "z"},
+    Plain{0x0192, "f"},
+    Plain{0x02C6, "^"},
+    Plain{0x02DC, "~"},
+    Plain{0x2013, "-"},
+    Plain{0x2014, "-"},
+    Plain{0x2018, "'"},
+    Plain{0x2019, "'"},
+    Plain{0x201A, ","},
+    Plain{0x201C, "\""},
+    Plain{0x201D, "\""},
+    Plain{0x201E, "\""},
+    Plain{0x2020, "+"},
+    Plain{0x2021, "+"},
+    Plain{0x2022, "*"},
+    Plain{0x2026, "..."},
+    Plain{0x2030, "%o"},
+    Plain{0x2039, "<"},
+    Plain{0x203A, ">"},
+    Plain{0x20AC, "EUR"},
+    Plain{0x2122, "TM"},
     // relatives
-    Plain{0x2010, "-"},  Plain{0x2011, "-"},  Plain{0x2012, "-"},  Plain{0x2015, "-"},   Plain{0x2212, "-"},
-    Plain{0x201B, "'"},  Plain{0x201F, "\""}, Plain{0x2032, "'"},  Plain{0x2033, "\""},  Plain{0x2043, "-"},
-    Plain{0x0131, "i"},  Plain{0x0141, "L"},  Plain{0x0142, "l"},  Plain{0x0110, "D"},   Plain{0x0111, "d"},
-    Plain{0x0126, "H"},  Plain{0x0127, "h"},  Plain{0x0132, "IJ"}, Plain{0x0133, "ij"},
+    Plain{0x2010, "-"},
+    Plain{0x2011, "-"},
+    Plain{0x2012, "-"},
+    Plain{0x2015, "-"},
+    Plain{0x2212, "-"},
+    Plain{0x201B, "'"},
+    Plain{0x201F, "\""},
+    Plain{0x2032, "'"},
+    Plain{0x2033, "\""},
+    Plain{0x2043, "-"},
+    Plain{0x0131, "i"},
+    Plain{0x0141, "L"},
+    Plain{0x0142, "l"},
+    Plain{0x0110, "D"},
+    Plain{0x0111, "d"},
+    Plain{0x0126, "H"},
+    Plain{0x0127, "h"},
+    Plain{0x0132, "IJ"},
+    Plain{0x0133, "ij"},
 };
 
 const char* PlainForm(char32_t c)
@@ -39,10 +75,9 @@ const char* PlainForm(char32_t c)
 // The characters Windows-1252 has in 0x80-0x9F (all of them have a plain form above).
 bool InWindows1252Block(char32_t c)
 {
-    static constexpr std::array<char32_t, 27> kBlock{0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
-                                                     0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
-                                                     0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    static constexpr std::array<char32_t, 27> kBlock{
+        0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018,
+        0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
     return std::find(kBlock.begin(), kBlock.end(), c) != kBlock.end();
 }
 
@@ -72,15 +107,12 @@ TTextFitter TTextFitter::ForCharacterSet(const QString& name)
 bool TTextFitter::Holds(char32_t c) const
 {
     switch (FTarget) {
-    case TTarget::AsIs:
-        return true;
-    case TTarget::Latin1:
-        return c <= 0xFF;
+    case TTarget::AsIs: return true;
+    case TTarget::Latin1: return c <= 0xFF;
     case TTarget::Windows1252:
         // 0x80-0x9F are not control characters there but the block above
         return (c <= 0xFF && (c < 0x80 || c > 0x9F)) || InWindows1252Block(c);
-    case TTarget::Ascii:
-        return c <= 0x7F;
+    case TTarget::Ascii: return c <= 0x7F;
     }
     return true;
 }

@@ -49,8 +49,8 @@ void TConversao::PLimpaTabela(const QString& NomeTabela)
     } catch (const std::exception& e) {
         ErroGravacao = true;
         const QString motivo = ExceptionMessage(e);
-        Ui.ShowMessage(TMsgDlgType::mtError, QStringLiteral("Erro na Exclusão da tabela ") + NomeTabela +
-                                                 u'.' + QChar(13) + motivo + QChar(13) +
+        Ui.ShowMessage(TMsgDlgType::mtError, QStringLiteral("Erro na Exclusão da tabela ") + NomeTabela + u'.' +
+                                                 QChar(13) + motivo + QChar(13) +
                                                  QStringLiteral("Verifique se a tabela está em Transação."));
     }
 }

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 #include <initializer_list>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/ConversionUi.h"
 #include "base/DestinationTable.h"
@@ -19,11 +19,11 @@
 // with the next free code. The insert binds the code under the code column's
 // name and each key value under its column's name.
 struct TTabelaReferencia {
-    QString Tabela;                           // CIDADES
-    TDestinationColumn Codigo;                // CODCIDADE, with the code's width
-    std::vector<TDestinationColumn> Chaves;   // CIDADE, ESTADO: looked up and inserted, in this order
-    QString SqlMaximo;                        // the fixed maximum statement
-    QString SqlInsere;                        // the fixed insert
+    QString Tabela;                          // CIDADES
+    TDestinationColumn Codigo;               // CODCIDADE, with the code's width
+    std::vector<TDestinationColumn> Chaves;  // CIDADE, ESTADO: looked up and inserted, in this order
+    QString SqlMaximo;                       // the fixed maximum statement
+    QString SqlInsere;                       // the fixed insert
 
     TDestinationTable Descricao() const;
     // The statements a run may send for this table, to be checked beforehand.

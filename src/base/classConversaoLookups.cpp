@@ -4,10 +4,10 @@
 // values are bound by name.
 #include <optional>
 
-#include "db/DatabaseError.h"
-#include "db/SqlLiteral.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
+#include "db/DatabaseError.h"
+#include "db/SqlLiteral.h"
 
 namespace {
 
@@ -43,18 +43,21 @@ QStringList TTabelaReferencia::Comandos() const
 const TTabelaReferencia& TConversao::TabelaCidades()
 {
     static const TTabelaReferencia t{
-        QStringLiteral("CIDADES"), Texto(QStringLiteral("CODCIDADE"), 5),
+        QStringLiteral("CIDADES"),
+        Texto(QStringLiteral("CODCIDADE"), 5),
         {Texto(QStringLiteral("CIDADE")), Texto(QStringLiteral("ESTADO"))},
         QStringLiteral(" SELECT MAX(CODCIDADE) AS CODCIDADE     FROM CIDADES                      "),
-        QStringLiteral(
-            " INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, :ESTADO) ")};
+        QStringLiteral(" INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, "
+                       ":ESTADO) ")};
     return t;
 }
 
 const TTabelaReferencia& TConversao::TabelaGrupos()
 {
     static const TTabelaReferencia t{
-        QStringLiteral("GRUPROD"), Texto(QStringLiteral("CODGRUPO"), 3), {Texto(QStringLiteral("DESCRICAO"))},
+        QStringLiteral("GRUPROD"),
+        Texto(QStringLiteral("CODGRUPO"), 3),
+        {Texto(QStringLiteral("DESCRICAO"))},
         QStringLiteral(" SELECT MAX(CODGRUPO) AS CODGRUPO    FROM GRUPROD                   "),
         QStringLiteral(" INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) ")};
     return t;
@@ -63,7 +66,9 @@ const TTabelaReferencia& TConversao::TabelaGrupos()
 const TTabelaReferencia& TConversao::TabelaPaises()
 {
     static const TTabelaReferencia t{
-        QStringLiteral("PAISES"), Texto(QStringLiteral("CODPAIS"), 4), {Texto(QStringLiteral("NOMEPAIS"), 60)},
+        QStringLiteral("PAISES"),
+        Texto(QStringLiteral("CODPAIS"), 4),
+        {Texto(QStringLiteral("NOMEPAIS"), 60)},
         QStringLiteral(" SELECT MAX(CODPAIS) AS CODPAIS    FROM PAISES                  "),
         QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) ")};
     return t;
@@ -72,18 +77,24 @@ const TTabelaReferencia& TConversao::TabelaPaises()
 const TTabelaReferencia& TConversao::TabelaClassesCliente()
 {
     static const TTabelaReferencia t{
-        QStringLiteral("CLASCLI"), Texto(QStringLiteral("CODCLASCLI"), 3), {Texto(QStringLiteral("DESCRICAO"), 20)},
+        QStringLiteral("CLASCLI"),
+        Texto(QStringLiteral("CODCLASCLI"), 3),
+        {Texto(QStringLiteral("DESCRICAO"), 20)},
         QStringLiteral(" SELECT MAX(CODCLASCLI) AS CODCLASCLI    FROM CLASCLI                       "),
-        QStringLiteral(" INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) ")};
+        QStringLiteral(
+            " INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) ")};
     return t;
 }
 
 const TTabelaReferencia& TConversao::TabelaLocais()
 {
     static const TTabelaReferencia t{
-        QStringLiteral("LOCALPROD"), Texto(QStringLiteral("CODLOCAL"), 8), {Texto(QStringLiteral("DESCRICAO"), 20)},
+        QStringLiteral("LOCALPROD"),
+        Texto(QStringLiteral("CODLOCAL"), 8),
+        {Texto(QStringLiteral("DESCRICAO"), 20)},
         QStringLiteral(" SELECT MAX(CODLOCAL) AS CODLOCAL       FROM LOCALPROD                    "),
-        QStringLiteral(" INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   ")};
+        QStringLiteral(
+            " INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   ")};
     return t;
 }
 
@@ -205,8 +216,10 @@ QString TConversao::FFabricante(const QString& Fabricante)
         QAuxiliar->ParamByName(QStringLiteral("PFABRIC")).SetAsString(descricao);
         QAuxiliar->Open();
         const TField& achado = QAuxiliar->FieldByName(QStringLiteral("CODFABRIC"));
-        if (!achado.IsNull()) return achado.AsString();
-        if (Fabricante.isEmpty()) return codigo;
+        if (!achado.IsNull())
+            return achado.AsString();
+        if (Fabricante.isEmpty())
+            return codigo;
 
         codigo =
             FProximoCodigo(QStringLiteral("SELECT MAX(CODFABRIC) AS CODFABRIC   FROM CADFABR                     "),
@@ -235,8 +248,10 @@ QString TConversao::FFamilia(const QString& Familia)
         QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
         QAuxiliar->Open();
         const TField& achado = QAuxiliar->FieldByName(QStringLiteral("CODIGO"));
-        if (!achado.IsNull()) return achado.AsString();
-        if (Familia.isEmpty()) return codigo;
+        if (!achado.IsNull())
+            return achado.AsString();
+        if (Familia.isEmpty())
+            return codigo;
 
         codigo = FProximoCodigo(QStringLiteral("SELECT MAX(CODIGO) AS CODIGO   FROM FAMILIA               "),
                                 QStringLiteral("CODIGO"), QStringLiteral("FAMILIA"), 2);
@@ -263,7 +278,8 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
     // on every call.
     if (!achado && ncm != ClasFis)
         achado = FBuscaCodigo(sqlBusca + SqlLiteral::Text(ncm), QStringLiteral("CODCLASFIS"));
-    if (achado) return *achado;
+    if (achado)
+        return *achado;
 
     const QString codigo = FProximoCodigo(QStringLiteral(" Select Max(CODCLASFIS) as CodClasFis From CLASFISC "),
                                           QStringLiteral("CodClasFis"), QStringLiteral("CLASFISC"), 4);

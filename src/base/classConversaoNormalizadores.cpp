@@ -1,10 +1,10 @@
 // Value normalisers of TConversao.
 #include <cmath>
 
-#include "db/DatabaseError.h"
-#include "db/FormatSettings.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
+#include "db/DatabaseError.h"
+#include "db/FormatSettings.h"
 
 namespace {
 

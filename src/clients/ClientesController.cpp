@@ -36,9 +36,8 @@ TConversionDriver TClientesController::Descricao()
     d.Requirements.SourceTable = QStringLiteral("CLIENTES");
     d.Requirements.SourceQuery = SqlBusca;
     // COMPCLIE is only emptied: the table must be there, no column is written.
-    d.Requirements.DestinationTables = {TConverteCliente::Tabela(),
-                                        {QStringLiteral("COMPCLIE"), {}},
-                                        TConversao::TabelaCidades().Descricao()};
+    d.Requirements.DestinationTables = {
+        TConverteCliente::Tabela(), {QStringLiteral("COMPCLIE"), {}}, TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         QStringList comandos{QStringLiteral("Delete from CLIENTE"), QStringLiteral("Delete from COMPCLIE"),
                              TConverteCliente::InsertVerificacao(destino, ui)};

@@ -91,6 +91,6 @@ void CopyLocalDatabase(TIBDatabase& database, TIBTransaction* transaction, const
         transaction->StartTransaction();
 
     if (!failure.isEmpty())
-        throw EDatabaseError(QStringLiteral("A cópia de segurança de \"%1\" para \"%2\" falhou: %3")
-                                 .arg(source, target, failure));
+        throw EDatabaseError(
+            QStringLiteral("A cópia de segurança de \"%1\" para \"%2\" falhou: %3").arg(source, target, failure));
 }

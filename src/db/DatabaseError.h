@@ -7,8 +7,7 @@
 // user reads after "Motivo: ", so it is kept whole (all lines).
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const QString& message)
-        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
     const QString& Message() const { return FMessage; }
 
 private:
@@ -18,9 +17,10 @@ private:
 // A failure reported by the database server or by the access layer.
 class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(const QString& message, long errorCode = 0, long sqlCode = 0,
-                            const QString& sqlState = {})
-        : Exception(message), FErrorCode(errorCode), FSqlCode(sqlCode), FSqlState(sqlState) {}
+    explicit EDatabaseError(const QString& message, long errorCode = 0, long sqlCode = 0, const QString& sqlState = {})
+        : Exception(message), FErrorCode(errorCode), FSqlCode(sqlCode), FSqlState(sqlState)
+    {
+    }
     long ErrorCode() const { return FErrorCode; }  // first gds code of the status, 0 when none
     long SqlCode() const { return FSqlCode; }
     const QString& SqlState() const { return FSqlState; }

@@ -17,9 +17,8 @@ template <typename T>
 T Read(const TColumnDesc& column, const TColumnValue& value)
 {
     if (value.Size < sizeof(T))
-        throw EDatabaseError(QStringLiteral("O valor do campo \"%1\" está incompleto (%2 bytes).")
-                                 .arg(column.Name)
-                                 .arg(value.Size));
+        throw EDatabaseError(
+            QStringLiteral("O valor do campo \"%1\" está incompleto (%2 bytes).").arg(column.Name).arg(value.Size));
     T v;
     std::memcpy(&v, value.Data, sizeof v);
     return v;
@@ -41,12 +40,9 @@ bool IsScaledInteger(unsigned type)
 qint64 ScaledValue(const TColumnDesc& column, const TColumnValue& value)
 {
     switch (column.Type) {
-    case SQL_SHORT:
-        return Read<ISC_SHORT>(column, value);
-    case SQL_LONG:
-        return Read<ISC_LONG>(column, value);
-    default:
-        return Read<ISC_INT64>(column, value);
+    case SQL_SHORT: return Read<ISC_SHORT>(column, value);
+    case SQL_LONG: return Read<ISC_LONG>(column, value);
+    default: return Read<ISC_INT64>(column, value);
     }
 }
 
@@ -121,26 +117,18 @@ QString ToString(const TColumnDesc& column, const TColumnValue& value, const TFo
     switch (column.Type) {
     case SQL_TEXT:
     case SQL_VARYING:
-    case SQL_BLOB:
-        return Text(column, value);
+    case SQL_BLOB: return Text(column, value);
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64:
-        return ScaledToString(ScaledValue(column, value), column.Scale, fs.DecimalSeparator);
-    case SQL_FLOAT:
-        return FloatToStr(SingleAsShownDouble(Read<float>(column, value)), fs);
+    case SQL_INT64: return ScaledToString(ScaledValue(column, value), column.Scale, fs.DecimalSeparator);
+    case SQL_FLOAT: return FloatToStr(SingleAsShownDouble(Read<float>(column, value)), fs);
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return FloatToStr(Read<double>(column, value), fs);
+    case SQL_D_FLOAT: return FloatToStr(Read<double>(column, value), fs);
     case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-        return DateTimeToStr(ToDateTime(column, value, fs), fs);
-    case SQL_TYPE_TIME:
-        return TimeToStr(ToDateTime(column, value, fs), fs);
-    case SQL_BOOLEAN:
-        return Read<FB_BOOLEAN>(column, value) ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        Unreadable(column);
+    case SQL_TYPE_DATE: return DateTimeToStr(ToDateTime(column, value, fs), fs);
+    case SQL_TYPE_TIME: return TimeToStr(ToDateTime(column, value, fs), fs);
+    case SQL_BOOLEAN: return Read<FB_BOOLEAN>(column, value) ? QStringLiteral("True") : QStringLiteral("False");
+    default: Unreadable(column);
     }
 }
 
@@ -153,17 +141,13 @@ double ToFloat(const TColumnDesc& column, const TColumnValue& value, const TForm
         return column.Scale < 0 ? double(v) / double(Pow10(-column.Scale)) : double(v) * double(Pow10(column.Scale));
     }
     switch (column.Type) {
-    case SQL_FLOAT:
-        return Read<float>(column, value);
+    case SQL_FLOAT: return Read<float>(column, value);
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return Read<double>(column, value);
+    case SQL_D_FLOAT: return Read<double>(column, value);
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-        return ToDateTime(column, value, fs);
-    case SQL_BOOLEAN:
-        return Read<FB_BOOLEAN>(column, value) ? 1 : 0;
+    case SQL_TYPE_TIME: return ToDateTime(column, value, fs);
+    case SQL_BOOLEAN: return Read<FB_BOOLEAN>(column, value) ? 1 : 0;
     default:
         if (IsText(column.Type))
             return StrToFloat(Text(column, value), fs);
@@ -180,14 +164,11 @@ qint64 ToInteger(const TColumnDesc& column, const TColumnValue& value, const TFo
     switch (column.Type) {
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return std::llround(ToFloat(column, value, fs));
+    case SQL_D_FLOAT: return std::llround(ToFloat(column, value, fs));
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-        return qint64(std::trunc(ToDateTime(column, value, fs)));
-    case SQL_BOOLEAN:
-        return Read<FB_BOOLEAN>(column, value) ? 1 : 0;
+    case SQL_TYPE_TIME: return qint64(std::trunc(ToDateTime(column, value, fs)));
+    case SQL_BOOLEAN: return Read<FB_BOOLEAN>(column, value) ? 1 : 0;
     default:
         if (IsText(column.Type))
             return StrToInt(Text(column, value));
@@ -204,10 +185,8 @@ TDateTime ToDateTime(const TColumnDesc& column, const TColumnValue& value, const
         const auto ts = Read<ISC_TIMESTAMP>(column, value);
         return IscDateTime::FromIsc(ts.timestamp_date, ts.timestamp_time);
     }
-    case SQL_TYPE_DATE:
-        return IscDateTime::FromIsc(Read<ISC_DATE>(column, value), 0);
-    case SQL_TYPE_TIME:
-        return IscDateTime::FromIsc(IscDateTime::kDateOfZero, Read<ISC_TIME>(column, value));
+    case SQL_TYPE_DATE: return IscDateTime::FromIsc(Read<ISC_DATE>(column, value), 0);
+    case SQL_TYPE_TIME: return IscDateTime::FromIsc(IscDateTime::kDateOfZero, Read<ISC_TIME>(column, value));
     default:
         if (IsText(column.Type))
             return StrToDateTime(Text(column, value), fs);

@@ -28,8 +28,7 @@ EDatabaseError ToError(Firebird::IStatus* status)
     char state[FB_SQLSTATE_SIZE] = {};
     if (errors)
         fb_sqlstate(state, errors);
-    return EDatabaseError(QString::fromUtf8(text).trimmed(), code, sqlCode,
-                          QString::fromLatin1(state));
+    return EDatabaseError(QString::fromUtf8(text).trimmed(), code, sqlCode, QString::fromLatin1(state));
 }
 
 }  // namespace fb

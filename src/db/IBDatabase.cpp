@@ -30,8 +30,7 @@ QString Explain(const QString& path, const EDatabaseError& e)
 // user and password. A file of this machine is opened by the embedded engine
 // only: no silent fall-back to a local server.
 template <typename Fill>
-FbRef<IAttachment> Connect(const QString& path, bool create, const QString& user, const QString& password,
-                           Fill&& fill)
+FbRef<IAttachment> Connect(const QString& path, bool create, const QString& user, const QString& password, Fill&& fill)
 {
     const bool remote = IsRemoteDatabaseName(path);
     if (!remote)
@@ -45,10 +44,11 @@ FbRef<IAttachment> Connect(const QString& path, bool create, const QString& user
         dpb->insertString(&status, isc_dpb_config, kEmbeddedOnly);
     FbRef<IProvider> provider(fb::Master()->getDispatcher());
     const QByteArray file = path.toUtf8();
-    return FbRef<IAttachment>(create ? provider->createDatabase(&status, file.constData(), dpb->getBufferLength(&status),
-                                                                dpb->getBuffer(&status))
-                                     : provider->attachDatabase(&status, file.constData(), dpb->getBufferLength(&status),
-                                                                dpb->getBuffer(&status)));
+    return FbRef<IAttachment>(create
+                                  ? provider->createDatabase(&status, file.constData(), dpb->getBufferLength(&status),
+                                                             dpb->getBuffer(&status))
+                                  : provider->attachDatabase(&status, file.constData(), dpb->getBufferLength(&status),
+                                                             dpb->getBuffer(&status)));
 }
 
 // Detaches, or releases the attachment when the server refuses; never throws.
@@ -130,10 +130,9 @@ void TIBDatabase::SetConnected(bool value)
             throw EDatabaseError(QStringLiteral("O caminho do banco de dados não foi informado."));
         FbRef<IAttachment> attachment;
         try {
-            attachment = Connect(FDatabaseName, false, LoginValue(QStringLiteral("user_name")),
-                                 LoginValue(QStringLiteral("password")), [](fb::Status& status, IXpbBuilder* dpb) {
-                                     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-                                 });
+            attachment = Connect(
+                FDatabaseName, false, LoginValue(QStringLiteral("user_name")), LoginValue(QStringLiteral("password")),
+                [](fb::Status& status, IXpbBuilder* dpb) { dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8"); });
         } catch (const FbException& e) {
             const EDatabaseError error = fb::ToError(e.getStatus());
             throw EDatabaseError(Explain(FDatabaseName, error), error.ErrorCode(), error.SqlCode(), error.SqlState());

@@ -365,8 +365,8 @@ QByteArray TIBQuery::BlobContents(int index, const TColumnValue& id) const
                                  .arg(FieldColumn(index).Name));
     ISC_QUAD blobId;
     if (id.Size != sizeof blobId)
-        throw EDatabaseError(QStringLiteral("O campo \"%1\" não traz a identificação do texto longo.")
-                                 .arg(FieldColumn(index).Name));
+        throw EDatabaseError(
+            QStringLiteral("O campo \"%1\" não traz a identificação do texto longo.").arg(FieldColumn(index).Name));
     std::memcpy(&blobId, id.Data, sizeof blobId);
     FbRef<IBlob> blob = FDatabase->OpenBlob(FTransaction->Handle(), blobId);
     return fb::Guard([&] {

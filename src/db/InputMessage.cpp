@@ -83,8 +83,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
             std::memcpy(data, &ts, sizeof ts);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -107,15 +106,9 @@ void TInputMessage::Describe(IMessageMetadata* declared, const std::vector<uint3
                 describe(i, SQL_VARYING, signature[i] >> 4);
                 builder->setCharSet(&status, i, 4);  // UTF8, the connection's
                 break;
-            case kInt:
-                describe(i, SQL_INT64, sizeof(ISC_INT64));
-                break;
-            case kDouble:
-                describe(i, SQL_DOUBLE, sizeof(double));
-                break;
-            case kDate:
-                describe(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
-                break;
+            case kInt: describe(i, SQL_INT64, sizeof(ISC_INT64)); break;
+            case kDouble: describe(i, SQL_DOUBLE, sizeof(double)); break;
+            case kDate: describe(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
             default:  // NULL: keep the type the statement expects
                 builder->setType(&status, i, declared->getType(&status, i) | 1);
                 break;

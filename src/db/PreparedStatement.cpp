@@ -4,8 +4,7 @@
 
 using namespace Firebird;
 
-TPreparedStatement::TPreparedStatement(const QString& text, const QStringList& paramNames,
-                                       FbRef<IStatement> statement)
+TPreparedStatement::TPreparedStatement(const QString& text, const QStringList& paramNames, FbRef<IStatement> statement)
     : FText(text), FParamNames(paramNames), FStatement(std::move(statement))
 {
     fb::Guard([&] {
@@ -61,8 +60,8 @@ FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)
 {
     return fb::Guard([&] {
         fb::Status status;
-        return FbRef<IResultSet>(FStatement->openCursor(&status, transaction, FMessage.Metadata(),
-                                                        FMessage.Data(), FOutput.Get(), 0));
+        return FbRef<IResultSet>(
+            FStatement->openCursor(&status, transaction, FMessage.Metadata(), FMessage.Data(), FOutput.Get(), 0));
     });
 }
 
@@ -71,8 +70,7 @@ ITransaction* TPreparedStatement::Execute(ITransaction* transaction, unsigned ch
     return fb::Guard([&] {
         fb::Status status;
         const bool hasOutput = !FColumns.empty();
-        return FStatement->execute(&status, transaction, FMessage.Metadata(),
-                                   FMessage.Data(), hasOutput ? FOutput.Get() : nullptr,
-                                   hasOutput ? output : nullptr);
+        return FStatement->execute(&status, transaction, FMessage.Metadata(), FMessage.Data(),
+                                   hasOutput ? FOutput.Get() : nullptr, hasOutput ? output : nullptr);
     });
 }

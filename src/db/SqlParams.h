@@ -5,8 +5,8 @@
 
 // A statement text with its named parameters (":NAME") turned into "?".
 struct TParsedSql {
-    QString Text;        // the text to prepare
-    QStringList Names;   // one upper-case name per "?", in order; a name may repeat
+    QString Text;       // the text to prepare
+    QStringList Names;  // one upper-case name per "?", in order; a name may repeat
 };
 
 // Finds ":NAME" outside quoted literals ('...', "...") and comments (--, /* */).

@@ -29,7 +29,8 @@ bool SoDigitos(const QString& valor)
 
 const QString TProdutosController::SqlBusca = QStringLiteral(
     "SELECT CODIGO, REFERENCIA, DESCRICAO,               GRUPO, PRECO_CUSTO, PRECO_CUSTO_MEDIO,       PRECO_VENDA, "
-    "ESTOQUE_MINIMO,                 UNIDADE, MARCA, INATIVO, FORNECEDOR     FROM PRODUTOS                              ");
+    "ESTOQUE_MINIMO,                 UNIDADE, MARCA, INATIVO, FORNECEDOR     FROM PRODUTOS                             "
+    " ");
 
 const QString TProdutosController::SqlFornecedorPorCodigo =
     QStringLiteral("SELECT CODFORNEC FROM FORNECE WHERE CODFORNEC = :CODFORNEC");
@@ -51,9 +52,12 @@ TConversionDriver TProdutosController::Descricao()
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         const TConverteProduto produto(destino, ui);
         const TConverteCompProd compProd(destino, ui);
-        QStringList comandos{TConverteProduto::SqlLimpaTabela, TConverteCompProd::SqlLimpaTabela,
-                             produto.SqlInsert(),              compProd.MontaSql(),
-                             SqlFornecedorPorCodigo,           SqlFornecedorPorNome};
+        QStringList comandos{TConverteProduto::SqlLimpaTabela,
+                             TConverteCompProd::SqlLimpaTabela,
+                             produto.SqlInsert(),
+                             compProd.MontaSql(),
+                             SqlFornecedorPorCodigo,
+                             SqlFornecedorPorNome};
         comandos << TConversao::TabelaGrupos().Comandos() << TConversao::ComandosUnidades();
         return comandos;
     };
@@ -121,39 +125,39 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
     produto->LimpaTabela();
     compProd->LimpaTabela();
     BuscaProdutosBDOrigem(*qryBusca);
-    PercorreRegistros(
-        *qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
-        QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
-            produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));
-            produto->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
-            produto->SetReferencia(linha.Text(QStringLiteral("REFERENCIA")));
+    PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+                      QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
+                          produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));
+                          produto->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
+                          produto->SetReferencia(linha.Text(QStringLiteral("REFERENCIA")));
 
-            const QString grupo = linha.Text(QStringLiteral("GRUPO"));
-            if (!TrimText(grupo).isEmpty())
-                produto->SetCodGrupo(conversao->FGrupo(grupo));
+                          const QString grupo = linha.Text(QStringLiteral("GRUPO"));
+                          if (!TrimText(grupo).isEmpty())
+                              produto->SetCodGrupo(conversao->FGrupo(grupo));
 
-            BuscaFornecedor(*qryFornecedor, linha.Text(QStringLiteral("FORNECEDOR")));
-            const QString fornecedor = FornecedorEncontrado(*qryFornecedor);
-            if (!TrimText(fornecedor).isEmpty())
-                produto->SetPrincipalFornecedor(fornecedor);
+                          BuscaFornecedor(*qryFornecedor, linha.Text(QStringLiteral("FORNECEDOR")));
+                          const QString fornecedor = FornecedorEncontrado(*qryFornecedor);
+                          if (!TrimText(fornecedor).isEmpty())
+                              produto->SetPrincipalFornecedor(fornecedor);
 
-            compProd->SetCodProd(produto->CodProd());
-            compProd->SetPrecoCusto(Numero(linha, QStringLiteral("PRECO_CUSTO")));
-            compProd->SetPrecoMedio(Numero(linha, QStringLiteral("PRECO_CUSTO_MEDIO")));
+                          compProd->SetCodProd(produto->CodProd());
+                          compProd->SetPrecoCusto(Numero(linha, QStringLiteral("PRECO_CUSTO")));
+                          compProd->SetPrecoMedio(Numero(linha, QStringLiteral("PRECO_CUSTO_MEDIO")));
 
-            produto->SetUnidEntrada(conversao->FUnidade(linha.Text(QStringLiteral("UNIDADE"))));
-            produto->SetUnidSaida(produto->UnidEntrada());
-            produto->SetEstMinimo(Numero(linha, QStringLiteral("ESTOQUE_MINIMO")));
-            produto->SetPreco(Numero(linha, QStringLiteral("PRECO_VENDA")));
-            produto->SetCampoLivre1(linha.Text(QStringLiteral("MARCA")));
-            produto->SetAtivado(linha.Text(QStringLiteral("INATIVO")) == QLatin1String("S") ? QStringLiteral("N")
-                                                                                              : QStringLiteral("S"));
-            produto->SetCodTipoProduto(QStringLiteral("00"));
-            produto->SetTipoProd(QStringLiteral("R"));
+                          produto->SetUnidEntrada(conversao->FUnidade(linha.Text(QStringLiteral("UNIDADE"))));
+                          produto->SetUnidSaida(produto->UnidEntrada());
+                          produto->SetEstMinimo(Numero(linha, QStringLiteral("ESTOQUE_MINIMO")));
+                          produto->SetPreco(Numero(linha, QStringLiteral("PRECO_VENDA")));
+                          produto->SetCampoLivre1(linha.Text(QStringLiteral("MARCA")));
+                          produto->SetAtivado(linha.Text(QStringLiteral("INATIVO")) == QLatin1String("S")
+                                                  ? QStringLiteral("N")
+                                                  : QStringLiteral("S"));
+                          produto->SetCodTipoProduto(QStringLiteral("00"));
+                          produto->SetTipoProd(QStringLiteral("R"));
 
-            produto->ExecutaSql();
-            compProd->ExecutaSql();
-        });
+                          produto->ExecutaSql();
+                          compProd->ExecutaSql();
+                      });
 
     qryFornecedor.reset();
     qryBusca.reset();

@@ -5,13 +5,13 @@
 
 #include "db/SqlLiteral.h"
 
+#include "base/classConversao.h"
 #include "clients/ClientesController.h"
+#include "db/IBQuery.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
 #include "products/ProdutosController.h"
 #include "suppliers/FornecedoresController.h"
-#include "db/IBQuery.h"
-#include "base/classConversao.h"
 
 namespace {
 
@@ -32,8 +32,9 @@ QStringList TableNames(TIBDatabase& db)
 QSet<QString> ColumnNames(TIBDatabase& db, const QString& table)
 {
     TIBQuery q(&db);
-    q.SQL().SetText(QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ") +
-                    SqlLiteral::Text(table));
+    q.SQL().SetText(
+        QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ") +
+        SqlLiteral::Text(table));
     q.Open();
     QSet<QString> names;
     for (; !q.Eof(); q.Next())
@@ -90,8 +91,7 @@ void TClassesConversaoController::PConverteClientes(TIBDatabase& BDOrigem, TIBDa
     driver->PreencheDadosClientes(BDOrigem, BDVantoro, ui);
 }
 
-void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,
-                                                       ConversionUi& ui)
+void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
 {
     auto driver = std::make_unique<TFornecedoresController>();
     driver->PreencheConverteFornecedores(BDOrigem, BDVantoro, ui);
@@ -120,8 +120,7 @@ QStringList TClassesConversaoController::TabelasDisponiveis()
 
 bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem,
                                                    [[maybe_unused]] TIBTransaction& TransacaoOrigem,
-                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao,
-                                                   ConversionUi& ui)
+                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui)
 {
     bool result = false;
     ui.Journal().Clear();
@@ -162,9 +161,9 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
 
     // Source: attached, every table there, every column the fixed queries read.
     if (BDOrigem.DatabaseName().trimmed().isEmpty())
-        throw Exception(QStringLiteral(
-            "Nenhum banco de dados de origem foi escolhido. Escolha o arquivo do sistema anterior "
-            "(*.FDB) e tente de novo."));
+        throw Exception(
+            QStringLiteral("Nenhum banco de dados de origem foi escolhido. Escolha o arquivo do sistema anterior "
+                           "(*.FDB) e tente de novo."));
     if (!BDOrigem.Connected()) {
         try {
             BDOrigem.Open();
@@ -181,11 +180,11 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
         if (!origem.contains(Stored(r.SourceTable))) {
             for (const QString& name : origem)
                 if (name.compare(r.SourceTable, Qt::CaseInsensitive) == 0)
-                    throw Exception(QStringLiteral(
-                                        "A tabela %1 não existe no banco de dados de origem \"%2\". Há uma tabela "
-                                        "chamada \"%3\", com letras minúsculas no nome (criada entre aspas), que a "
-                                        "conversão não lê: ela procura %1, em maiúsculas.")
-                                        .arg(Stored(r.SourceTable), BDOrigem.DatabaseName(), name));
+                    throw Exception(
+                        QStringLiteral("A tabela %1 não existe no banco de dados de origem \"%2\". Há uma tabela "
+                                       "chamada \"%3\", com letras minúsculas no nome (criada entre aspas), que a "
+                                       "conversão não lê: ela procura %1, em maiúsculas.")
+                            .arg(Stored(r.SourceTable), BDOrigem.DatabaseName(), name));
             throw Exception(QStringLiteral("A tabela %1 não existe no banco de dados de origem \"%2\".")
                                 .arg(Stored(r.SourceTable), BDOrigem.DatabaseName()));
         }
@@ -223,12 +222,12 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
                 if (!colunas.contains(Stored(c.Name)) && !semColuna.contains(Stored(c.Name)))
                     semColuna << Stored(c.Name);
             if (!semColuna.isEmpty())
-                throw Exception(QStringLiteral("A tabela %1 do banco de dados de destino \"%2\" não tem %3 %4, "
-                                               "que a conversão grava. Nada foi alterado.")
-                                    .arg(Stored(t.Name), BDDestino.DatabaseName(),
-                                         semColuna.size() == 1 ? QStringLiteral("a coluna")
-                                                               : QStringLiteral("as colunas"),
-                                         JoinNames(semColuna)));
+                throw Exception(
+                    QStringLiteral("A tabela %1 do banco de dados de destino \"%2\" não tem %3 %4, "
+                                   "que a conversão grava. Nada foi alterado.")
+                        .arg(Stored(t.Name), BDDestino.DatabaseName(),
+                             semColuna.size() == 1 ? QStringLiteral("a coluna") : QStringLiteral("as colunas"),
+                             JoinNames(semColuna)));
         }
     for (const TConversionDriver* d : selecionados) {
         if (!d->Requirements.DestinationStatements)

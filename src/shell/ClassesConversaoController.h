@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
-#include "base/ConversionUi.h"
 #include "base/ConversionDriver.h"
+#include "base/ConversionUi.h"
+#include "base/StringList.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
-#include "base/StringList.h"
 
 // Performs one conversion run: the destination transaction around it, the
 // driver of each ticked table in the fixed order, the outcome in a message box.

@@ -18,13 +18,13 @@
 #include <unistd.h>
 #endif
 
-#include "shell/ClassesConversaoController.h"
+#include "base/StringList.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "shell/ClassesConversaoController.h"
 #include "shell/PasswordSetting.h"
-#include "base/StringList.h"
 #include "shell/TerminalUi.h"
 
 namespace {
@@ -375,8 +375,8 @@ int Convert(const Arguments& args)
     ibtTransacaoVantoro.SetActive(true);
 
     TStringList params;
-    for (const char* name : {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO",
-                             "CAMINHO BD ORIGEM"})
+    for (const char* name :
+         {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
         params.Add(QString::fromLatin1(name));
     for (const QString& t : tables)
         params.Add(t + QStringLiteral("=S"));

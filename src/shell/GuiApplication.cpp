@@ -48,4 +48,3 @@ QString ApplyVisualStyle(QApplication& app, const QString& name)
     app.setStyleSheet(sheet);
     return {};
 }
-

@@ -34,8 +34,9 @@ bool KeyringServiceReachable(QString* why)
     if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
         return true;
     if (why)
-        *why = QStringLiteral("não há sessão D-Bus (DBUS_SESSION_BUS_ADDRESS não está definida), "
-                              "como numa sessão SSH ou num servidor sem área de trabalho");
+        *why = QStringLiteral(
+            "não há sessão D-Bus (DBUS_SESSION_BUS_ADDRESS não está definida), "
+            "como numa sessão SSH ou num servidor sem área de trabalho");
     return false;
 #else
     Q_UNUSED(why);

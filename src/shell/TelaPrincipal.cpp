@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "shell/ClassesConversaoController.h"
 #include "db/DatabaseError.h"
+#include "shell/ClassesConversaoController.h"
 #include "shell/PasswordSetting.h"
 #include "shell/WindowPictures.h"
 
@@ -47,8 +47,7 @@ QLabel* NovoRotulo(QWidget* parent, const char* nome, const QString& texto, cons
     return l;
 }
 
-QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto, const QRect& area,
-                       const QIcon& figura)
+QPushButton* NovoBotao(QWidget* parent, const char* nome, const QString& texto, const QRect& area, const QIcon& figura)
 {
     auto* b = new QPushButton(figura, texto, parent);
     b->setObjectName(QString::fromLatin1(nome));
@@ -149,10 +148,10 @@ void TFPrincipal::PCriaControles()
 {
     // Created in the order of the window's description, which is also its tab order.
     lblInfo = NovoRotulo(this, "lblInfo", QString(), QRect(8, 234, 3, 13), true);
-    Label3 = NovoRotulo(this, "Label3", QStringLiteral("Caminho do Banco de Dados do Cliente:"),
-                        QRect(3, 79, 220, 13), true);
-    Label1 = NovoRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Vantoro: "),
-                        QRect(3, 131, 210, 13), true);
+    Label3 = NovoRotulo(this, "Label3", QStringLiteral("Caminho do Banco de Dados do Cliente:"), QRect(3, 79, 220, 13),
+                        true);
+    Label1 =
+        NovoRotulo(this, "Label1", QStringLiteral("Caminho do Banco de Dados Vantoro: "), QRect(3, 131, 210, 13), true);
 
     Barra = new QProgressBar(this);
     Barra->setObjectName(QStringLiteral("Barra"));
@@ -184,8 +183,8 @@ void TFPrincipal::PCriaControles()
     edtCaminhoBDOrigem = NovoCaminho(this, "edtCaminhoBDOrigem", QRect(3, 94, 516, 21));
     btnAbrirOrigem =
         NovoBotao(this, "btnAbrirOrigem", QStringLiteral("Abrir"), QRect(533, 91, 83, 25), WindowPictures::Abrir());
-    btnAbrirVantoro = NovoBotao(this, "btnAbrirVantoro", QStringLiteral("Abrir"), QRect(534, 142, 83, 25),
-                                WindowPictures::Abrir());
+    btnAbrirVantoro =
+        NovoBotao(this, "btnAbrirVantoro", QStringLiteral("Abrir"), QRect(534, 142, 83, 25), WindowPictures::Abrir());
     edtCaminhoBDDestino = NovoCaminho(this, "edtCaminhoBDDestino", QRect(3, 145, 516, 21));
     btnConverter = NovoBotao(this, "btnConverter", QStringLiteral("Converter"), QRect(445, 272, 83, 25),
                              WindowPictures::Converter());
@@ -202,8 +201,9 @@ void TFPrincipal::PCriaControles()
     chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("Grupos de Produtos"),
                                   QRect(289, 17, 141, 17));
 
-    QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem, btnAbrirVantoro, edtCaminhoBDDestino, btnConverter,
-                        btnSair,            chkClientes,    chkFornecedores, chkProdutos,         chkGruposProdutos};
+    QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,   btnAbrirVantoro, edtCaminhoBDDestino,
+                        btnConverter,       btnSair,          chkClientes,     chkFornecedores,
+                        chkProdutos,        chkGruposProdutos};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -255,8 +255,7 @@ QString TFPrincipal::FiltroArquivo(const QString& extensao)
 
 // --- Choosing the databases ---
 
-void TFPrincipal::PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho,
-                             const QString& extensao)
+void TFPrincipal::PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao)
 {
     transacao.SetActive(false);
     banco.SetConnected(false);

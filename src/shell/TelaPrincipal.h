@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "base/ConversionUi.h"
+#include "base/StringList.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
-#include "base/StringList.h"
 
 class QCheckBox;
 class QFrame;

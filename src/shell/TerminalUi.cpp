@@ -46,8 +46,8 @@ QString TerminalUi::BarLine(int progress, int max, const QString& label, int wid
             text = room > 3 ? QStringLiteral("...") + text.right(room - 3) : QString();
     }
     const int filled = max > 0 ? int(done * bar / max) : 0;
-    return u'[' + QString(filled, u'#') + QString(bar - filled, u'-') + u']' +
-           QStringLiteral(" %1% ").arg(percent, 3) + text;
+    return u'[' + QString(filled, u'#') + QString(bar - filled, u'-') + u']' + QStringLiteral(" %1% ").arg(percent, 3) +
+           text;
 }
 
 int TerminalUi::Percent() const

@@ -38,7 +38,7 @@ private:
     int Percent() const;
     int Columns() const;
 
-    std::FILE* FOut;  // progress, warnings, errors
+    std::FILE* FOut;   // progress, warnings, errors
     std::FILE* FInfo;  // information
     bool FTerminal;
     int FMax = 0;

@@ -149,8 +149,8 @@ QIcon Abrir()
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(0x8a, 0x6a, 0x10), 1));
     g.setBrush(QColor(0xe8, 0xc0, 0x4a));
-    g.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5),
-                             QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
+    g.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5), QPointF(13.5, 13.5),
+                             QPointF(1.5, 13.5)}));
     g.setBrush(QColor(0xf7, 0xda, 0x7a));
     g.drawPolygon(QPolygonF({QPointF(4, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
     return WithDisabledLook(p);

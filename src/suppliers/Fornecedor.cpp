@@ -18,38 +18,37 @@ const TLiteralColumns<TConverteFornece>& TConverteFornece::Colunas()
 {
     using Coluna::Texto;
     using R = TConverteFornece;
-    static const TLiteralColumns<R> colunas(
-        QStringLiteral("FORNECE"),
-        {
-            Texto(QStringLiteral("CodFornec"), 6, &R::FCodFornec),
-            Texto(QStringLiteral("Nome"), 50, &R::FNome),
-            Texto(QStringLiteral("NomeFantasia"), 40, &R::FNomeFantasia),
-            Texto(QStringLiteral("Contato"), 30, &R::FContato),
-            Texto(QStringLiteral("Endereco"), 50, &R::FEndereco),
-            Texto(QStringLiteral("Bairro"), 30, &R::FBairro),
-            Texto(QStringLiteral("Cep"), 8, &R::FCep),
-            Texto(QStringLiteral("CodCidade"), 5, &R::FCodCidade),
-            Texto(QStringLiteral("Numero"), 10, &R::FNumero),
-            Texto(QStringLiteral("Complemento"), 60, &R::FComplemento),
-            Texto(QStringLiteral("Estado"), 2, &R::FEstado),
-            Texto(QStringLiteral("InscMunicipal"), 15, &R::FInscMunicipal),
-            Texto(QStringLiteral("Pessoa_FJ"), 1, &R::FPessoa_FJ),
-            Texto(QStringLiteral("CgcCpf"), 14, &R::FCgcCpf),
-            Texto(QStringLiteral("InscEst"), 15, &R::FInscEst),
-            Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
-            Texto(QStringLiteral("Fone"), 16, &R::FFone),
-            Texto(QStringLiteral("Fax"), 16, &R::FFax),
-            Texto(QStringLiteral("Celular"), 16, &R::FCelular),
-            Texto(QStringLiteral("Email"), 0, &R::FEmail),
-            Texto(QStringLiteral("HomePage"), 30, &R::FHomePage),
-            Texto(QStringLiteral("CampoLivre1"), 20, &R::FCampoLivre1),
-            Texto(QStringLiteral("CampoLivre2"), 20, &R::FCampoLivre2),
-            Texto(QStringLiteral("codcliente"), 8, &R::FCodCliente),
-            Texto(QStringLiteral("ativo"), 1, &R::FAtivo),
-            Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
-            Texto(QStringLiteral("contacx"), 7, &R::FContaCx),
-            Texto(QStringLiteral("ctctbred"), 7, &R::FCTCTbred),
-        });
+    static const TLiteralColumns<R> colunas(QStringLiteral("FORNECE"),
+                                            {
+                                                Texto(QStringLiteral("CodFornec"), 6, &R::FCodFornec),
+                                                Texto(QStringLiteral("Nome"), 50, &R::FNome),
+                                                Texto(QStringLiteral("NomeFantasia"), 40, &R::FNomeFantasia),
+                                                Texto(QStringLiteral("Contato"), 30, &R::FContato),
+                                                Texto(QStringLiteral("Endereco"), 50, &R::FEndereco),
+                                                Texto(QStringLiteral("Bairro"), 30, &R::FBairro),
+                                                Texto(QStringLiteral("Cep"), 8, &R::FCep),
+                                                Texto(QStringLiteral("CodCidade"), 5, &R::FCodCidade),
+                                                Texto(QStringLiteral("Numero"), 10, &R::FNumero),
+                                                Texto(QStringLiteral("Complemento"), 60, &R::FComplemento),
+                                                Texto(QStringLiteral("Estado"), 2, &R::FEstado),
+                                                Texto(QStringLiteral("InscMunicipal"), 15, &R::FInscMunicipal),
+                                                Texto(QStringLiteral("Pessoa_FJ"), 1, &R::FPessoa_FJ),
+                                                Texto(QStringLiteral("CgcCpf"), 14, &R::FCgcCpf),
+                                                Texto(QStringLiteral("InscEst"), 15, &R::FInscEst),
+                                                Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
+                                                Texto(QStringLiteral("Fone"), 16, &R::FFone),
+                                                Texto(QStringLiteral("Fax"), 16, &R::FFax),
+                                                Texto(QStringLiteral("Celular"), 16, &R::FCelular),
+                                                Texto(QStringLiteral("Email"), 0, &R::FEmail),
+                                                Texto(QStringLiteral("HomePage"), 30, &R::FHomePage),
+                                                Texto(QStringLiteral("CampoLivre1"), 20, &R::FCampoLivre1),
+                                                Texto(QStringLiteral("CampoLivre2"), 20, &R::FCampoLivre2),
+                                                Texto(QStringLiteral("codcliente"), 8, &R::FCodCliente),
+                                                Texto(QStringLiteral("ativo"), 1, &R::FAtivo),
+                                                Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
+                                                Texto(QStringLiteral("contacx"), 7, &R::FContaCx),
+                                                Texto(QStringLiteral("ctctbred"), 7, &R::FCTCTbred),
+                                            });
     return colunas;
 }
 
@@ -64,7 +63,10 @@ QStringList TConverteFornece::Comandos(TIBDatabase& cBanco, ConversionUi& ui)
     return {limpo.MontaSql()};
 }
 
-TConverteFornece::TConverteFornece(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui) { LimpaVariavel(); }
+TConverteFornece::TConverteFornece(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
+{
+    LimpaVariavel();
+}
 
 void TConverteFornece::SetCodFornec(const QString& Value)
 {
@@ -86,11 +88,20 @@ void TConverteFornece::SetNomeFantasia(const QString& Value)
     FNomeFantasia = FRetiraAcento(UpperAscii(FirstChars(TrimText(SemApostrofos(Value)), 40)));
 }
 
-void TConverteFornece::SetContato(const QString& Value) { FContato = FirstChars(TrimText(SemApostrofos(Value)), 30); }
+void TConverteFornece::SetContato(const QString& Value)
+{
+    FContato = FirstChars(TrimText(SemApostrofos(Value)), 30);
+}
 
-void TConverteFornece::SetEndereco(const QString& Value) { FEndereco = FirstChars(SemApostrofos(Value), 50); }
+void TConverteFornece::SetEndereco(const QString& Value)
+{
+    FEndereco = FirstChars(SemApostrofos(Value), 50);
+}
 
-void TConverteFornece::SetBairro(const QString& Value) { FBairro = FirstChars(TrimText(SemApostrofos(Value)), 30); }
+void TConverteFornece::SetBairro(const QString& Value)
+{
+    FBairro = FirstChars(TrimText(SemApostrofos(Value)), 30);
+}
 
 void TConverteFornece::SetCep(const QString& Value)
 {
@@ -108,21 +119,30 @@ void TConverteFornece::SetNomeCidade(const QString& Value)
     FNomeCidade = FirstChars(TrimText(SemApostrofos(Value)), 30);
 }
 
-void TConverteFornece::SetNumero(const QString& Value) { FNumero = FirstChars(SemApostrofos(Value), 10); }
+void TConverteFornece::SetNumero(const QString& Value)
+{
+    FNumero = FirstChars(SemApostrofos(Value), 10);
+}
 
 void TConverteFornece::SetComplemento(const QString& Value)
 {
     FComplemento = TrimText(FirstChars(SemApostrofos(Value), 60));
 }
 
-void TConverteFornece::SetEstado(const QString& Value) { FEstado = FirstChars(SemApostrofos(Value), 2); }
+void TConverteFornece::SetEstado(const QString& Value)
+{
+    FEstado = FirstChars(SemApostrofos(Value), 2);
+}
 
 void TConverteFornece::SetInscMunicipal(const QString& Value)
 {
     FInscMunicipal = FirstChars(TiraMascara(SemApostrofos(Value)), 15);
 }
 
-void TConverteFornece::SetPessoa_FJ(const QString& Value) { FPessoa_FJ = FirstChars(SemApostrofos(Value), 1); }
+void TConverteFornece::SetPessoa_FJ(const QString& Value)
+{
+    FPessoa_FJ = FirstChars(SemApostrofos(Value), 1);
+}
 
 void TConverteFornece::SetCgcCpf(const QString& Value)
 {
@@ -136,15 +156,30 @@ void TConverteFornece::SetInscEst(const QString& Value)
     FInscEst = FRemoveCaracter(FirstChars(TiraMascara(SemApostrofos(Value)), 15));
 }
 
-void TConverteFornece::SetFone(const QString& Value) { FFone = FSoNumero(FirstChars(SemApostrofos(Value), 16)); }
+void TConverteFornece::SetFone(const QString& Value)
+{
+    FFone = FSoNumero(FirstChars(SemApostrofos(Value), 16));
+}
 
-void TConverteFornece::SetFax(const QString& Value) { FFax = FSoNumero(FirstChars(SemApostrofos(Value), 16)); }
+void TConverteFornece::SetFax(const QString& Value)
+{
+    FFax = FSoNumero(FirstChars(SemApostrofos(Value), 16));
+}
 
-void TConverteFornece::SetCelular(const QString& Value) { FCelular = FSoNumero(FirstChars(SemApostrofos(Value), 16)); }
+void TConverteFornece::SetCelular(const QString& Value)
+{
+    FCelular = FSoNumero(FirstChars(SemApostrofos(Value), 16));
+}
 
-void TConverteFornece::SetEmail(const QString& Value) { FEmail = TrimText(SemApostrofos(Value)); }
+void TConverteFornece::SetEmail(const QString& Value)
+{
+    FEmail = TrimText(SemApostrofos(Value));
+}
 
-void TConverteFornece::SetHomePage(const QString& Value) { FHomePage = FirstChars(SemApostrofos(Value), 30); }
+void TConverteFornece::SetHomePage(const QString& Value)
+{
+    FHomePage = FirstChars(SemApostrofos(Value), 30);
+}
 
 void TConverteFornece::SetCampoLivre1(const QString& Value)
 {
@@ -156,15 +191,30 @@ void TConverteFornece::SetCampoLivre2(const QString& Value)
     FCampoLivre2 = FirstChars(TrimText(SemApostrofos(Value)), 20);
 }
 
-void TConverteFornece::SetContaCx(const QString& Value) { FContaCx = FirstChars(TrimText(SemApostrofos(Value)), 7); }
+void TConverteFornece::SetContaCx(const QString& Value)
+{
+    FContaCx = FirstChars(TrimText(SemApostrofos(Value)), 7);
+}
 
-void TConverteFornece::SetCTCTbred(const QString& Value) { FCTCTbred = FirstChars(TrimText(SemApostrofos(Value)), 7); }
+void TConverteFornece::SetCTCTbred(const QString& Value)
+{
+    FCTCTbred = FirstChars(TrimText(SemApostrofos(Value)), 7);
+}
 
-void TConverteFornece::SetObservacao(const QString& Value) { FObservacao = FirstChars(SemApostrofos(Value), 100); }
+void TConverteFornece::SetObservacao(const QString& Value)
+{
+    FObservacao = FirstChars(SemApostrofos(Value), 100);
+}
 
-void TConverteFornece::SetAtivo(const QString& Value) { FAtivo = UpperAscii(FirstChars(Value, 1)); }
+void TConverteFornece::SetAtivo(const QString& Value)
+{
+    FAtivo = UpperAscii(FirstChars(Value, 1));
+}
 
-void TConverteFornece::SetTipoFornece(const QString& Value) { FTipoFornece = SemApostrofos(Value); }
+void TConverteFornece::SetTipoFornece(const QString& Value)
+{
+    FTipoFornece = SemApostrofos(Value);
+}
 
 void TConverteFornece::LimpaVariavel()
 {
@@ -196,7 +246,10 @@ void TConverteFornece::LimpaVariavel()
     SetTipoFornece(vazio);
 }
 
-void TConverteFornece::LimpaTabela() { LimpaComCommit(QStringLiteral("Delete from FORNECE")); }
+void TConverteFornece::LimpaTabela()
+{
+    LimpaComCommit(QStringLiteral("Delete from FORNECE"));
+}
 
 QString TConverteFornece::MontaSql() const
 {

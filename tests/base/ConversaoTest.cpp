@@ -1,9 +1,9 @@
 // The conversion base: transaction helpers, table clearing, trigger switching.
 #include <gtest/gtest.h>
 
+#include "base/classConversao.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
-#include "base/classConversao.h"
 
 namespace {
 

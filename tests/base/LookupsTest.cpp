@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
-#include "base/classConversao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,33 +48,33 @@ struct CodeCase {
     Lookup Call;
     QString Table;
     QString CodeColumn;
-    QString First;         // the code on an empty table
-    QString Largest;       // a code already there ...
-    QString Next;          // ... and the one that follows it
-    QString SeedColumns;   // columns of the row seeded with Largest
-    QString SeedOthers;    // their other values, as literals
+    QString First;        // the code on an empty table
+    QString Largest;      // a code already there ...
+    QString Next;         // ... and the one that follows it
+    QString SeedColumns;  // columns of the row seeded with Largest
+    QString SeedOthers;   // their other values, as literals
 };
 
 // One lookup per reference table that generates codes, by description.
 const std::vector<CodeCase>& CodeCases()
 {
     static const std::vector<CodeCase> cases = {
-        {"FCidade", [](TConversao& t, const QString& v) { return t.FCidade(v, u"MG"_s); }, u"CIDADES"_s,
-         u"CODCIDADE"_s, u"00001"_s, u"00041"_s, u"00042"_s, u"CODCIDADE, CIDADE, ESTADO"_s, u"'X', 'MG'"_s},
-        {"FGrupo", [](TConversao& t, const QString& v) { return t.FGrupo(v); }, u"GRUPROD"_s, u"CODGRUPO"_s,
-         u"001"_s, u"999"_s, u"1000"_s, u"CODGRUPO, DESCRICAO"_s, u"'X'"_s},
-        {"FPais", [](TConversao& t, const QString& v) { return t.FPais(v); }, u"PAISES"_s, u"CODPAIS"_s,
-         u"0001"_s, u"0009"_s, u"0010"_s, u"CODPAIS, NOMEPAIS"_s, u"'X'"_s},
-        {"FClasCli", [](TConversao& t, const QString& v) { return t.FClasCli(v); }, u"CLASCLI"_s,
-         u"CODCLASCLI"_s, u"001"_s, u"999"_s, u"1000"_s, u"CODCLASCLI, DESCRICAO"_s, u"'X'"_s},
-        {"FLocalProd", [](TConversao& t, const QString& v) { return t.FLocalProd(v); }, u"LOCALPROD"_s,
-         u"CODLOCAL"_s, u"00000001"_s, u"00000099"_s, u"00000100"_s, u"CODLOCAL, DESCRICAO"_s, u"'X'"_s},
-        {"FFabricante", [](TConversao& t, const QString& v) { return t.FFabricante(v); }, u"CADFABR"_s,
-         u"CODFABRIC"_s, u"00001"_s, u"00041"_s, u"00042"_s, u"CODFABRIC, DESCRICAO"_s, u"'X'"_s},
-        {"FFamilia", [](TConversao& t, const QString& v) { return t.FFamilia(v); }, u"FAMILIA"_s, u"CODIGO"_s,
-         u"01"_s, u"99"_s, u"100"_s, u"CODIGO, DESCRICAO"_s, u"'X'"_s},
-        {"FRetornaCodClasFis", [](TConversao& t, const QString& v) { return t.FRetornaCodClasFis(v); },
-         u"CLASFISC"_s, u"CODCLASFIS"_s, u"0001"_s, u"0041"_s, u"0042"_s, u"CODCLASFIS, CODIGONCM"_s, u"'X'"_s},
+        {"FCidade", [](TConversao& t, const QString& v) { return t.FCidade(v, u"MG"_s); }, u"CIDADES"_s, u"CODCIDADE"_s,
+         u"00001"_s, u"00041"_s, u"00042"_s, u"CODCIDADE, CIDADE, ESTADO"_s, u"'X', 'MG'"_s},
+        {"FGrupo", [](TConversao& t, const QString& v) { return t.FGrupo(v); }, u"GRUPROD"_s, u"CODGRUPO"_s, u"001"_s,
+         u"999"_s, u"1000"_s, u"CODGRUPO, DESCRICAO"_s, u"'X'"_s},
+        {"FPais", [](TConversao& t, const QString& v) { return t.FPais(v); }, u"PAISES"_s, u"CODPAIS"_s, u"0001"_s,
+         u"0009"_s, u"0010"_s, u"CODPAIS, NOMEPAIS"_s, u"'X'"_s},
+        {"FClasCli", [](TConversao& t, const QString& v) { return t.FClasCli(v); }, u"CLASCLI"_s, u"CODCLASCLI"_s,
+         u"001"_s, u"999"_s, u"1000"_s, u"CODCLASCLI, DESCRICAO"_s, u"'X'"_s},
+        {"FLocalProd", [](TConversao& t, const QString& v) { return t.FLocalProd(v); }, u"LOCALPROD"_s, u"CODLOCAL"_s,
+         u"00000001"_s, u"00000099"_s, u"00000100"_s, u"CODLOCAL, DESCRICAO"_s, u"'X'"_s},
+        {"FFabricante", [](TConversao& t, const QString& v) { return t.FFabricante(v); }, u"CADFABR"_s, u"CODFABRIC"_s,
+         u"00001"_s, u"00041"_s, u"00042"_s, u"CODFABRIC, DESCRICAO"_s, u"'X'"_s},
+        {"FFamilia", [](TConversao& t, const QString& v) { return t.FFamilia(v); }, u"FAMILIA"_s, u"CODIGO"_s, u"01"_s,
+         u"99"_s, u"100"_s, u"CODIGO, DESCRICAO"_s, u"'X'"_s},
+        {"FRetornaCodClasFis", [](TConversao& t, const QString& v) { return t.FRetornaCodClasFis(v); }, u"CLASFISC"_s,
+         u"CODCLASFIS"_s, u"0001"_s, u"0041"_s, u"0042"_s, u"CODCLASFIS, CODIGONCM"_s, u"'X'"_s},
     };
     return cases;
 }
@@ -92,7 +92,8 @@ TEST_F(LookupsTest, NewCodesStartAtTheFirstAndFollowTheLargest)
         Seed(u"DELETE FROM %1"_s.arg(k.Table));
         Seed(u"INSERT INTO %1 (%2) VALUES ('%3', %4)"_s.arg(k.Table, k.SeedColumns, k.Largest, k.SeedOthers));
         EXPECT_EQ(k.Call(c, u"segundo"_s), k.Next);
-        EXPECT_EQ(Rows(u"SELECT %1 FROM %2 ORDER BY CHAR_LENGTH(%1), %1"_s.arg(k.CodeColumn, k.Table)), (QStringList{k.Largest, k.Next}));
+        EXPECT_EQ(Rows(u"SELECT %1 FROM %2 ORDER BY CHAR_LENGTH(%1), %1"_s.arg(k.CodeColumn, k.Table)),
+                  (QStringList{k.Largest, k.Next}));
     }
     EXPECT_TRUE(ui.Messages.empty());
 }
@@ -109,8 +110,9 @@ TEST_F(LookupsTest, CodesKeepGrowingAfterGainingADigit)
         Seed(u"DROP TABLE CLASCLI"_s);
         Seed(u"CREATE TABLE CLASCLI (CODCLASCLI %1 NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(20))"_s.arg(type));
         Seed(u"DROP TABLE GRUPROD"_s);
-        Seed(u"CREATE TABLE GRUPROD (CODGRUPO %1 NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
-             "DIASESTMAXIMO INTEGER, DIASESTMINIMO INTEGER)"_s.arg(type));
+        Seed(
+            u"CREATE TABLE GRUPROD (CODGRUPO %1 NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60), "
+            "DIASESTMAXIMO INTEGER, DIASESTMINIMO INTEGER)"_s.arg(type));
         Seed(u"INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES ('998', 'A')"_s);
         Seed(u"INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO) VALUES ('999', 'B')"_s);
         EXPECT_EQ(c.FClasCli(u"c"_s), u"1000"_s);
@@ -137,9 +139,10 @@ TEST_F(LookupsTest, AClassificationCodeThatWouldNotFitIsRefusedTruthfully)
         c.FRetornaCodClasFis(u"2"_s);
         ADD_FAILURE() << "a code of five characters was accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"A classificação fiscal 2 não pôde ser cadastrada: o próximo código seria 10000, "
-                               "que não cabe nos quatro caracteres do código de CLASFISC (o maior código em uso é "
-                               "9999)."_s);
+        EXPECT_EQ(e.Message(),
+                  u"A classificação fiscal 2 não pôde ser cadastrada: o próximo código seria 10000, "
+                  "que não cabe nos quatro caracteres do código de CLASFISC (o maior código em uso é "
+                  "9999)."_s);
     }
     EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM CLASFISC"_s), QStringList{u"2"_s});
 }
@@ -212,8 +215,7 @@ TEST_F(LookupsTest, BhteIsBeloHorizonte)
     EXPECT_EQ(c.FCidade(u"BHTE"_s, u"SP"_s), u"00007"_s);  // whatever its state
     EXPECT_EQ(c.FCidade(u"bhte"_s, u"MG"_s), u"00008"_s);  // only BHTE as written
     EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00008"_s);  // now found as itself
-    EXPECT_EQ(Rows(u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s),
-              (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
+    EXPECT_EQ(Rows(u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s), (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
 }
 
 TEST_F(LookupsTest, FabricanteAndFamiliaKeepCaseCutAndCommit)
@@ -268,7 +270,8 @@ TEST_F(LookupsTest, Unidade)
     EXPECT_EQ(c.FUnidade(u"pacote10"_s), u"PACOTE"_s);
     EXPECT_EQ(c.FUnidade(u"Pacote"_s), u"PACOTE"_s);
     EXPECT_EQ(c.FUnidade(QString()), QString());  // looked up and added like any other
-    EXPECT_EQ(Rows(u"SELECT '[' || UNIDADE || ']' FROM UNIDADES ORDER BY UNIDADE"_s), (QStringList{u"[]"_s, u"[PACOTE]"_s}));
+    EXPECT_EQ(Rows(u"SELECT '[' || UNIDADE || ']' FROM UNIDADES ORDER BY UNIDADE"_s),
+              (QStringList{u"[]"_s, u"[PACOTE]"_s}));
 
     AddCheck(u"UNIDADES"_s, u"CK_UNIDADES_TESTE"_s, u"UNIDADE <> 'CX'"_s);
     EXPECT_EQ(c.FUnidade(u"cx"_s), u"CX"_s);  // returned even when it could not be added

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "base/classConversao.h"
 #include "db/FormatSettings.h"
 #include "support/Fixtures.h"
-#include "base/classConversao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -108,7 +108,7 @@ TEST_F(ValidaDataTest, FollowsTheSettingsInForceAndTheClock)
 
     data = u"40000"_s;
     EXPECT_EQ(TConversao::FValidaData(data), u"06-07-2009"_s);  // day first whatever the short format
-    data = u"40000,5"_s;  // a comma is no longer the decimal separator
+    data = u"40000,5"_s;                                        // a comma is no longer the decimal separator
     EXPECT_EQ(TConversao::FValidaData(data), u""_s);
 }
 
@@ -144,7 +144,7 @@ TEST(NormalizadoresTest, FRemoveCaracter)
     ExpectAll(TConversao::FRemoveCaracter,
               {
                   {u"12.345.678/0001-90"_s, u"12345678000190"_s},
-                  {u" 12-3 "_s, u"123"_s},  // trimmed at the removal
+                  {u" 12-3 "_s, u"123"_s},   // trimmed at the removal
                   {u" 123 "_s, u" 123 "_s},  // nothing removed: not trimmed either
                   {u"D'Ávila"_s, u"DÁvila"_s},
                   {u"- a -"_s, u"a"_s},
@@ -162,7 +162,7 @@ TEST(NormalizadoresTest, FValidaTelefone)
                   {u"031 3333 4444"_s, u"3133334444"_s},
                   {u" 3333 4444 "_s, u"3133334444"_s},
                   {u"0"_s, u""_s},
-                  {u"00000000"_s, u"0"_s},  // not every leading zero goes
+                  {u"00000000"_s, u"0"_s},           // not every leading zero goes
                   {u"0033334444"_s, u"33334444"_s},  // the zero goes after the eight-digit check
                   {u"(31) 3333-4444"_s, u"(31)33334444"_s},
                   {u"3333.4444"_s, u"3133334444"_s},
@@ -203,9 +203,9 @@ TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
         {u"12.ABC.345/01DE-35"_s, u"12ABC34501DE35"_s},
         {u"12.abc.345/01de-35"_s, u"12ABC34501DE35"_s},
         {u" 12ABC34501DE35 "_s, u"12ABC34501DE35"_s},
-        {u"12.345.678/0001-90"_s, u"12345678000190"_s},   // all digits: as TiraMascara
-        {u"123.456.789-01"_s, u"12345678901"_s},          // a CPF
-        {u"12.ABC.345/01DE-3X"_s, u"12345013"_s},         // not shaped like a CNPJ: digits only
+        {u"12.345.678/0001-90"_s, u"12345678000190"_s},  // all digits: as TiraMascara
+        {u"123.456.789-01"_s, u"12345678901"_s},         // a CPF
+        {u"12.ABC.345/01DE-3X"_s, u"12345013"_s},        // not shaped like a CNPJ: digits only
         {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},
         {u"isento"_s, u"ISENTO"_s},
         {u""_s, u""_s},

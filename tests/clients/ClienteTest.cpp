@@ -2,13 +2,13 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include "Linhas.h"
 #include "clients/Cliente.h"
 #include "clients/ComplClientes.h"
 #include "db/DatabaseError.h"
 #include "db/FormatSettings.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
-#include "Linhas.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ protected:
     // CLIENTE rows, the columns a test names joined by "|".
     QStringList Clientes(const QString& colunas)
     {
-        return Linhas(dbs.Vantoro, QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM CLIENTE ORDER BY CODCLIENTE"));
+        return Linhas(dbs.Vantoro,
+                      QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM CLIENTE ORDER BY CODCLIENTE"));
     }
 
     TestDatabases dbs;
@@ -59,16 +60,15 @@ TEST(ClienteSetters, EachPropertyCleansItsValueAsItIsSet)
          QStringLiteral("A\"-12"), QStringLiteral("00000012")},
         {"district of quotes only", &TConverteCliente::SetBairro, &TConverteCliente::Bairro, QStringLiteral("\"\"\""),
          QString()},
-        {"name of quotes only", &TConverteCliente::SetNome, &TConverteCliente::Nome, QStringLiteral("\"\""),
-         QString()},
+        {"name of quotes only", &TConverteCliente::SetNome, &TConverteCliente::Nome, QStringLiteral("\"\""), QString()},
         {"e-mail of quotes only", &TConverteCliente::SetEmail, &TConverteCliente::Email, QStringLiteral("\""),
          QString()},
         {"name trimmed, upper-cased, accents gone", &TConverteCliente::SetNome, &TConverteCliente::Nome,
          QStringLiteral("  joão da conceição d'ávila \r\n"), QStringLiteral("JOAO DA CONCEICAO D'AVILA")},
         {"name: lower-case é is not in the accent table", &TConverteCliente::SetNome, &TConverteCliente::Nome,
          QStringLiteral("José"), QStringLiteral("JOSé")},
-        {"name of 70 characters", &TConverteCliente::SetNome, &TConverteCliente::Nome,
-         QStringLiteral(" ") + setenta, QString(60, u'A')},
+        {"name of 70 characters", &TConverteCliente::SetNome, &TConverteCliente::Nome, QStringLiteral(" ") + setenta,
+         QString(60, u'A')},
         {"name with quotes cut one by one", &TConverteCliente::SetNome, &TConverteCliente::Nome,
          QStringLiteral("Mercearia \"Bom Preço\" "), QStringLiteral("MERCEARIA BOM PRECO")},
         {"trade name", &TConverteCliente::SetNomeFantasia, &TConverteCliente::NomeFantasia,
@@ -85,8 +85,8 @@ TEST(ClienteSetters, EachPropertyCleansItsValueAsItIsSet)
          QStringLiteral("MI")},
         {"state keeps a leading blank", &TConverteCliente::SetEstado, &TConverteCliente::Estado, QStringLiteral(" mg"),
          QStringLiteral(" M")},
-        {"delivery state trims", &TConverteCliente::SetEstadoEntr, &TConverteCliente::EstadoEntr,
-         QStringLiteral(" mg"), QStringLiteral("MG")},
+        {"delivery state trims", &TConverteCliente::SetEstadoEntr, &TConverteCliente::EstadoEntr, QStringLiteral(" mg"),
+         QStringLiteral("MG")},
         {"billing state", &TConverteCliente::SetEstadoCob, &TConverteCliente::EstadoCob, QStringLiteral("sp "),
          QStringLiteral("SP")},
         {"CEP", &TConverteCliente::SetCep, &TConverteCliente::Cep, QStringLiteral("30.130-010"),
@@ -128,13 +128,12 @@ TEST(ClienteSetters, EachPropertyCleansItsValueAsItIsSet)
          QStringLiteral("10/03/1985"), QStringLiteral("10.03.1985")},
         {"empty birth date stays empty", &TConverteCliente::SetDT_Nascimento, &TConverteCliente::DT_Nascimento,
          QString(), QString()},
-        {"unreadable birth date kept as given", &TConverteCliente::SetDT_Nascimento,
-         &TConverteCliente::DT_Nascimento, QStringLiteral("1/3/85 ou 86"), QStringLiteral("1.3.85 ou 86")},
+        {"unreadable birth date kept as given", &TConverteCliente::SetDT_Nascimento, &TConverteCliente::DT_Nascimento,
+         QStringLiteral("1/3/85 ou 86"), QStringLiteral("1.3.85 ou 86")},
         {"birth date of digits only kept as given", &TConverteCliente::SetDT_Nascimento,
          &TConverteCliente::DT_Nascimento, QStringLiteral("15031985"), QStringLiteral("15031985")},
-        {"registration date keeps its time of day", &TConverteCliente::SetDT_Cadastro,
-         &TConverteCliente::DT_Cadastro, QStringLiteral("10/03/2015 14:25:36"),
-         QStringLiteral("10.03.2015 14:25:36")},
+        {"registration date keeps its time of day", &TConverteCliente::SetDT_Cadastro, &TConverteCliente::DT_Cadastro,
+         QStringLiteral("10/03/2015 14:25:36"), QStringLiteral("10.03.2015 14:25:36")},
         {"empty registration date is today", &TConverteCliente::SetDT_Cadastro, &TConverteCliente::DT_Cadastro,
          QString(), Hoje()},
         {"unreadable date of the last sale is dropped", &TConverteCliente::SetDt_Ult_Venda,
@@ -180,18 +179,40 @@ TEST(ClienteSetters, LimpaVariavelResetsThroughTheSettersAndKeepsTheRest)
     RecordingUi ui;
     TConverteCliente cliente(semBanco, ui);
     auto reset = [&] {
-        return QStringList{cliente.Pessoa_FJ(),    cliente.Ativo(),         cliente.CliBloqueado(),
-                           cliente.MalaDiretaEletr(), cliente.ProtestarCliente(), cliente.RetemISS(),
-                           cliente.CodCliente(),   cliente.DT_Cadastro(),   cliente.Dt_Ult_Alteracao(),
-                           cliente.Dt_Ult_Venda(), cliente.DT_ValCad(),     cliente.DT_Nascimento(),
-                           cliente.Nome(),         cliente.CodCidade(),     cliente.CodCidadeCob(),
-                           cliente.Observacao(),   cliente.CampoLivre10()};
+        return QStringList{cliente.Pessoa_FJ(),
+                           cliente.Ativo(),
+                           cliente.CliBloqueado(),
+                           cliente.MalaDiretaEletr(),
+                           cliente.ProtestarCliente(),
+                           cliente.RetemISS(),
+                           cliente.CodCliente(),
+                           cliente.DT_Cadastro(),
+                           cliente.Dt_Ult_Alteracao(),
+                           cliente.Dt_Ult_Venda(),
+                           cliente.DT_ValCad(),
+                           cliente.DT_Nascimento(),
+                           cliente.Nome(),
+                           cliente.CodCidade(),
+                           cliente.CodCidadeCob(),
+                           cliente.Observacao(),
+                           cliente.CampoLivre10()};
     };
-    const QStringList novo = {QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("N"),
-                              QStringLiteral("N"), QString(),           QStringLiteral("00000000"),
-                              Hoje(),              Hoje(),              QString(),
-                              QString(),           QString(),           QString(),
-                              QString(),           QString(),           QString(),
+    const QStringList novo = {QStringLiteral("F"),
+                              QStringLiteral("S"),
+                              QStringLiteral("N"),
+                              QStringLiteral("N"),
+                              QStringLiteral("N"),
+                              QString(),
+                              QStringLiteral("00000000"),
+                              Hoje(),
+                              Hoje(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
+                              QString(),
                               QString()};
     EXPECT_EQ(reset(), novo);
     EXPECT_EQ(cliente.LimiteCredito(), 0.0);
@@ -244,8 +265,9 @@ TEST_F(ClienteTest, InsertLeavesEmptyDatesOutAndUpdateSetsThemNull)
 {
     // Defaults show which columns the insert leaves out.
     for (const char* coluna : {"DT_NASCIMENTO", "DT_ULTVENDA", "DT_VALCAD"})
-        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE CLIENTE ALTER %1 SET DEFAULT '01.01.2000'")
-                                             .arg(QLatin1String(coluna)));
+        TestDatabases::Exec(
+            dbs.Vantoro,
+            QStringLiteral("ALTER TABLE CLIENTE ALTER %1 SET DEFAULT '01.01.2000'").arg(QLatin1String(coluna)));
     const QString datas = QStringLiteral(
         "CODCLIENTE, NOME, DT_NASCIMENTO, DT_ULTVENDA, DT_VALCAD, DT_CADASTRO, DATA_ULT_ALTERACAO, CONTATO, EMAIL, "
         "CLIBLOQUEADO, MALADIRETAELETR, PROTESTARCLIENTE");
@@ -269,11 +291,12 @@ TEST_F(ClienteTest, InsertLeavesEmptyDatesOutAndUpdateSetsThemNull)
     cliente.SetDT_ValCad(QStringLiteral("31/12/2030"));
     EXPECT_TRUE(cliente.ExecutaSql(1));
     dbs.TransacaoVantoro.Commit();
-    EXPECT_EQ(Clientes(datas),
-              (QStringList{QStringLiteral("00000001|MARIA D'AVILA|01/01/2000|01/01/2000|01/01/2000|10/03/2015 14:25:36|") +
-                               hoje + QStringLiteral("|||S|N|N"),
-                           QStringLiteral("00000002|JOANA|10/03/1985|05/06/2007|31/12/2030|") + hoje + u'|' + hoje +
-                               QStringLiteral("|||N|N|N")}));
+    EXPECT_EQ(
+        Clientes(datas),
+        (QStringList{QStringLiteral("00000001|MARIA D'AVILA|01/01/2000|01/01/2000|01/01/2000|10/03/2015 14:25:36|") +
+                         hoje + QStringLiteral("|||S|N|N"),
+                     QStringLiteral("00000002|JOANA|10/03/1985|05/06/2007|31/12/2030|") + hoje + u'|' + hoje +
+                         QStringLiteral("|||N|N|N")}));
 
     // The update names every column but the code: empty dates become NULL,
     // the blocked flag is always N. (A fresh record: the reset keeps the date
@@ -288,8 +311,8 @@ TEST_F(ClienteTest, InsertLeavesEmptyDatesOutAndUpdateSetsThemNull)
     EXPECT_TRUE(atualiza.AtualizaCliente().endsWith(QStringLiteral(" WHERE codcliente = '00000002'")));
     EXPECT_TRUE(atualiza.ExecutaSql(2));
     dbs.TransacaoVantoro.Commit();
-    EXPECT_EQ(Clientes(datas).at(1), QStringLiteral("00000002|JOANA D'ARC|<null>|<null>|<null>|") + hoje + u'|' +
-                                         hoje + QStringLiteral("|Pedro||N|N|N"));
+    EXPECT_EQ(Clientes(datas).at(1), QStringLiteral("00000002|JOANA D'ARC|<null>|<null>|<null>|") + hoje + u'|' + hoje +
+                                         QStringLiteral("|Pedro||N|N|N"));
     EXPECT_TRUE(ui.Messages.empty());
 }
 
@@ -333,7 +356,8 @@ TEST_F(ClienteTest, ARejectedWriteRaisesAndLeavesTheRecordFilled)
         cliente.ExecutaSql(1);
         ADD_FAILURE() << "a second client 00000007 was accepted";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY"))) << qPrintable(e.Message());
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY")))
+            << qPrintable(e.Message());
     }
     EXPECT_EQ(cliente.CodCliente(), QStringLiteral("00000007"));
     EXPECT_EQ(cliente.Nome(), QStringLiteral("REPETIDO"));
@@ -358,7 +382,7 @@ TEST_F(ClienteTest, NClienteAddsARowEachCallAndLimpaTabelaCommits)
     EXPECT_TRUE(cliente.ExecutaSql(1));
     cliente.LimpaTabela();
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // "Commit;" ended it
-    cliente.LimpaTabela();                                // empty table: deletes nothing, still commits
+    cliente.LimpaTabela();                               // empty table: deletes nothing, still commits
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(Linhas(dbs.Vantoro,
@@ -397,11 +421,12 @@ TEST_F(ClienteTest, ComplementWritesItsRowAndResets)
     EXPECT_EQ(compl_.Codcliente(), QStringLiteral("00000A-1"));  // not reset
     dbs.TransacaoVantoro.Commit();
 
-    EXPECT_EQ(Linhas(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE, CHAR_LENGTH(REFCOMERCIAIS), REFBANCARIAS, USUARIO, "
-                                                 "DATA_LIB, ENDERECONFE, NUMERONFE, COMPLEMENTONFE FROM COMPCLIE "
-                                                 "ORDER BY CODCLIENTE")),
-              (QStringList{QStringLiteral("|0|||01/01/1900|||"),
-                           QStringLiteral("00000042|300|Banco do Brasil|ADMINISTRA|31/12/2020|Rua Sete|12345|fundos")}));
+    EXPECT_EQ(
+        Linhas(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE, CHAR_LENGTH(REFCOMERCIAIS), REFBANCARIAS, USUARIO, "
+                                           "DATA_LIB, ENDERECONFE, NUMERONFE, COMPLEMENTONFE FROM COMPCLIE "
+                                           "ORDER BY CODCLIENTE")),
+        (QStringList{QStringLiteral("|0|||01/01/1900|||"),
+                     QStringLiteral("00000042|300|Banco do Brasil|ADMINISTRA|31/12/2020|Rua Sete|12345|fundos")}));
 }
 
 // What the setters can leave fits the destination's columns.
@@ -415,10 +440,11 @@ TEST_F(ClienteTest, TheWidthsTheSettersLeaveFitTheDestination)
                 continue;
             SCOPED_TRACE(coluna.Name.toStdString());
             const QString largura = TestDatabases::Scalar(
-                dbs.Vantoro, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
-                                            "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = '%1' "
-                                            "AND R.RDB$FIELD_NAME = '%2'")
-                                 .arg(tabela.Name.toUpper(), coluna.Name.toUpper()));
+                dbs.Vantoro,
+                QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                               "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = '%1' "
+                               "AND R.RDB$FIELD_NAME = '%2'")
+                    .arg(tabela.Name.toUpper(), coluna.Name.toUpper()));
             ASSERT_FALSE(largura.isEmpty());
             EXPECT_LE(coluna.Width, largura.toInt());
         }

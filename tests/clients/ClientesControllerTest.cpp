@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "Linhas.h"
 #include "clients/ClientesController.h"
 #include "db/SqlLiteral.h"
 #include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "tools/SampleData.h"
-#include "Linhas.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ const QString kErro = QStringLiteral("Ocorreu um erro durante a conversão! Moti
 
 // The columns a converted client is compared by.
 const QString kCliente = QStringLiteral(
-    "SELECT CODCLIENTE, NOME, NOMEFANTASIA, ENDERECO, BAIRRO, CODCIDADE, ESTADO, CEP, CGCCPF, PESSOA_FJ, FONE, INSCEST, "
+    "SELECT CODCLIENTE, NOME, NOMEFANTASIA, ENDERECO, BAIRRO, CODCIDADE, ESTADO, CEP, CGCCPF, PESSOA_FJ, FONE, "
+    "INSCEST, "
     "CONTATO, ENDERECOCOB, BAIRROCOB, CODCIDADECOB, ESTADOCOB, CEPCOB, LIMITECREDITO, DT_CADASTRO, DT_NASCIMENTO, "
     "DATA_ULT_ALTERACAO, DT_ULTVENDA, ATIVO, CLIBLOQUEADO, MALADIRETAELETR, PROTESTARCLIENTE, EMAIL, CAMPOLIVRE1, "
     "CAMPOLIVRE2, CODPAIS FROM CLIENTE ORDER BY CODCLIENTE");
@@ -181,7 +182,8 @@ TEST_F(ClientesTest, LabelCountsEveryRowSkippedOrNot)
     q.SQL().SetText(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (:C, :N)"));
     for (int i = 1; i <= 250; ++i) {
         q.ParamByName(QStringLiteral("C")).SetAsInteger(i);
-        q.ParamByName(QStringLiteral("N")).SetAsString(i % 10 == 0 ? QStringLiteral(" ") : QStringLiteral("Cliente %1").arg(i));
+        q.ParamByName(QStringLiteral("N"))
+            .SetAsString(i % 10 == 0 ? QStringLiteral(" ") : QStringLiteral("Cliente %1").arg(i));
         q.ExecSQL();
     }
     t.Commit();
@@ -285,7 +287,7 @@ TEST(ClientesCharacters, TextIsFittedToTheDestinationFromEverySource)
 {
     struct Case {
         const char* CharacterSet;
-        QString Insert;  // one source row, code 1
+        QString Insert;    // one source row, code 1
         QString Expected;  // name|trade name|address
     } cases[] = {
         {"WIN1252",
@@ -311,8 +313,8 @@ TEST(ClientesCharacters, TextIsFittedToTheDestinationFromEverySource)
         RecordingUi ui;
         TStringList params;
         params.Add(QStringLiteral("CLIENTES=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                   dbs.Vantoro, dbs.TransacaoVantoro, ui))
+        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                                                   dbs.TransacaoVantoro, ui))
             << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
         EXPECT_EQ(Linhas(dbs.Vantoro, QStringLiteral("SELECT NOME, NOMEFANTASIA, ENDERECO FROM CLIENTE")),
                   QStringList{c.Expected});
@@ -339,9 +341,8 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_PASSWORD"), kTestPassword);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CONVERSOR_EXE),
-            {QStringLiteral("--source"), origem, QStringLiteral("--dest"), destino, QStringLiteral("--tables"),
-             QStringLiteral("clientes")});
+    p.start(QStringLiteral(CONVERSOR_EXE), {QStringLiteral("--source"), origem, QStringLiteral("--dest"), destino,
+                                            QStringLiteral("--tables"), QStringLiteral("clientes")});
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString saida = QString::fromUtf8(p.readAllStandardOutput());
@@ -356,9 +357,10 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
     vantoro.SetDatabaseName(destino);
     vantoro.Params() << QStringLiteral("password=") + kTestPassword;
     // the sample's nameless rows are blank, NULL or quotes only
-    const int comNome = TestDatabases::Scalar(fonte, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "
-                                                                    "TRIM(REPLACE(COALESCE(NOME, ''), '\"', '')) <> ''"))
-                            .toInt();
+    const int comNome =
+        TestDatabases::Scalar(fonte, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "
+                                                    "TRIM(REPLACE(COALESCE(NOME, ''), '\"', '')) <> ''"))
+            .toInt();
     const int linhas = SampleData::CountsForScale(1).Clientes;
     EXPECT_LT(comNome, linhas);
     EXPECT_EQ(TestDatabases::Count(vantoro, QStringLiteral("CLIENTE")), comNome);
@@ -369,14 +371,25 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
             .arg(comNome)))
         << qPrintable(saida);
     // the sample has both kinds of tax number, billing cities, times of day and no credit limit
-    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE PESSOA_FJ = 'J'")).toInt(), 0);
-    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CGCCPF = 'ISENTO'")).toInt(), 0);
-    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CGCCPF SIMILAR TO "
-                                                            "'[0-9A-Z]{12}[0-9]{2}' AND CGCCPF NOT SIMILAR TO '[0-9]{14}'"))
+    EXPECT_GT(
+        TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE PESSOA_FJ = 'J'")).toInt(),
+        0);
+    EXPECT_GT(
+        TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CGCCPF = 'ISENTO'")).toInt(),
+        0);
+    EXPECT_GT(
+        TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CGCCPF SIMILAR TO "
+                                                      "'[0-9A-Z]{12}[0-9]{2}' AND CGCCPF NOT SIMILAR TO '[0-9]{14}'"))
+            .toInt(),
+        0);
+    EXPECT_GT(
+        TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CODCIDADECOB <> ''")).toInt(),
+        0);
+    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE EXTRACT(HOUR FROM "
+                                                            "DT_CADASTRO) + EXTRACT(MINUTE FROM DT_CADASTRO) > 0"))
                   .toInt(),
               0);
-    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CODCIDADECOB <> ''")).toInt(), 0);
-    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE EXTRACT(HOUR FROM "
-                                                            "DT_CADASTRO) + EXTRACT(MINUTE FROM DT_CADASTRO) > 0")).toInt(), 0);
-    EXPECT_GT(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE LIMITECREDITO = 0")).toInt(), 0);
+    EXPECT_GT(
+        TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE LIMITECREDITO = 0")).toInt(),
+        0);
 }

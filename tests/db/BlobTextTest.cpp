@@ -24,7 +24,8 @@ TEST(BlobText, SupplierNotesOfEverySizeAndCharacterSet)
     TestDatabases dbs;
     TIBDatabase& db = dbs.Origem;
     // Legacy data also comes in a BLOB without a character set, holding Windows-1252 bytes.
-    TestDatabases::Exec(db, QStringLiteral("ALTER TABLE FORNECEDORES ADD OBS_NONE BLOB SUB_TYPE TEXT CHARACTER SET NONE"));
+    TestDatabases::Exec(db,
+                        QStringLiteral("ALTER TABLE FORNECEDORES ADD OBS_NONE BLOB SUB_TYPE TEXT CHARACTER SET NONE"));
 
     const QString longNote = LongNote();
     struct Case {
@@ -53,7 +54,8 @@ TEST(BlobText, SupplierNotesOfEverySizeAndCharacterSet)
         w.ExecSQL();
     }
     // A parameter is at most 32 kB: the long note grows by doubling inside the database.
-    w.SQL().SetText(QStringLiteral("UPDATE FORNECEDORES SET OBSERVACOES = OBSERVACOES || OBSERVACOES WHERE CODIGO = 5"));
+    w.SQL().SetText(
+        QStringLiteral("UPDATE FORNECEDORES SET OBSERVACOES = OBSERVACOES || OBSERVACOES WHERE CODIGO = 5"));
     QString grown = longNote.left(1000);
     while (grown.size() < longNote.size()) {
         w.ExecSQL();

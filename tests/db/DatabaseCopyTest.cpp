@@ -29,8 +29,9 @@ TEST(DatabaseCopy, CopiesWhatWasCommittedAndLeavesTheConnectionAsItWas)
               QStringList{QStringLiteral("KG")});
     copia.Close();
     // nothing else was left in the folder
-    EXPECT_EQ(QDir(dbs.Folder()).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("ORIGEM.FDB"), QStringLiteral("VANTORO.FB"), QStringLiteral("VANTORO.FB.copia")}));
+    EXPECT_EQ(
+        QDir(dbs.Folder()).entryList(QDir::Files, QDir::Name),
+        (QStringList{QStringLiteral("ORIGEM.FDB"), QStringLiteral("VANTORO.FB"), QStringLiteral("VANTORO.FB.copia")}));
 }
 
 TEST(DatabaseCopy, RefusesAServerAndAFolderItCannotWrite)

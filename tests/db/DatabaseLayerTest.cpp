@@ -12,13 +12,13 @@
 #endif
 
 #include "db/DatabaseError.h"
-#include "support/Fixtures.h"
 #include "db/FormatSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/SqlLiteral.h"
 #include "db/UnderLocale.h"
+#include "support/Fixtures.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ protected:
         path = CreateEmptyDatabase(dir.path(), QStringLiteral("t.fb"), 1, QStringLiteral("ISO8859_1"));
         db.SetDatabaseName(path);
         db.Params() << QStringLiteral("password=") + kTestPassword;
-        TestDatabases::Exec(db, QStringLiteral(
-            "CREATE TABLE T (ID INTEGER, A VARCHAR(40), C CHAR(5), D DATE, N NUMERIC(15,2), F DOUBLE PRECISION)"));
+        TestDatabases::Exec(
+            db,
+            QStringLiteral(
+                "CREATE TABLE T (ID INTEGER, A VARCHAR(40), C CHAR(5), D DATE, N NUMERIC(15,2), F DOUBLE PRECISION)"));
     }
     QTemporaryDir dir;
     QString path;
@@ -146,10 +148,10 @@ TEST_F(Layer, NullIsNotTheEmptyText)
 
 TEST_P(RegionalLayer, AsStringGivesTheRegionalForms)
 {
-    TestDatabases::Exec(db, QStringLiteral(
-        "INSERT INTO T (ID, D, N, F, C) VALUES (1, '15.03.2013', 12.50, 0.1, 'ab')"));
-    TestDatabases::Exec(db, QStringLiteral(
-        "INSERT INTO T (ID, D, N, F) VALUES (2, '31.12.2023 13:14:15', -0.05, 1500)"));
+    TestDatabases::Exec(db,
+                        QStringLiteral("INSERT INTO T (ID, D, N, F, C) VALUES (1, '15.03.2013', 12.50, 0.1, 'ab')"));
+    TestDatabases::Exec(db,
+                        QStringLiteral("INSERT INTO T (ID, D, N, F) VALUES (2, '31.12.2023 13:14:15', -0.05, 1500)"));
     TIBQuery q(&db);
     q.SQL().SetText(QStringLiteral("SELECT D, N, F, C, CAST(N AS NUMERIC(9,3)) AS S FROM T ORDER BY ID"));
     q.Open();
@@ -301,13 +303,14 @@ TEST(Charsets, AccentsSurviveEveryCharacterSet)
     TIBDatabase db;
     TIBTransaction tr(&db);
     db.SetDatabaseName(path);
-    TestDatabases::Exec(db, QStringLiteral(
-        "CREATE TABLE T (ID INTEGER, W VARCHAR(20), L VARCHAR(20) CHARACTER SET ISO8859_1, "
-        "N VARCHAR(20) CHARACTER SET NONE)"));
+    TestDatabases::Exec(
+        db, QStringLiteral("CREATE TABLE T (ID INTEGER, W VARCHAR(20), L VARCHAR(20) CHARACTER SET ISO8859_1, "
+                           "N VARCHAR(20) CHARACTER SET NONE)"));
     // Legacy data in a NONE column: the bytes as the old program wrote them.
-    TestDatabases::Exec(db, QStringLiteral(
-        "INSERT INTO T VALUES (1, 'Conceição', 'Açaí', x'53E36F204A6FE36F')"));  // Windows-1252 bytes
-    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, N) VALUES (2, x'53C3A36F')"));  // UTF-8 bytes
+    TestDatabases::Exec(
+        db,
+        QStringLiteral("INSERT INTO T VALUES (1, 'Conceição', 'Açaí', x'53E36F204A6FE36F')"));   // Windows-1252 bytes
+    TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, N) VALUES (2, x'53C3A36F')"));    // UTF-8 bytes
     TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, N) VALUES (3, x'93615C9480')"));  // curly quotes, euro
     const QStringList w = TestDatabases::Column(db, QStringLiteral("SELECT W FROM T WHERE ID = 1"));
     EXPECT_EQ(w.value(0), QStringLiteral("Conceição"));
@@ -347,8 +350,8 @@ namespace {
 constexpr uid_t kNobody = 65534;
 constexpr QFileDevice::Permissions kEveryoneReads =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-constexpr QFileDevice::Permissions kEveryoneRuns = kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                                   QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kEveryoneRuns =
+    kEveryoneReads | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 // The environment the probe runs with: ours without FIREBIRD_LOCK, and with the
 // sanitizer runtimes' suppression files (an instrumented build) copied into the

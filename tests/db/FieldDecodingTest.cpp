@@ -97,8 +97,7 @@ TEST_P(Decoding, EveryColumnKindGivesTheRegionalTextAndItsNumber)
         {"DOUBLE tiny", Column(SQL_DOUBLE), Of<double>(-0.000001), QStringLiteral("-1E-6"), -0.000001},
         {"TIMESTAMP", Column(SQL_TIMESTAMP), Of(Stamp(k15Mar2013, (14 * 3600 + 30 * 60 + 5) * kTenThousandths)),
          QStringLiteral("15/03/2013 14:30:05"), 41348 + (14 * 3600 + 30 * 60 + 5) / 86400.0},
-        {"TIMESTAMP at midnight", Column(SQL_TIMESTAMP), Of(Stamp(k15Mar2013, 0)), QStringLiteral("15/03/2013"),
-         41348},
+        {"TIMESTAMP at midnight", Column(SQL_TIMESTAMP), Of(Stamp(k15Mar2013, 0)), QStringLiteral("15/03/2013"), 41348},
         {"TIMESTAMP before 1899", Column(SQL_TIMESTAMP), Of(Stamp(15017, 6 * 3600 * kTenThousandths)),
          QStringLiteral("29/12/1899 06:00:00"), -1.25},
         {"DATE", Column(SQL_TYPE_DATE), Of<ISC_DATE>(k25Dec2010), QStringLiteral("25/12/2010"), 40537},
@@ -111,11 +110,17 @@ TEST_P(Decoding, EveryColumnKindGivesTheRegionalTextAndItsNumber)
         {"VARCHAR keeps its blanks", Column(SQL_VARYING, 0, kUtf8), Chars(" x "), QStringLiteral(" x "), {}},
         {"VARCHAR number", Column(SQL_VARYING, 0, kUtf8), Chars("12,5"), QStringLiteral("12,5"), 12.5},
         {"NONE holding UTF-8", Column(SQL_VARYING, 0, kNone), Chars("S\xC3\xA3o"), QStringLiteral("São"), {}},
-        {"NONE holding Windows-1252", Column(SQL_VARYING, 0, kNone), Chars("S\xE3o \x93\x80\x94"),
-         QStringLiteral("São “€”"), {}},
+        {"NONE holding Windows-1252",
+         Column(SQL_VARYING, 0, kNone),
+         Chars("S\xE3o \x93\x80\x94"),
+         QStringLiteral("São “€”"),
+         {}},
         {"CHAR NONE holding Windows-1252", Column(SQL_TEXT, 0, kNone), Chars("A\xE7\xFA  "), QStringLiteral("Açú"), {}},
-        {"text BLOB", Column(SQL_BLOB, 0, kUtf8, 1), Chars("linha 1\nlinha 2 \xC3\xA9"),
-         QStringLiteral("linha 1\nlinha 2 é"), {}},
+        {"text BLOB",
+         Column(SQL_BLOB, 0, kUtf8, 1),
+         Chars("linha 1\nlinha 2 \xC3\xA9"),
+         QStringLiteral("linha 1\nlinha 2 é"),
+         {}},
         {"text BLOB of charset NONE", Column(SQL_BLOB, 0, kNone, 1), Chars("Jo\xE3o"), QStringLiteral("João"), {}},
         {"NULL INTEGER", Column(SQL_LONG), Null(), QString(), 0},
         {"NULL NUMERIC", Column(SQL_INT64, -2), Null(), QString(), 0},
@@ -143,9 +148,8 @@ TEST_P(Decoding, DatesAndFailures)
 {
     const TFormatSettings& fs = FormatSettings();
     EXPECT_DOUBLE_EQ(FieldDecoding::ToDateTime(Column(SQL_TYPE_DATE), Of<ISC_DATE>(k25Dec2010).Value(), fs), 40537);
-    EXPECT_DOUBLE_EQ(
-        FieldDecoding::ToDateTime(Column(SQL_VARYING, 0, kUtf8), Chars("25/12/2010 08:00").Value(), fs),
-        40537 + 8 / 24.0);
+    EXPECT_DOUBLE_EQ(FieldDecoding::ToDateTime(Column(SQL_VARYING, 0, kUtf8), Chars("25/12/2010 08:00").Value(), fs),
+                     40537 + 8 / 24.0);
     EXPECT_EQ(FieldDecoding::ToDateTime(Column(SQL_TIMESTAMP), Null().Value(), fs), 0);
     EXPECT_THROW(FieldDecoding::ToFloat(Column(SQL_VARYING, 0, kUtf8), Chars("12.5").Value(), fs), EConvertError);
     EXPECT_THROW(FieldDecoding::ToInteger(Column(SQL_VARYING, 0, kUtf8), Chars("41A").Value(), fs), EConvertError);

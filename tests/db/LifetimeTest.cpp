@@ -42,11 +42,11 @@ protected:
     {
         TIBDatabase db;
         Login(db);
-        return TestDatabases::Scalar(db, QStringLiteral(
-                                             "SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                                             "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION) + "
-                                             "(SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> "
-                                             "CURRENT_CONNECTION) FROM RDB$DATABASE"))
+        return TestDatabases::Scalar(
+                   db, QStringLiteral("SELECT (SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                      "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION) + "
+                                      "(SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID <> "
+                                      "CURRENT_CONNECTION) FROM RDB$DATABASE"))
             .toInt();
     }
     // Every further read of a result cut short raises the layer's message.

@@ -80,7 +80,8 @@ TEST_P(RegionalText, DateTextsFollowTheRegionalSettings)
     EXPECT_DOUBLE_EQ(StrToDate(QStringLiteral("31/12/2020")), EncodeDate(2020, 12, 31));
     EXPECT_DOUBLE_EQ(StrToDate(QStringLiteral("1/2/1900")), EncodeDate(1900, 2, 1));
     EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("15/03/2013 14:30")), EncodeDateTime(2013, 3, 15, 14, 30, 0));
-    for (const char* bad : {"", "31/02/2020", "2020-12-31", "31.12.2020", "abc", "31/12/2020 xx", "31/12/", "31/12/2020 10:"}) {
+    for (const char* bad :
+         {"", "31/02/2020", "2020-12-31", "31.12.2020", "abc", "31/12/2020 xx", "31/12/", "31/12/2020 10:"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(StrToDate(QString::fromUtf8(bad)), EConvertError);
         EXPECT_THROW(StrToDateTime(QString::fromUtf8(bad)), EConvertError);
@@ -131,13 +132,13 @@ TEST(NamedParams, FoundOutsideLiteralsAndComments)
 
 TEST(SqlScript, SplitsOnTheTerminatorInForce)
 {
-    const QStringList s = SplitSqlScript(QStringLiteral(
-        "-- a comment; with a semicolon\n"
-        "CREATE TABLE T (A VARCHAR(5) DEFAULT ';');\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER X FOR T BEFORE INSERT AS BEGIN NEW.A = 'a;b'; END^\n"
-        "SET TERM ; ^\n"
-        "INSERT INTO T VALUES ('it''s;');"));
+    const QStringList s =
+        SplitSqlScript(QStringLiteral("-- a comment; with a semicolon\n"
+                                      "CREATE TABLE T (A VARCHAR(5) DEFAULT ';');\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE TRIGGER X FOR T BEFORE INSERT AS BEGIN NEW.A = 'a;b'; END^\n"
+                                      "SET TERM ; ^\n"
+                                      "INSERT INTO T VALUES ('it''s;');"));
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[0], QStringLiteral("CREATE TABLE T (A VARCHAR(5) DEFAULT ';')"));
     EXPECT_EQ(s[1], QStringLiteral("CREATE TRIGGER X FOR T BEFORE INSERT AS BEGIN NEW.A = 'a;b'; END"));

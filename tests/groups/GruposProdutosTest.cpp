@@ -1,10 +1,10 @@
 // Product groups: the record's cleaning, the insert and the driver, on real databases.
 #include <gtest/gtest.h>
 
-#include "shell/ClassesConversaoController.h"
-#include "support/Fixtures.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
+#include "shell/ClassesConversaoController.h"
+#include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 
 namespace {
@@ -30,10 +30,10 @@ protected:
     // Every GRUPROD row as "code|description|max|min", ordered by code.
     QStringList Destination()
     {
-        return TestDatabases::Column(
-            dbs.Vantoro, QStringLiteral("SELECT CODGRUPO || '|' || COALESCE(DESCRICAO, '<null>') || '|' || "
-                                        "COALESCE(DIASESTMAXIMO, -1) || '|' || COALESCE(DIASESTMINIMO, -1) "
-                                        "FROM GRUPROD ORDER BY CODGRUPO"));
+        return TestDatabases::Column(dbs.Vantoro,
+                                     QStringLiteral("SELECT CODGRUPO || '|' || COALESCE(DESCRICAO, '<null>') || '|' || "
+                                                    "COALESCE(DIASESTMAXIMO, -1) || '|' || COALESCE(DIASESTMINIMO, -1) "
+                                                    "FROM GRUPROD ORDER BY CODGRUPO"));
     }
     bool RunProgram()
     {
@@ -42,8 +42,8 @@ protected:
         TStringList params;
         params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
         TClassesConversaoController controller;
-        return controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                           dbs.TransacaoVantoro, ui);
+        return controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro,
+                                           ui);
     }
 
     TestDatabases dbs;
@@ -148,7 +148,8 @@ TEST_F(GruposTest, ARejectedRowEndsTheRunInTheErrorBranchNamingIt)
         << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("GRUPROD"))) << qPrintable(text);
     // and which source row the user must look at
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\nNa tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2001)."))) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nNa tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2001).")))
+        << qPrintable(text);
     EXPECT_EQ(ui.Progress, 0);
     EXPECT_EQ(ui.Max, 0);
     // the clearing was committed; the first row went with the rollback
@@ -181,8 +182,8 @@ TEST(GruposCharacters, TextIsFittedToTheDestinationFromEverySource)
         RecordingUi ui;
         TStringList params;
         params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                   dbs.Vantoro, dbs.TransacaoVantoro, ui))
+        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                                                   dbs.TransacaoVantoro, ui))
             << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
         EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT DESCRICAO FROM GRUPROD")),
                   QStringList{c.Expected});

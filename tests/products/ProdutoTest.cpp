@@ -1,8 +1,8 @@
 // The product record, its insert and updates, its side tables and the stock
 // record, on real databases.
 #include <QRegularExpression>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "db/DatabaseError.h"
 #include "db/FormatSettings.h"
@@ -44,7 +44,8 @@ protected:
     QStringList Produtos(const QString& columns)
     {
         Commit();
-        return Rows(dbs.Vantoro, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PRODUTO ORDER BY CODPROD"));
+        return Rows(dbs.Vantoro,
+                    QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PRODUTO ORDER BY CODPROD"));
     }
 
     TestDatabases dbs;
@@ -64,7 +65,8 @@ TEST(ProdutoRecord, SettersCleanCutAndPad)
         QString Expected;
     };
     // 60 characters whose first 50 end in blanks
-    const QString sessenta = QStringLiteral("Parafuso sextavado zincado 1/4 x 2 pol") + QString(12, u' ') + QString(10, u'x');
+    const QString sessenta =
+        QStringLiteral("Parafuso sextavado zincado 1/4 x 2 pol") + QString(12, u' ') + QString(10, u'x');
     const Case cases[] = {
         {"CodProd", &P::SetCodProd, &P::CodProd, "12", "000012"},
         {"CodProd", &P::SetCodProd, &P::CodProd, " 7 ", "000007"},
@@ -204,9 +206,12 @@ TEST_F(ProdutoTest, AFreshRecordInsertsTheDefaultRowWithoutTheOptionalColumns)
     // Texts empty and numbers 0, never NULL, but for the few defaults; the
     // dates absent, the date of the last change stamped by the destination.
     const std::map<QString, QString> esperados = {
-        {QStringLiteral("CODPROD"), QStringLiteral("000000")}, {QStringLiteral("TIPOPROD"), QStringLiteral("R")},
-        {QStringLiteral("ATIVO"), QStringLiteral("S")},        {QStringLiteral("PRODBLOQUEADO"), QStringLiteral("N")},
-        {QStringLiteral("UNIDADEENT"), QStringLiteral("UN")},  {QStringLiteral("UNIDADESAIDA"), QStringLiteral("UN")},
+        {QStringLiteral("CODPROD"), QStringLiteral("000000")},
+        {QStringLiteral("TIPOPROD"), QStringLiteral("R")},
+        {QStringLiteral("ATIVO"), QStringLiteral("S")},
+        {QStringLiteral("PRODBLOQUEADO"), QStringLiteral("N")},
+        {QStringLiteral("UNIDADEENT"), QStringLiteral("UN")},
+        {QStringLiteral("UNIDADESAIDA"), QStringLiteral("UN")},
         {QStringLiteral("DT_CADASTRO"), QStringLiteral("<null>")},
         {QStringLiteral("DATA_ULT_ENT1"), QStringLiteral("<null>")},
         {QStringLiteral("DATA_ULT_REAJUSTE"), QStringLiteral("<null>")},
@@ -356,7 +361,8 @@ TEST_F(ProdutoTest, UpdatesRewriteTheRowOfTheCode)
 
 TEST_F(ProdutoTest, SideTablesAndTheirGuards)
 {
-    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO PARAFAT (CODEMPRESA, CONTROLESERIE) VALUES ('01', 'N')"));
+    TestDatabases::Exec(dbs.Vantoro,
+                        QStringLiteral("INSERT INTO PARAFAT (CODEMPRESA, CONTROLESERIE) VALUES ('01', 'N')"));
     TConverteProduto produto(dbs.Vantoro, ui);
 
     produto.GravaRelPrFo(QStringLiteral("000001"), QString(), QStringLiteral("X-1"));

@@ -2,9 +2,9 @@
 // generated sample converted whole.
 #include <QTemporaryDir>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
-#include <gtest/gtest.h>
 
 #include "base/RunJournal.h"
 #include "db/FormatSettings.h"
@@ -69,26 +69,49 @@ TEST_F(ProdutosTest, EveryRowBecomesAProductAndItsStockByTheProgramsRun)
              "'MATERIAIS DE CONSTRUCAO NOSSA SENHORA APARECIDA LT')",
          })
         TestDatabases::Exec(dbs.Vantoro, QString::fromUtf8(sql));
-    AddProdutos(dbs.Origem,
-                {
-                    {.Codigo = "15", .Referencia = "REF-1", .Descricao = "Refrigerante Guaraná 2L", .Grupo = "Bebidas",
-                     .PrecoCusto = 4.1234, .PrecoCustoMedio = 4.2, .PrecoVenda = 8.99, .EstoqueMinimo = 10,
-                     .Unidade = "un", .Marca = "  Antarctica  ", .Inativo = "N", .Fornecedor = "12"},
-                    // a bar code keeps its first six; prices NULL; supplier by its name
-                    {.Codigo = "7891234567895", .Descricao = "Copo D'Água; 200ml", .Grupo = "bebidas",
-                     .Unidade = "pacote10", .Inativo = "s", .Fornecedor = "Distribuidora São João d'Oeste"},
-                    // blank group; a number that is no supplier's code is not a name either
-                    {.Codigo = " 42 ", .Descricao = "Inativo", .Grupo = "  ", .PrecoCusto = 0, .PrecoVenda = 0,
-                     .Unidade = "KG", .Inativo = "S", .Fornecedor = "999"},
-                    {.Codigo = "A1", .Fornecedor = "   "},
-                    {.Codigo = "B2", .Descricao = "Desinfetante", .Grupo = "Limpeza", .Unidade = " UN ",
-                     .Inativo = "n", .Fornecedor = " 7 "},
-                    // a name two suppliers share: the lower code
-                    {.Codigo = "C3", .Grupo = "LIMPEZA", .Unidade = "UN", .Fornecedor = "repetido"},
-                    {.Codigo = "D4", .Unidade = "UN",
-                     .Fornecedor = "  Materiais de Construção Nossa Senhora Aparecida Ltda ME"},
-                    {.Codigo = "E5", .Unidade = "UN", .Fornecedor = "Fornecedor Antigo Ltda"},
-                });
+    AddProdutos(dbs.Origem, {
+                                {.Codigo = "15",
+                                 .Referencia = "REF-1",
+                                 .Descricao = "Refrigerante Guaraná 2L",
+                                 .Grupo = "Bebidas",
+                                 .PrecoCusto = 4.1234,
+                                 .PrecoCustoMedio = 4.2,
+                                 .PrecoVenda = 8.99,
+                                 .EstoqueMinimo = 10,
+                                 .Unidade = "un",
+                                 .Marca = "  Antarctica  ",
+                                 .Inativo = "N",
+                                 .Fornecedor = "12"},
+                                // a bar code keeps its first six; prices NULL; supplier by its name
+                                {.Codigo = "7891234567895",
+                                 .Descricao = "Copo D'Água; 200ml",
+                                 .Grupo = "bebidas",
+                                 .Unidade = "pacote10",
+                                 .Inativo = "s",
+                                 .Fornecedor = "Distribuidora São João d'Oeste"},
+                                // blank group; a number that is no supplier's code is not a name either
+                                {.Codigo = " 42 ",
+                                 .Descricao = "Inativo",
+                                 .Grupo = "  ",
+                                 .PrecoCusto = 0,
+                                 .PrecoVenda = 0,
+                                 .Unidade = "KG",
+                                 .Inativo = "S",
+                                 .Fornecedor = "999"},
+                                {.Codigo = "A1", .Fornecedor = "   "},
+                                {.Codigo = "B2",
+                                 .Descricao = "Desinfetante",
+                                 .Grupo = "Limpeza",
+                                 .Unidade = " UN ",
+                                 .Inativo = "n",
+                                 .Fornecedor = " 7 "},
+                                // a name two suppliers share: the lower code
+                                {.Codigo = "C3", .Grupo = "LIMPEZA", .Unidade = "UN", .Fornecedor = "repetido"},
+                                {.Codigo = "D4",
+                                 .Unidade = "UN",
+                                 .Fornecedor = "  Materiais de Construção Nossa Senhora Aparecida Ltda ME"},
+                                {.Codigo = "E5", .Unidade = "UN", .Fornecedor = "Fornecedor Antigo Ltda"},
+                            });
 
     ASSERT_TRUE(RunProgram()) << LastMessage().toStdString();
     EXPECT_EQ(Produtos(), (QStringList{
@@ -132,15 +155,15 @@ TEST_F(ProdutosTest, EveryRowBecomesAProductAndItsStockByTheProgramsRun)
 // values reach the destination as numbers, never as regional text.
 TEST_F(ProdutosTest, PricesWithCentsUnderEveryNumberSetting)
 {
-    AddProdutos(dbs.Origem, {{.Codigo = "1", .PrecoCusto = 12.5, .PrecoCustoMedio = 0.125, .PrecoVenda = 12.5,
-                              .EstoqueMinimo = 2.75}});
+    AddProdutos(
+        dbs.Origem,
+        {{.Codigo = "1", .PrecoCusto = 12.5, .PrecoCustoMedio = 0.125, .PrecoVenda = 12.5, .EstoqueMinimo = 2.75}});
     struct Case {
         const char* Name;
         QChar Decimal;
         const char* Locale;  // nullptr: the C library's locale as it is
-    } cases[] = {{"decimal comma", u',', nullptr},
-                 {"decimal point", u'.', nullptr},
-                 {"LANG=pt_BR.UTF-8", u',', "pt_BR.UTF-8"}};
+    } cases[] = {
+        {"decimal comma", u',', nullptr}, {"decimal point", u'.', nullptr}, {"LANG=pt_BR.UTF-8", u',', "pt_BR.UTF-8"}};
     const QChar anterior = FormatSettings().DecimalSeparator;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -156,8 +179,7 @@ TEST_F(ProdutosTest, PricesWithCentsUnderEveryNumberSetting)
             FormatSettings().DecimalSeparator = anterior;
         }
         EXPECT_TRUE(ok) << LastMessage().toStdString();
-        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT PRECO, ESTMINIMO FROM PRODUTO")),
-                  QStringList{"12,5|2,75"});
+        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT PRECO, ESTMINIMO FROM PRODUTO")), QStringList{"12,5|2,75"});
         EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT PRECOCUSTO, PRECOMEDIO FROM COMPPROD")),
                   QStringList{"12,5|0,125"});
         ui.Messages.clear();
@@ -265,12 +287,12 @@ TEST(RegisteredConversions, TextWidthsFitTheDestination)
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
         for (const TDestinationTable& t : d.Requirements.DestinationTables) {
             std::map<QString, int> comprimentos;
-            for (const QString& linha : Rows(dbs.Vantoro,
-                                             QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
-                                                            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-                                                            "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
-                                                            "RF.RDB$RELATION_NAME = '%1'")
-                                                 .arg(t.Name.toUpper())))
+            for (const QString& linha :
+                 Rows(dbs.Vantoro, QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
+                                                  "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                                                  "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
+                                                  "RF.RDB$RELATION_NAME = '%1'")
+                                       .arg(t.Name.toUpper())))
                 comprimentos[linha.section(u'|', 0, 0)] = linha.section(u'|', 1).toInt();
             ASSERT_FALSE(comprimentos.empty()) << t.Name.toStdString();
             for (const TDestinationColumn& c : t.Columns) {
@@ -316,8 +338,8 @@ TEST(ProdutosCharacters, TextIsFittedToTheDestinationFromEverySource)
         RecordingUi ui;
         TStringList params;
         params.Add(QStringLiteral("PRODUTOS=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                   dbs.Vantoro, dbs.TransacaoVantoro, ui))
+        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                                                   dbs.TransacaoVantoro, ui))
             << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
         EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT P.DESCRICAO, G.DESCRICAO FROM PRODUTO P JOIN GRUPROD G "
                                                    "ON G.CODGRUPO = P.CODGRUPO")),
@@ -356,8 +378,8 @@ TEST(SampleConversion, EveryRegisteredTableInOneRun)
     for (const TConversionDriver& d : drivers)
         params.Add(d.Param + QStringLiteral("=S"));
     RecordingUi ui;
-    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro,
-                                                               transacaoVantoro, ui))
+    ASSERT_TRUE(
+        TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro, transacaoVantoro, ui))
         << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
 
     for (size_t i = 0; i < drivers.size(); ++i) {
@@ -390,9 +412,10 @@ TEST(SampleConversion, EveryRegisteredTableInOneRun)
     const int produtos = TestDatabases::Count(origem, QStringLiteral("PRODUTOS"));
     EXPECT_EQ(TestDatabases::Count(vantoro, QStringLiteral("PRODUTO")), produtos);
     EXPECT_EQ(TestDatabases::Count(vantoro, QStringLiteral("COMPPROD")), produtos);
-    EXPECT_EQ(TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE NOT EXISTS "
-                                                            "(SELECT 1 FROM UNIDADES U WHERE U.UNIDADE = P.UNIDADEENT)")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        TestDatabases::Scalar(vantoro, QStringLiteral("SELECT COUNT(*) FROM PRODUTO P WHERE NOT EXISTS "
+                                                      "(SELECT 1 FROM UNIDADES U WHERE U.UNIDADE = P.UNIDADEENT)")),
+        QStringLiteral("0"));
     const bool fornecedores = std::any_of(drivers.begin(), drivers.end(), [](const TConversionDriver& d) {
         return d.Param == QLatin1String("FORNECEDORES");
     });

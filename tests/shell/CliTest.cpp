@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "support/Fixtures.h"
 #include "shell/PasswordSetting.h"
-#include "tools/SampleData.h"
 #include "shell/TerminalUi.h"
+#include "support/Fixtures.h"
+#include "tools/SampleData.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     const Result r = Convert(QStringLiteral("GRUPOS"));
     EXPECT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
     EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Conversão concluída com sucesso!\n"))) << qPrintable(r.Out);
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("grupos: %1 linhas lidas de GRUPO_PRODUTOS; GRUPROD tem agora %1 linhas")
-                                   .arg(groups)))
+    EXPECT_TRUE(r.Out.contains(
+        QStringLiteral("grupos: %1 linhas lidas de GRUPO_PRODUTOS; GRUPROD tem agora %1 linhas").arg(groups)))
         << qPrintable(r.Out);
     // not a terminal: plain lines when the table starts and ends
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Convertendo Grupos de produtos - Registro 1 de %1 (0%)\n").arg(groups)))
@@ -161,8 +161,8 @@ TEST(CommandLineHelp, ExplainsEveryOption)
     QTemporaryDir home;
     const Result r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
-    for (const char* option : {"--source", "--dest", "--tables", "all", "--set-password", "ISC_PASSWORD",
-                               "Código de saída"})
+    for (const char* option :
+         {"--source", "--dest", "--tables", "all", "--set-password", "ISC_PASSWORD", "Código de saída"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
 }
@@ -185,7 +185,8 @@ TEST(Password, SetPasswordWithoutAKeyringFailsClearlyAndStoresNothing)
         EXPECT_FALSE(f.readAll().contains(secret)) << qPrintable(f.fileName());
     }
 
-    EXPECT_EQ(RunConversor({QStringLiteral("--set-password")}, home.path(), "\n").ExitCode, 2);  // empty: nothing to store
+    EXPECT_EQ(RunConversor({QStringLiteral("--set-password")}, home.path(), "\n").ExitCode,
+              2);  // empty: nothing to store
 }
 
 TEST(Password, EnvironmentFirstThenTheDefault)
@@ -282,7 +283,9 @@ TEST(SampleDataTool, DeterministicAndLinear)
     const struct {
         const char* table;
         int rows;
-    } tables[] = {{"CLIENTES", one.Clientes}, {"FORNECEDORES", one.Fornecedores}, {"GRUPO_PRODUTOS", one.Grupos},
+    } tables[] = {{"CLIENTES", one.Clientes},
+                  {"FORNECEDORES", one.Fornecedores},
+                  {"GRUPO_PRODUTOS", one.Grupos},
                   {"PRODUTOS", one.Produtos}};
     for (const auto& t : tables) {
         SCOPED_TRACE(t.table);

@@ -1,11 +1,11 @@
 // The run controller with drivers of the tests' own making, on real databases.
 #include <gtest/gtest.h>
 
-#include "shell/ClassesConversaoController.h"
+#include "base/classConversao.h"
 #include "db/DatabaseError.h"
+#include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
-#include "base/classConversao.h"
 
 namespace {
 
@@ -64,14 +64,14 @@ protected:
     bool Run(const TStringList& params, std::vector<TConversionDriver> drivers)
     {
         TClassesConversaoController controller(std::move(drivers));
-        return controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                           dbs.TransacaoVantoro, ui);
+        return controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro,
+                                           ui);
     }
     static TStringList Params(std::initializer_list<const char*> lines)
     {
         TStringList l;
-        for (const char* s : {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO",
-                              "CAMINHO BD ORIGEM"})
+        for (const char* s :
+             {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
             l.Add(QString::fromLatin1(s));
         for (const char* s : lines)
             l.Add(QString::fromLatin1(s));
@@ -111,7 +111,8 @@ TEST_F(ControllerTest, OnlyAnUpperCaseSSelectsATable)
         return std::vector<TConversionDriver>{
             Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES"), &order),
             Driver(QStringLiteral("FORNECEDORES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("PAISES"), &order),
-            Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"), &order)};
+            Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
+                   &order)};
     };
     EXPECT_TRUE(Run(Params({"CLIENTES=s", "FORNECEDORES= S", "GRUPOSPRODUTOS=S "}), drivers()));
     EXPECT_TRUE(order.empty());
@@ -125,11 +126,12 @@ TEST_F(ControllerTest, OnlyAnUpperCaseSSelectsATable)
 TEST_F(ControllerTest, AFailureInALaterDriverKeepsWhatEarlierClearingsCommitted)
 {
     ui.SetLabelCaption(QStringLiteral("antes"));
-    const bool ok = Run(Params({"CLIENTES=S", "FORNECEDORES=S", "GRUPOSPRODUTOS=S"}),
-                        {Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES")),
-                         Driver(QStringLiteral("FORNECEDORES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("PAISES")),
-                         Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"),
-                                QStringLiteral("GRUPROD"), nullptr, true)});
+    const bool ok =
+        Run(Params({"CLIENTES=S", "FORNECEDORES=S", "GRUPOSPRODUTOS=S"}),
+            {Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES")),
+             Driver(QStringLiteral("FORNECEDORES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("PAISES")),
+             Driver(QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
+                    nullptr, true)});
     EXPECT_FALSE(ok);
     // the first two drivers' rows were committed by the third one's clearing
     EXPECT_EQ(Rows("CIDADES"), 0);
@@ -171,8 +173,8 @@ TEST(Preflight, AFailedCheckLeavesTheDestinationUntouched)
          },
          QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
          QStringLiteral("não tem as colunas que a conversão lê:\nDynamic SQL Error")},
-        {"destination table missing", [](TestDatabases&) {}, QStringLiteral("GRUPO_PRODUTOS"),
-         QStringLiteral("NAO_HA"), QStringLiteral("não tem a tabela NAO_HA.")},
+        {"destination table missing", [](TestDatabases&) {}, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("NAO_HA"),
+         QStringLiteral("não tem a tabela NAO_HA.")},
         {"source table named in lower case between quotes",
          [](TestDatabases& d) {
              TestDatabases::Exec(d.Origem, QStringLiteral("DROP TABLE GRUPO_PRODUTOS"));
@@ -235,7 +237,8 @@ TEST(Preflight, TheProgramsConversionsCheckEveryColumnAndStatementFirst)
         TestDatabases dbs;
         RecordingUi ui;
         TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Um')"));
-        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
+        TestDatabases::Exec(dbs.Vantoro,
+                            QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
         for (const QString& ddl : c.ddl.split(QStringLiteral("; ")))
             TestDatabases::Exec(dbs.Vantoro, ddl);
         dbs.Vantoro.Close();

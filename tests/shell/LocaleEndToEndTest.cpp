@@ -46,22 +46,23 @@ TEST(LocaleEndToEnd, GroupCodesOfAFloatingPointSourceColumnUnderPtBr)
         TIBDatabase db;
         db.SetDatabaseName(source);
         db.Params() << QStringLiteral("password=") + kTestPassword;
-        TestDatabases::Exec(db, QStringLiteral("CREATE TABLE GRUPO_PRODUTOS (CODIGO DOUBLE PRECISION NOT NULL, "
-                                               "DESCRICAO VARCHAR(50), CONSTRAINT PK_GRUPO_PRODUTOS PRIMARY KEY (CODIGO))"));
+        TestDatabases::Exec(
+            db, QStringLiteral("CREATE TABLE GRUPO_PRODUTOS (CODIGO DOUBLE PRECISION NOT NULL, "
+                               "DESCRICAO VARCHAR(50), CONSTRAINT PK_GRUPO_PRODUTOS PRIMARY KEY (CODIGO))"));
         TestDatabases::Exec(db, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES (12, 'Doze')"));
         TestDatabases::Exec(db, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES (12.5, 'Doze e meio')"));
     }
 
     QProcess p;
     p.setProcessEnvironment(BrazilianSession(dbs.Folder()));
-    p.start(QStringLiteral(CONVERSOR_EXE), {QStringLiteral("--source"), source, QStringLiteral("--dest"),
-                                            dbs.DestPath, QStringLiteral("--tables"), QStringLiteral("grupos")});
+    p.start(QStringLiteral(CONVERSOR_EXE), {QStringLiteral("--source"), source, QStringLiteral("--dest"), dbs.DestPath,
+                                            QStringLiteral("--tables"), QStringLiteral("grupos")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << qPrintable(err);
 
-    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro,
-                                    QStringLiteral("SELECT CODGRUPO || '|' || DESCRICAO FROM GRUPROD ORDER BY DESCRICAO")),
+    EXPECT_EQ(TestDatabases::Column(
+                  dbs.Vantoro, QStringLiteral("SELECT CODGRUPO || '|' || DESCRICAO FROM GRUPROD ORDER BY DESCRICAO")),
               (QStringList{QStringLiteral("012|Doze"), QStringLiteral("2,5|Doze e meio")}));
 }

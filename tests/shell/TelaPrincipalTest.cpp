@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "db/DatabaseError.h"
-#include "support/Fixtures.h"
 #include "shell/GuiApplication.h"
 #include "shell/PasswordSetting.h"
-#include "support/RecordingUi.h"
 #include "shell/TelaPrincipal.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
 
 namespace {
 
@@ -44,11 +44,10 @@ protected:
     void SetUp() override
     {
         janela = std::make_unique<Janela>();
-        janela->SetExibeMensagem(
-            [this](TMsgDlgType tipo, const QString& texto) {
-                caixas.push_back({tipo, texto});
-                rotulosNasCaixas.push_back(janela->lblInfo->text());
-            });
+        janela->SetExibeMensagem([this](TMsgDlgType tipo, const QString& texto) {
+            caixas.push_back({tipo, texto});
+            rotulosNasCaixas.push_back(janela->lblInfo->text());
+        });
         janela->SetEscolheArquivo([this](const QString& pasta, const QString& filtro) {
             pedidos.push_back({pasta, filtro});
             if (respostas.empty())
@@ -73,7 +72,8 @@ protected:
     void GruposNaOrigem(int quantos)
     {
         for (int i = 1; i <= quantos; ++i)
-            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('G%1', 'Grupo %1')").arg(i));
+            TestDatabases::Exec(dbs.Origem,
+                                QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('G%1', 'Grupo %1')").arg(i));
         dbs.Origem.Close();
     }
     void EscolheOsDois()
@@ -202,7 +202,7 @@ TEST_F(JanelaTest, ControlsShowTheirCaptionsWholeWithoutOverlapAndInTabOrder)
     EXPECT_EQ(j.Label2->font().pixelSize(), 15);
 
     // Tab order: "Produtos" before "Grupos de Produtos", although it stands to its right.
-    const std::vector<QWidget*> esperada = {j.pnlCabecalho,   j.edtCaminhoBDOrigem, j.btnAbrirOrigem,
+    const std::vector<QWidget*> esperada = {j.pnlCabecalho,    j.edtCaminhoBDOrigem,  j.btnAbrirOrigem,
                                             j.btnAbrirVantoro, j.edtCaminhoBDDestino, j.btnConverter,
                                             j.btnSair,         j.gbxTabelasConverter, j.chkClientes,
                                             j.chkFornecedores, j.chkProdutos,         j.chkGruposProdutos};
@@ -309,12 +309,13 @@ TEST_F(JanelaTest, ParameterListHasSixBareNamesThenTheTickedBoxesInTheirOrder)
         std::vector<QCheckBox*> Marcadas;
         QStringList Valores;
     };
-    const QStringList nomes = {QStringLiteral("CLIENTES"),       QStringLiteral("FORNECEDORES"),
-                               QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("PRODUTOS"),
+    const QStringList nomes = {QStringLiteral("CLIENTES"),           QStringLiteral("FORNECEDORES"),
+                               QStringLiteral("GRUPOSPRODUTOS"),     QStringLiteral("PRODUTOS"),
                                QStringLiteral("CAMINHO BD DESTINO"), QStringLiteral("CAMINHO BD ORIGEM")};
     const Caso casos[] = {
         {"nenhuma", {}, {}},
-        {"produtos e grupos", {janela->chkProdutos, janela->chkGruposProdutos},
+        {"produtos e grupos",
+         {janela->chkProdutos, janela->chkGruposProdutos},
          {QStringLiteral("GRUPOSPRODUTOS=S"), QStringLiteral("PRODUTOS=S")}},
         {"todas",
          {janela->chkProdutos, janela->chkClientes, janela->chkGruposProdutos, janela->chkFornecedores},
@@ -323,8 +324,8 @@ TEST_F(JanelaTest, ParameterListHasSixBareNamesThenTheTickedBoxesInTheirOrder)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
-        for (QCheckBox* b : {janela->chkClientes, janela->chkFornecedores, janela->chkProdutos,
-                             janela->chkGruposProdutos})
+        for (QCheckBox* b :
+             {janela->chkClientes, janela->chkFornecedores, janela->chkProdutos, janela->chkGruposProdutos})
             b->setChecked(std::find(c.Marcadas.begin(), c.Marcadas.end(), b) != c.Marcadas.end());
         TStringList lista;
         janela->pIniciaListaParametros(lista);

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "shell/GuiApplication.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "schema/Schema.h"
+#include "shell/GuiApplication.h"
 #include "shell/TelaPrincipal.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The supplier driver on real databases: messy source rows in through the
 // program's run, one line per FORNECE row out.
-#include <gtest/gtest.h>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -172,7 +172,10 @@ protected:
 
 }  // namespace
 
-TEST_F(FornecedoresTest, EveryRowIsCleanedAndWrittenByTheProgramsRun) { ConvertsTheMessySource(); }
+TEST_F(FornecedoresTest, EveryRowIsCleanedAndWrittenByTheProgramsRun)
+{
+    ConvertsTheMessySource();
+}
 
 TEST_F(FornecedoresTest, TheSameRunUnderTheBrazilianLocale)
 {

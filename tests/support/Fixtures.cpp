@@ -1,8 +1,8 @@
 #include "support/Fixtures.h"
 
 #include <QFile>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "schema/Schema.h"
 
@@ -44,8 +44,7 @@ void Login(TIBDatabase& db, const QString& path)
 
 }  // namespace
 
-TestDatabases::TestDatabases(const QString& sourceCharacterSet)
-    : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
+TestDatabases::TestDatabases(const QString& sourceCharacterSet) : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
 {
     Templates& t = TheTemplates();
     SourcePath = FDir.filePath(QStringLiteral("ORIGEM.FDB"));
