@@ -9,6 +9,22 @@
 
 class TIBDatabase;
 class ConversionUi;
+class TSourceRow;
+
+// Receives a source row and the destination key it becomes.
+using TKeyVisitor = std::function<void(const TSourceRow& row, const QString& key)>;
+
+// The destination key a table's conversion makes of each source row: before
+// anything is emptied, the run looks for rows that would meet under one key
+// (codes are cut and padded on the way) and refuses to start when some do.
+struct TDriverKeys {
+    QString DestinationTable;  // PRODUTO
+    QString Column;            // CODPROD
+    QString SourceColumn;      // CODIGO: the source's key, named with each colliding row
+    // Visits every source row the conversion writes, in the source's order,
+    // with the key the converter's own setter makes of it. Empty: no check.
+    std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita)> ForEach;
+};
 
 // What a table's conversion needs of the two databases, checked before
 // anything is emptied.
@@ -30,5 +46,6 @@ struct TConversionDriver {
     QStringList Aliases;  // other spellings the command line accepts
     QString CheckBox;     // object name of the window's box: chkClientes, ...
     TDriverRequirements Requirements;
+    TDriverKeys Keys;
     std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui)> Run;
 };

@@ -50,6 +50,12 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
     TRunJournal& journal = ui.Journal();
     journal.TableStarted(tabela);
     TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), journal);
+    // The lookups journal what they create under the row being converted.
+    struct TCurrentRow {
+        TRunJournal& Journal;
+        TCurrentRow(TRunJournal& journal, const TSourceRow& row) : Journal(journal) { Journal.SetCurrentRow(&row); }
+        ~TCurrentRow() { Journal.SetCurrentRow(nullptr); }
+    } currentRow(journal, row);
     const QString de = QStringLiteral(" de ");
     for (int n = 1; !qryBusca.Eof(); ++n) {
         ui.SetLabelCaption(progressText + QString::number(n) + de + QString::number(ui.GaugeMaxValue()));
@@ -59,13 +65,15 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
         try {
             converte(row);
         } catch (const EDatabaseError& e) {
+            journal.RowFailed(tabela);
             throw EDatabaseError(e.Message() + OndeFalhou(row, tabela, chave, n, ui.GaugeMaxValue()), e.ErrorCode(),
                                  e.SqlCode(), e.SqlState());
         } catch (const Exception& e) {
+            journal.RowFailed(tabela);
             throw Exception(e.Message() + OndeFalhou(row, tabela, chave, n, ui.GaugeMaxValue()));
         }
         if (!row.Skipped())
-            journal.RowWritten(tabela);
+            row.Written();
         qryBusca.Next();
         ui.AddGaugeProgress(1);
     }
@@ -73,4 +81,23 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
     ui.SetLabelCaption(QString());
     ui.SetGaugeProgress(0);
     ui.SetGaugeMaxValue(0);
+}
+
+void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
+                    TIBDatabase& destino, const std::function<std::optional<QString>(const TSourceRow&)>& chaveDestino,
+                    const TKeyVisitor& visita)
+{
+    TIBQuery qryBusca(&origem);
+    qryBusca.SQL().SetText(sqlBusca);
+    qryBusca.Open();
+    // Fitted texts are journaled by the run itself, not by this pass.
+    TRunJournal semRelatorio;
+    TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), semRelatorio);
+    for (int n = 1; !qryBusca.Eof(); ++n) {
+        row.MoveTo(n);
+        if (const auto key = chaveDestino(row))
+            visita(row, *key);
+        qryBusca.Next();
+    }
+    qryBusca.Close();
 }

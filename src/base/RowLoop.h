@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "base/ConversionDriver.h"
 #include "base/TextFitting.h"
 
 class TIBDatabase;
@@ -21,3 +23,12 @@ TTextFitter DestinationFitter(TIBDatabase& destino);
 // gauge. Failures travel to the caller with the label still naming the row.
 void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
                        TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte);
+
+// The pass before a run that looks for source rows meeting under one
+// destination key: runs the driver's fixed query on the source and hands each
+// row (its texts fitted as the run fits them) to chaveDestino, which gives the
+// key the converter's own setter makes of it, or nothing for a row the driver
+// skips; each key goes to visita with its row.
+void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
+                    TIBDatabase& destino, const std::function<std::optional<QString>(const TSourceRow&)>& chaveDestino,
+                    const TKeyVisitor& visita);

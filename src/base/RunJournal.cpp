@@ -2,11 +2,46 @@
 
 #include <algorithm>
 
+#include "base/SourceRow.h"
+#include "base/TextRules.h"
+
+namespace {
+
+// The source code without blanks around it and without zeros in front.
+QString WithoutLeadingZeros(const QString& code)
+{
+    const QString t = TrimText(code);
+    qsizetype i = 0;
+    while (i < t.size() && t.at(i) == u'0')
+        ++i;
+    return t.mid(i);
+}
+
+TRunJournal::TEvent Event(TRunJournal::TEventKind kind, const QString& table, int row, const QString& key)
+{
+    TRunJournal::TEvent e;
+    e.Kind = kind;
+    e.Table = table;
+    e.Row = row;
+    e.Key = key;
+    return e;
+}
+
+}  // namespace
+
 void TRunJournal::Clear()
 {
     FTables.clear();
     FCounts.clear();
     FFitted.clear();
+    FFindings.clear();
+    FCreated.clear();
+    FWarnings = 0;
+    FCollisions = 0;
+    FEnded = false;
+    FSucceeded = false;
+    FOutcome.clear();
+    FCurrentRow = nullptr;
 }
 
 TRunJournal::TTableCounts& TRunJournal::CountsOf(const QString& table)
@@ -19,7 +54,16 @@ TRunJournal::TTableCounts& TRunJournal::CountsOf(const QString& table)
     return it->second;
 }
 
-void TRunJournal::Emit(const TEvent& e)
+void TRunJournal::Increment(std::vector<std::pair<QString, int>>& counts, const QString& name)
+{
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
+    if (it == counts.end())
+        counts.emplace_back(name, 1);
+    else
+        ++it->second;
+}
+
+void TRunJournal::Emit(TEvent e)
 {
     if (FSink)
         FSink(e);
@@ -40,23 +84,106 @@ void TRunJournal::RowWritten(const QString& table)
     ++CountsOf(table).Written;
 }
 
+void TRunJournal::RowFailed(const QString& table)
+{
+    ++CountsOf(table).Failed;
+}
+
 void TRunJournal::RowSkipped(const QString& table, int row, const QString& key, const QString& reason)
 {
     ++CountsOf(table).Skipped;
-    Emit({TEventKind::Skipped, table, row, key, QString(), reason, QString()});
+    TEvent e = Event(TEventKind::Skipped, table, row, key);
+    e.Reason = reason;
+    Emit(std::move(e));
 }
 
 void TRunJournal::TextFitted(const QString& table, int row, const QString& key, const QString& column,
                              const QString& before, const QString& after)
 {
     CountsOf(table);
-    auto& columns = FFitted[table];
-    auto it = std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == column; });
-    if (it == columns.end())
-        columns.emplace_back(column, 1);
+    Increment(FFitted[table], column);
+    TEvent e = Event(TEventKind::Fitted, table, row, key);
+    e.Column = column;
+    e.Before = before;
+    e.After = after;
+    Emit(std::move(e));
+}
+
+void TRunJournal::CodeMapped(const QString& table, int row, const QString& key, const QString& destinationTable,
+                             const QString& code)
+{
+    TTableCounts& counts = CountsOf(table);
+    if (code == key)
+        ++counts.Unchanged;
+    else if (!TrimText(key).isEmpty() && WithoutLeadingZeros(code) == WithoutLeadingZeros(key))
+        ++counts.Padded;
     else
-        ++it->second;
-    Emit({TEventKind::Fitted, table, row, key, column, before, after});
+        ++counts.Changed;
+    TEvent e = Event(TEventKind::CodeMapped, table, row, key);
+    e.DestinationTable = destinationTable;
+    e.Code = code;
+    Emit(std::move(e));
+}
+
+void TRunJournal::DocumentFinding(const QString& table, int row, const QString& key, const QString& column,
+                                  const QString& value, const QString& problem, const QString& destinationTable,
+                                  const QString& code)
+{
+    ++CountsOf(table).Findings;
+    Increment(FFindings[table], column);
+    TEvent e = Event(TEventKind::Finding, table, row, key);
+    e.Column = column;
+    e.Before = value;
+    e.Reason = problem;
+    e.DestinationTable = destinationTable;
+    e.Code = code;
+    Emit(std::move(e));
+}
+
+void TRunJournal::KeyCollision(const QString& table, int row, const QString& key, const QString& destinationTable,
+                               const QString& code)
+{
+    ++FCollisions;
+    TEvent e = Event(TEventKind::KeyCollision, table, row, key);
+    e.DestinationTable = destinationTable;
+    e.Code = code;
+    Emit(std::move(e));
+}
+
+void TRunJournal::LookupWarning(const QString& destinationTable, const QString& message)
+{
+    ++FWarnings;
+    TEvent e = Event(TEventKind::Warning, QString(), 0, QString());
+    if (FCurrentRow) {
+        e.Table = FCurrentRow->Table();
+        e.Row = FCurrentRow->Number();
+        e.Key = FCurrentRow->Key();
+    }
+    e.DestinationTable = destinationTable;
+    e.Reason = message;
+    Emit(std::move(e));
+}
+
+void TRunJournal::ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description)
+{
+    Increment(FCreated, destinationTable);
+    TEvent e = Event(TEventKind::ReferenceCreated, QString(), 0, QString());
+    if (FCurrentRow) {
+        e.Table = FCurrentRow->Table();
+        e.Row = FCurrentRow->Number();
+        e.Key = FCurrentRow->Key();
+    }
+    e.DestinationTable = destinationTable;
+    e.Code = code;
+    e.Description = description;
+    Emit(std::move(e));
+}
+
+void TRunJournal::RunEnded(bool succeeded, const QString& message)
+{
+    FEnded = true;
+    FSucceeded = succeeded;
+    FOutcome = message;
 }
 
 TRunJournal::TTableCounts TRunJournal::Counts(const QString& table) const
@@ -75,6 +202,21 @@ int TRunJournal::FittedTotal() const
 {
     int total = 0;
     for (const auto& [table, columns] : FFitted)
+        for (const auto& c : columns)
+            total += c.second;
+    return total;
+}
+
+std::vector<std::pair<QString, int>> TRunJournal::FindingColumns(const QString& table) const
+{
+    const auto it = FFindings.find(table);
+    return it == FFindings.end() ? std::vector<std::pair<QString, int>>{} : it->second;
+}
+
+int TRunJournal::FindingTotal() const
+{
+    int total = 0;
+    for (const auto& [table, columns] : FFindings)
         for (const auto& c : columns)
             total += c.second;
     return total;

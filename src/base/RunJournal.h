@@ -6,43 +6,90 @@
 #include <utility>
 #include <vector>
 
+class TSourceRow;
+
 // What happened to the rows of one run, beyond the gauge and the boxes: rows
-// read, written and skipped per source table, and every value that had to be
-// changed before the destination could hold it. Counts are kept here; each
-// event also goes to an optional sink (a report writer), so nothing grows
-// with the size of the source.
+// read, written and skipped per source table, every value that had to be
+// changed before the destination could hold it, the reference rows the
+// lookups created, the destination code of every written row, the document
+// findings and the lookups' warnings. Only counts are kept here; each event
+// also goes to an optional sink (the run's report), so nothing grows with
+// the size of the source.
 class TRunJournal {
 public:
     enum class TEventKind {
-        Fitted,   // a text the destination's character set could not hold was fitted
-        Skipped,  // a source row was not written
+        Fitted,            // a text the destination's character set could not hold was fitted
+        Skipped,           // a source row was not written
+        Warning,           // a lookup showed a warning and went on
+        ReferenceCreated,  // a lookup added a reference row (city, group, unit, ...)
+        CodeMapped,        // a written source row and the destination code it became
+        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail)
+        KeyCollision,      // a source row whose destination key another row also becomes
     };
+    // The source row an event belongs to is Table, Row and Key (empty when it
+    // happened outside the row loop); the other fields by kind:
+    //   Fitted            Column, Before (text read), After (text handed on)
+    //   Skipped           Reason
+    //   Warning           DestinationTable (the lookup's table), Reason (the message)
+    //   ReferenceCreated  DestinationTable, Code, Description
+    //   CodeMapped        DestinationTable, Code
+    //   Finding           Column, Before (the value as stored), Reason (what is wrong), DestinationTable, Code
+    //   KeyCollision      DestinationTable, Code (the key)
     struct TEvent {
         TEventKind Kind = TEventKind::Fitted;
         QString Table;   // source table
         int Row = 0;     // source row number, from 1, in the order the source gave
         QString Key;     // the row's key as the source holds it
-        QString Column;  // source column (Fitted)
-        QString Before;  // Fitted: the text read; Skipped: the reason
-        QString After;   // Fitted: the text handed on
+        QString Column;  // source column
+        QString Before;
+        QString After;
+        QString Reason;
+        QString DestinationTable;
+        QString Code;
+        QString Description;
     };
     struct TTableCounts {
         int Read = 0;
         int Written = 0;
         int Skipped = 0;
+        int Failed = 0;     // the row the run stopped at
+        int Unchanged = 0;  // written rows whose code is the source's
+        int Padded = 0;     // ... whose code only gained zeros in front
+        int Changed = 0;    // ... whose code was cut or cleaned
+        int Findings = 0;
     };
 
-    // Forgets everything; a run starts with this.
+    // Forgets everything but the sink; a run starts with this.
     void Clear();
     void SetSink(std::function<void(const TEvent&)> sink) { FSink = std::move(sink); }
+
+    // The row being converted, for events raised below the driver (lookups);
+    // null outside the row loop.
+    void SetCurrentRow(const TSourceRow* row) { FCurrentRow = row; }
 
     // A table's conversion starts: it is listed even when it has no row.
     void TableStarted(const QString& table);
     void RowRead(const QString& table);
     void RowWritten(const QString& table);
+    void RowFailed(const QString& table);
     void RowSkipped(const QString& table, int row, const QString& key, const QString& reason);
     void TextFitted(const QString& table, int row, const QString& key, const QString& column, const QString& before,
                     const QString& after);
+    void CodeMapped(const QString& table, int row, const QString& key, const QString& destinationTable,
+                    const QString& code);
+    void DocumentFinding(const QString& table, int row, const QString& key, const QString& column, const QString& value,
+                         const QString& problem, const QString& destinationTable, const QString& code);
+    void KeyCollision(const QString& table, int row, const QString& key, const QString& destinationTable,
+                      const QString& code);
+    // From the lookups: tied to the current row.
+    void LookupWarning(const QString& destinationTable, const QString& message);
+    void ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description);
+
+    // The run's outcome: the text of its closing message box.
+    void RunEnded(bool succeeded, const QString& message);
+    bool Ended() const { return FEnded; }
+    bool Succeeded() const { return FSucceeded; }
+    const QString& Outcome() const { return FOutcome; }
 
     // Tables in the order they were first met.
     const std::vector<QString>& Tables() const { return FTables; }
@@ -50,13 +97,29 @@ public:
     // Fitted values per source column of a table, in column order of first appearance.
     std::vector<std::pair<QString, int>> FittedColumns(const QString& table) const;
     int FittedTotal() const;
+    // Document findings per source column of a table, in order of first appearance.
+    std::vector<std::pair<QString, int>> FindingColumns(const QString& table) const;
+    int FindingTotal() const;
+    // Reference rows created per destination table, in order of first appearance.
+    const std::vector<std::pair<QString, int>>& CreatedReferences() const { return FCreated; }
+    int WarningTotal() const { return FWarnings; }
+    int CollisionTotal() const { return FCollisions; }
 
 private:
     TTableCounts& CountsOf(const QString& table);
-    void Emit(const TEvent& e);
+    void Emit(TEvent e);
+    static void Increment(std::vector<std::pair<QString, int>>& counts, const QString& name);
 
     std::vector<QString> FTables;
     std::map<QString, TTableCounts> FCounts;
     std::map<QString, std::vector<std::pair<QString, int>>> FFitted;
+    std::map<QString, std::vector<std::pair<QString, int>>> FFindings;
+    std::vector<std::pair<QString, int>> FCreated;
+    int FWarnings = 0;
+    int FCollisions = 0;
+    bool FEnded = false;
+    bool FSucceeded = false;
+    QString FOutcome;
+    const TSourceRow* FCurrentRow = nullptr;
     std::function<void(const TEvent&)> FSink;
 };

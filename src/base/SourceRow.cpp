@@ -40,8 +40,35 @@ void TSourceRow::Skip(const QString& reason)
     FJournal.RowSkipped(FTable, FNumber, Key(), reason);
 }
 
+void TSourceRow::MapsTo(const QString& destinationTable, const QString& code)
+{
+    FDestinationTable = destinationTable;
+    FCode = code;
+    FMapped = true;
+}
+
+void TSourceRow::Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value)
+{
+    if (const auto problem = DocumentChecks::Problem(kind, value))
+        FFindings.push_back({column, value, *problem});
+}
+
 void TSourceRow::MoveTo(int number)
 {
     FNumber = number;
     FSkipped = false;
+    FMapped = false;
+    FFindings.clear();
+}
+
+void TSourceRow::Written()
+{
+    FJournal.RowWritten(FTable);
+    if (!FMapped && FFindings.empty())
+        return;
+    const QString key = Key();
+    if (FMapped)
+        FJournal.CodeMapped(FTable, FNumber, key, FDestinationTable, FCode);
+    for (const TFinding& f : FFindings)
+        FJournal.DocumentFinding(FTable, FNumber, key, f.Column, f.Value, f.Problem, FDestinationTable, FCode);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "base/DocumentChecks.h"
 #include "base/TextFitting.h"
 
 class TIBQuery;
@@ -21,6 +22,7 @@ public:
     // The column itself, for numbers and NULL tests.
     const TField& Field(const QString& column) const;
 
+    const QString& Table() const { return FTable; }
     // The row's number in the source query, from 1.
     int Number() const { return FNumber; }
     // The row's key as the source holds it (for messages and reports).
@@ -29,10 +31,26 @@ public:
     void Skip(const QString& reason);
     bool Skipped() const { return FSkipped; }
 
+    // The destination key the converter's setter made of this row's key,
+    // for the run's code map.
+    void MapsTo(const QString& destinationTable, const QString& code);
+    // Checks a document as the converter stores it (never changing it); what
+    // is wrong is reported under the source column.
+    void Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value);
+
     // The loop moves the row on.
     void MoveTo(int number);
+    // The loop has seen the row written: its code and findings go to the
+    // journal now, so that a skipped or failed row reports neither.
+    void Written();
 
 private:
+    struct TFinding {
+        QString Column;
+        QString Value;
+        QString Problem;
+    };
+
     TIBQuery& FQuery;
     QString FTable;
     QString FKeyColumn;
@@ -40,5 +58,9 @@ private:
     TRunJournal& FJournal;
     int FNumber = 0;
     bool FSkipped = false;
+    QString FDestinationTable;
+    QString FCode;
+    bool FMapped = false;
+    std::vector<TFinding> FFindings;  // of the current row only
     mutable std::vector<std::pair<QString, const TField*>> FFields;
 };

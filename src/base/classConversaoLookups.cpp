@@ -168,6 +168,7 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
     for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
         QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(Valores.at(qsizetype(i)));
     QAuxiliar->ExecSQL();
+    Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, Valores.join(QStringLiteral(" / ")));
     return codigo;
 }
 
@@ -230,9 +231,12 @@ QString TConversao::FFabricante(const QString& Fabricante)
                 {{QStringLiteral("PCODFABRIC"), codigo}, {QStringLiteral("PFABRIC"), descricao}});
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();
+        Ui.Journal().ReferenceCreated(QStringLiteral("CADFABR"), codigo, descricao);
     } catch (const std::exception& e) {
-        Ui.ShowMessage(TMsgDlgType::mtWarning,
-                       QStringLiteral("Erro ao converter Fabricante. Motivo: ") + QChar(13) + ExceptionMessage(e));
+        const QString aviso =
+            QStringLiteral("Erro ao converter Fabricante. Motivo: ") + QChar(13) + ExceptionMessage(e);
+        Ui.Journal().LookupWarning(QStringLiteral("CADFABR"), aviso);
+        Ui.ShowMessage(TMsgDlgType::mtWarning, aviso);
     }
     return codigo;
 }
@@ -261,9 +265,11 @@ QString TConversao::FFamilia(const QString& Familia)
                 {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();
+        Ui.Journal().ReferenceCreated(QStringLiteral("FAMILIA"), codigo, descricao);
     } catch (const std::exception& e) {
-        Ui.ShowMessage(TMsgDlgType::mtWarning,
-                       QStringLiteral("Erro ao converter Família. Motivo: ") + QChar(13) + ExceptionMessage(e));
+        const QString aviso = QStringLiteral("Erro ao converter Família. Motivo: ") + QChar(13) + ExceptionMessage(e);
+        Ui.Journal().LookupWarning(QStringLiteral("FAMILIA"), aviso);
+        Ui.ShowMessage(TMsgDlgType::mtWarning, aviso);
     }
     return codigo;
 }
@@ -295,6 +301,7 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
              {QStringLiteral("CodigoNCM"), ncm},
              {QStringLiteral("CodNBM"), ncm},
              {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
+    Ui.Journal().ReferenceCreated(QStringLiteral("CLASFISC"), codigo, ncm);
     return codigo;
 }
 
@@ -310,6 +317,7 @@ QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QS
                     " INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)          VALUES         (:CODGRUPO, :DESCRICAO)  "),
                 {{QStringLiteral("CODGRUPO"), codigo},
                  {QStringLiteral("DESCRICAO"), FirstChars(UpperAscii(Descricao), 30)}});
+        Ui.Journal().ReferenceCreated(QStringLiteral("GRUPROD"), codigo, FirstChars(UpperAscii(Descricao), 30));
     }
     return CodGrupo;
 }
@@ -334,6 +342,8 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
                 {{QStringLiteral("CODGRUPO"), grupo},
                  {QStringLiteral("CODSUBGRUPO"), subgrupo},
                  {QStringLiteral("DESCRICAO"), FirstChars(UpperAscii(Descricao), 30)}});
+        Ui.Journal().ReferenceCreated(QStringLiteral("SUBGRUP"), grupo + u'/' + subgrupo,
+                                      FirstChars(UpperAscii(Descricao), 30));
     }
     return CodSubgrupo;
 }
@@ -346,9 +356,14 @@ QString TConversao::FUnidade(const QString& VFUNID)
         QAuxiliar->SQL().SetText(kBuscaUnidade);
         QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
         QAuxiliar->Open();
-        if (QAuxiliar->IsEmpty())
+        if (QAuxiliar->IsEmpty()) {
             FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
-    } catch (const std::exception&) {
+            Ui.Journal().ReferenceCreated(QStringLiteral("UNIDADES"), unidade, unidade);
+        }
+    } catch (const std::exception& e) {
+        // The box keeps its one sentence; the report also tells why.
+        Ui.Journal().LookupWarning(QStringLiteral("UNIDADES"),
+                                   QStringLiteral("Erro ao converter Unidade. Motivo: ") + ExceptionMessage(e));
         Ui.ShowMessage(TMsgDlgType::mtWarning, QStringLiteral("Erro ao converter Unidade."));
     }
     return unidade;

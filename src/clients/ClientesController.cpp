@@ -9,6 +9,8 @@
 #include "clients/Cliente.h"
 #include "clients/ComplClientes.h"
 
+using DocumentChecks::TDocumentKind;
+
 namespace {
 
 // Has a character once the blanks and control characters around it are gone.
@@ -43,6 +45,22 @@ TConversionDriver TClientesController::Descricao()
                              TConverteCliente::InsertVerificacao(destino, ui)};
         comandos << TConversao::TabelaCidades().Comandos();
         return comandos;
+    };
+    d.Keys.DestinationTable = QStringLiteral("CLIENTE");
+    d.Keys.Column = QStringLiteral("CODCLIENTE");
+    d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
+        TConverteCliente cliente(destino, ui);
+        PercorreChaves(
+            origem, SqlBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), destino,
+            [&](const TSourceRow& linha) -> std::optional<QString> {
+                cliente.SetNome(linha.Text(QStringLiteral("NOME")));
+                if (!Preenchido(cliente.Nome()))
+                    return std::nullopt;  // skipped by the run
+                cliente.SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
+                return cliente.CodCliente();
+            },
+            visita);
     };
     return d;
 }
@@ -107,6 +125,13 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
             cliente->SetAtivo(QStringLiteral("S"));
 
             if (Preenchido(cliente->Nome())) {
+                linha.MapsTo(QStringLiteral("CLIENTE"), cliente->CodCliente());
+                linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ_CPF"), cliente->CgcCpf());
+                linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cliente->Cep());
+                linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), cliente->Estado());
+                linha.Check(TDocumentKind::Cep, QStringLiteral("COBRANC_CEP"), cliente->CepCob());
+                linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), cliente->EstadoCob());
+                linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), cliente->Email());
                 cliente->ExecutaSql(1);
             } else {
                 // Nothing of a nameless row may reach the next client.

@@ -23,6 +23,19 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.Requirements.DestinationStatements = [](TIBDatabase&, ConversionUi&) {
         return QStringList{TConverteGruposProd::SqlInsert};
     };
+    d.Keys.DestinationTable = QStringLiteral("GRUPROD");
+    d.Keys.Column = QStringLiteral("CODGRUPO");
+    d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
+        TConverteGruposProd grupo(destino, ui);
+        PercorreChaves(
+            origem, SqlBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), destino,
+            [&](const TSourceRow& linha) -> std::optional<QString> {
+                grupo.SetCodigo(linha.Text(QStringLiteral("CODIGO")));
+                return grupo.Codigo();
+            },
+            visita);
+    };
     return d;
 }
 
@@ -47,6 +60,7 @@ void TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos(TIBDatabase&
                       [&](TSourceRow& linha) {
                           conversor->SetCodigo(linha.Text(QStringLiteral("CODIGO")));
                           conversor->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
+                          linha.MapsTo(QStringLiteral("GRUPROD"), conversor->Codigo());
                           conversor->ExecutaSql();
                       });
 

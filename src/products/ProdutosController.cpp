@@ -61,6 +61,19 @@ TConversionDriver TProdutosController::Descricao()
         comandos << TConversao::TabelaGrupos().Comandos() << TConversao::ComandosUnidades();
         return comandos;
     };
+    d.Keys.DestinationTable = QStringLiteral("PRODUTO");
+    d.Keys.Column = QStringLiteral("CODPROD");
+    d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
+        TConverteProduto produto(destino, ui);
+        PercorreChaves(
+            origem, SqlBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), destino,
+            [&](const TSourceRow& linha) -> std::optional<QString> {
+                produto.SetCodProd(linha.Text(QStringLiteral("CODIGO")));
+                return produto.CodProd();
+            },
+            visita);
+    };
     return d;
 }
 
@@ -155,6 +168,7 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
                           produto->SetCodTipoProduto(QStringLiteral("00"));
                           produto->SetTipoProd(QStringLiteral("R"));
 
+                          linha.MapsTo(QStringLiteral("PRODUTO"), produto->CodProd());
                           produto->ExecutaSql();
                           compProd->ExecutaSql();
                       });

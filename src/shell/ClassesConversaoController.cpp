@@ -5,12 +5,14 @@
 
 #include "db/SqlLiteral.h"
 
+#include "base/SourceRow.h"
 #include "base/classConversao.h"
 #include "clients/ClientesController.h"
 #include "db/IBQuery.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
 #include "products/ProdutosController.h"
+#include "shell/KeyCollisions.h"
 #include "suppliers/FornecedoresController.h"
 
 namespace {
@@ -133,10 +135,13 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             if (MParams.Values(d.Param) == QLatin1String("S"))
                 selecionados.push_back(&d);
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
+        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui);
         for (const TConversionDriver* d : selecionados)
             d->Run(BDOrigem, BDDestino, ui);
         conversao.PConfirmaTransacao(Transacao);
-        ui.ShowMessage(TMsgDlgType::mtInformation, QStringLiteral("Conversão concluída com sucesso!"));
+        const QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        ui.Journal().RunEnded(true, sucesso);
+        ui.ShowMessage(TMsgDlgType::mtInformation, sucesso);
         result = true;
         ui.SetGaugeProgress(0);
     } catch (const std::exception& e) {
@@ -145,8 +150,9 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         } catch (const std::exception&) {
             // the run's own failure is what the user needs to read
         }
-        ui.ShowMessage(TMsgDlgType::mtError,
-                       QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e));
+        const QString erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
+        ui.Journal().RunEnded(false, erro);
+        ui.ShowMessage(TMsgDlgType::mtError, erro);
         ui.SetGaugeProgress(0);
         ui.SetGaugeMaxValue(0);
     }
@@ -243,4 +249,39 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
             }
         }
     }
+}
+
+void TClassesConversaoController::PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados,
+                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui)
+{
+    QStringList colisoes;
+    for (const TConversionDriver* d : selecionados) {
+        const TDriverKeys& chaves = d->Keys;
+        if (!chaves.ForEach)
+            continue;
+        const QString& origem = d->Requirements.SourceTable;
+        TKeyCollisions colisao;
+        chaves.ForEach(BDOrigem, BDDestino, ui, [&](const TSourceRow&, const QString& key) { colisao.Add(key); });
+        if (!colisao.Suspects())
+            continue;
+        chaves.ForEach(BDOrigem, BDDestino, ui, [&](const TSourceRow& row, const QString& key) {
+            colisao.AddRow(key, row.Number(), row.Key());
+        });
+        for (const TKeyCollisions::TGroup& g : colisao.Groups()) {
+            QStringList registros;
+            for (const TKeyCollisions::TSourceRowKey& r : g.Rows) {
+                registros << QStringLiteral("registro %1 (%2 = %3)").arg(r.Row).arg(chaves.SourceColumn, r.SourceKey);
+                ui.Journal().KeyCollision(origem, r.Row, r.SourceKey, chaves.DestinationTable, g.Key);
+            }
+            colisoes << QStringLiteral("%1.%2 \"%3\" (tabela de origem %4): %5")
+                            .arg(chaves.DestinationTable, chaves.Column, g.Key, origem,
+                                 registros.join(QStringLiteral(", ")));
+        }
+    }
+    if (!colisoes.isEmpty())
+        throw Exception(
+            QStringLiteral("Registros diferentes da origem ficariam com o mesmo código no destino, que não aceita "
+                           "códigos repetidos: os códigos são cortados e completados com zeros na conversão. Nada foi "
+                           "alterado no destino. Corrija estes códigos na origem e converta de novo:\n") +
+            colisoes.join(u'\n'));
 }

@@ -35,6 +35,10 @@ private:
     // table they write and accepts their fixed statements.
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
                          TIBDatabase& BDDestino, ConversionUi& ui);
+    // Before anything is emptied: no two source rows of a ticked table become
+    // the same destination key. Refuses naming every colliding group.
+    void PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
+                         TIBDatabase& BDDestino, ConversionUi& ui);
 
     // One per table: creates its driver, runs it, releases it.
     static void PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);

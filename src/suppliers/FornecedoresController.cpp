@@ -8,6 +8,8 @@
 #include "base/classConversao.h"
 #include "suppliers/Fornecedor.h"
 
+using DocumentChecks::TDocumentKind;
+
 const QString TFornecedoresController::SqlBusca = QStringLiteral(
     "  SELECT                                                 CODIGO, NOME, NOME_FANTASIA, ENDERECO,             "
     "BAIRRO, CIDADE, UF, REPRESENTANTE,                 CEP, TELEFONE, CNPJ,                               "
@@ -26,6 +28,22 @@ TConversionDriver TFornecedoresController::Descricao()
     d.Requirements.DestinationTables = {TConverteFornece::Tabela(), TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         return TConverteFornece::Comandos(destino, ui) + TConversao::TabelaCidades().Comandos();
+    };
+    d.Keys.DestinationTable = QStringLiteral("FORNECE");
+    d.Keys.Column = QStringLiteral("CODFORNEC");
+    d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
+        TConverteFornece fornecedor(destino, ui);
+        PercorreChaves(
+            origem, SqlBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), destino,
+            [&](const TSourceRow& linha) -> std::optional<QString> {
+                fornecedor.SetNome(linha.Text(QStringLiteral("NOME")));
+                if (TrimText(fornecedor.Nome()).isEmpty())
+                    return std::nullopt;  // skipped by the run
+                fornecedor.SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
+                return fornecedor.CodFornec();
+            },
+            visita);
     };
     return d;
 }
@@ -70,10 +88,16 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                           conversor->SetPessoa_FJ(TConversao::FRetornaFJ(conversor->CgcCpf()));
                           conversor->SetAtivo(QStringLiteral("S"));
 
-                          if (TrimText(conversor->Nome()).isEmpty())
+                          if (TrimText(conversor->Nome()).isEmpty()) {
                               linha.Skip(QStringLiteral("sem nome"));
-                          else
-                              conversor->GravaFornecedor();
+                              return;
+                          }
+                          linha.MapsTo(QStringLiteral("FORNECE"), conversor->CodFornec());
+                          linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ"), conversor->CgcCpf());
+                          linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), conversor->Cep());
+                          linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), conversor->Estado());
+                          linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), conversor->Email());
+                          conversor->GravaFornecedor();
                       });
 
     conversor.reset();

@@ -135,9 +135,13 @@ TEST_F(GruposTest, ProgressNamesEachRow)
 
 TEST_F(GruposTest, ARejectedRowEndsTheRunInTheErrorBranchNamingIt)
 {
+    // Colliding codes are refused before the run; a rule of the shop's own
+    // destination (one description per group) is found only on writing.
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO) VALUES ('OLD')"));
-    AddSource(QStringLiteral("1001"), QStringLiteral("Primeiro"));
-    AddSource(QStringLiteral("2001"), QStringLiteral("Segundo"));  // also 001
+    TestDatabases::Exec(dbs.Vantoro,
+                        QStringLiteral("ALTER TABLE GRUPROD ADD CONSTRAINT UQ_DESCRICAO UNIQUE (DESCRICAO)"));
+    AddSource(QStringLiteral("1000"), QStringLiteral("Repetido"));
+    AddSource(QStringLiteral("2001"), QStringLiteral("Repetido"));
 
     EXPECT_FALSE(RunProgram());
     EXPECT_EQ(ui.Label, kLabel + QStringLiteral("2 de 2"));

@@ -107,15 +107,20 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
 }
 
+// Two source codes that become one destination code: refused before the
+// destination is emptied.
 TEST_F(CommandLine, ARunThatFailsExitsWithOne)
 {
     Exec(source, QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
     const Result r = Convert(QStringLiteral("grupos"));
     EXPECT_EQ(r.ExitCode, 1);
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("Ocorreu um erro durante a conversão! Motivo: violation of PRIMARY")))
+    EXPECT_TRUE(
+        r.Err.contains(QStringLiteral("Ocorreu um erro durante a conversão! Motivo: Registros diferentes da "
+                                      "origem ficariam com o mesmo código no destino")))
         << qPrintable(r.Err);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("GRUPROD.CODGRUPO \"007\""))) << qPrintable(r.Err);
     EXPECT_FALSE(r.Out.contains(QStringLiteral("sucesso")));
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("GRUPROD tem agora 0 linhas"))) << qPrintable(r.Out);
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("GRUPROD tem agora 1 linhas"))) << qPrintable(r.Out);
 }
 
 // Bad arguments and unusable files stop before the destination is touched.

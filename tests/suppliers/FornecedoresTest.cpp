@@ -197,13 +197,14 @@ TEST_F(FornecedoresTest, EmptySourceStillEmptiesAndCommits)
     EXPECT_EQ(ui.Progress, 0);
 }
 
-// Codes cut to their first six characters can meet: the destination refuses
-// the second, and the run ends in the error branch with the label on that row.
+// A row the destination refuses (here by a rule of the shop's own: one
+// supplier per name) ends the run in the error branch with the label on that row.
 TEST_F(FornecedoresTest, ARejectedRowEndsTheRunInTheErrorBranch)
 {
     TestDatabases::Exec(dbs.Vantoro, u"INSERT INTO FORNECE (CODFORNEC) VALUES ('000001')"_s);
+    TestDatabases::Exec(dbs.Vantoro, u"ALTER TABLE FORNECE ADD CONSTRAINT UQ_NOME UNIQUE (NOME)"_s);
     AddSource(dbs.Origem, 1234567, {{"NOME", u"Primeiro"_s}});
-    AddSource(dbs.Origem, 1234568, {{"NOME", u"Segundo"_s}});
+    AddSource(dbs.Origem, 2, {{"NOME", u"primeiro"_s}});
 
     EXPECT_FALSE(RunProgram(dbs));
     EXPECT_EQ(ui.Label, kLabel + u"2 de 2"_s);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Checks of the documents a shop's records carry, made on the values as the
+// converters store them: they only tell what is wrong, they change nothing.
+namespace DocumentChecks {
+
+enum class TDocumentKind {
+    CpfCnpj,  // a CPF (11 digits) or a CNPJ (14 characters, numeric or alphanumeric); ISENTO is no finding
+    Cep,      // eight digits
+    Uf,       // one of the 27 units of the federation
+    Email,    // the shape of one e-mail address
+};
+
+// What is wrong with the value, in words for the report; nothing when it is
+// right or empty.
+std::optional<QString> Problem(TDocumentKind kind, const QString& value);
+
+// The two check digits of a CNPJ from its first twelve characters (digits,
+// or from July 2026 also the letters A to Z): each character weighs its code
+// minus 48. Empty when a character is neither.
+QString CnpjCheckDigits(const QString& first12);
+// The two check digits of a CPF from its first nine digits; empty when one is no digit.
+QString CpfCheckDigits(const QString& first9);
+
+bool CpfValido(const QString& cpf);    // 11 digits, right check digits, not all alike
+bool CnpjValido(const QString& cnpj);  // 14 characters, right check digits, not all alike
+bool UfValida(const QString& uf);      // upper case, as the destination keeps it
+
+}  // namespace DocumentChecks
