@@ -1,11 +1,13 @@
 #include "shell/Cli.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -24,7 +26,9 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "shell/ClassesConversaoController.h"
+#include "shell/DryRunCopy.h"
 #include "shell/PasswordSetting.h"
+#include "shell/RunReport.h"
 #include "shell/TerminalUi.h"
 
 namespace {
@@ -35,6 +39,7 @@ const char kAjuda[] =
     "Uso:\n"
     "  conversor                 abre a janela do programa\n"
     "  conversor --source ORIGEM.FDB --dest VANTORO.FB --tables TABELAS\n"
+    "            [--relatorio PASTA] [--simular]\n"
     "  conversor --set-password\n"
     "  conversor --help\n"
     "\n"
@@ -51,6 +56,16 @@ const char kAjuda[] =
     "                    sempre clientes, fornecedores, grupos, produtos.\n"
     "                    ATENÇÃO: cada tabela do destino que a conversão alimenta\n"
     "                    é esvaziada antes de receber os dados da origem.\n"
+    "  --relatorio PASTA pasta onde gravar o relatório da conversão (criada se\n"
+    "                    preciso; os arquivos de um relatório anterior nela são\n"
+    "                    substituídos). Sem esta opção, o relatório vai para uma\n"
+    "                    pasta ao lado do destino, com a data e a hora no nome:\n"
+    "                    VANTORO.FB.relatorio-AAAAMMDD-HHMMSS; com um destino num\n"
+    "                    servidor, para uma pasta assim na pasta atual.\n"
+    "  --simular         faz a conversão inteira numa cópia temporária do destino\n"
+    "                    e grava o relatório, sem alterar o destino. O destino\n"
+    "                    precisa ser um arquivo deste computador, fechado nos\n"
+    "                    outros programas.\n"
     "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
     "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
     "  -h, --help        mostra esta ajuda.\n"
@@ -65,7 +80,16 @@ const char kAjuda[] =
     "\n"
     "O andamento aparece na saída de erros: uma barra com a porcentagem num\n"
     "terminal, linhas de tempos em tempos num arquivo. A mensagem final e as\n"
-    "linhas de cada tabela saem na saída padrão.\n"
+    "linhas de cada tabela saem na saída padrão, com o resumo do relatório e o\n"
+    "caminho da sua pasta.\n"
+    "\n"
+    "Relatório de cada conversão: resumo.txt e planilhas (valores separados por\n"
+    "\";\", UTF-8) com as linhas da origem não gravadas e o motivo, o código de\n"
+    "cada linha no destino, os CPF, CNPJ, CEP, UF e e-mails com problema (nada é\n"
+    "alterado por causa deles), os valores ajustados ao destino, os cadastros de\n"
+    "apoio criados (cidades, grupos, unidades) e os avisos. Antes de esvaziar\n"
+    "qualquer tabela, a conversão recusa começar se dois registros da origem\n"
+    "ficariam com o mesmo código no destino, e lista todos eles.\n"
     "\n"
     "Código de saída:\n"
     "  0  conversão concluída com sucesso;\n"
@@ -117,9 +141,12 @@ struct Arguments {
     QString Source;
     QString Dest;
     QString Tables;
+    QString Report;
     bool SourceGiven = false;
     bool DestGiven = false;
     bool TablesGiven = false;
+    bool ReportGiven = false;
+    bool Simulate = false;
     bool Help = false;
     bool SetPassword = false;
 };
@@ -163,6 +190,11 @@ bool Parse(const QStringList& args, Arguments& out)
         } else if (a == QLatin1String("--tables")) {
             if (!take(out.Tables, out.TablesGiven))
                 return false;
+        } else if (a == QLatin1String("--relatorio")) {
+            if (!take(out.Report, out.ReportGiven))
+                return false;
+        } else if (a == QLatin1String("--simular") && !hasValue) {
+            out.Simulate = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {
             out.SetPassword = true;
         } else {
@@ -341,6 +373,18 @@ int Convert(const Arguments& args)
         return kBadArguments;
     }
 
+    // A dry run converts a copy, made before anything attaches the destination.
+    std::optional<TDryRunCopy> simulacao;
+    if (args.Simulate) {
+        try {
+            simulacao.emplace(args.Dest);
+        } catch (const std::exception& e) {
+            Error(ExceptionMessage(e));
+            return kBadArguments;
+        }
+    }
+    const QString destino = simulacao ? simulacao->Path() : args.Dest;
+
     TIBDatabase ibdOrigem;
     TIBTransaction ibtTransacaoOrigem(&ibdOrigem);
     TIBDatabase ibdVantoro;
@@ -361,7 +405,7 @@ int Convert(const Arguments& args)
                   .arg(args.Source, ExceptionMessage(e)));
         return kBadArguments;
     }
-    ibdVantoro.SetDatabaseName(args.Dest);
+    ibdVantoro.SetDatabaseName(destino);
     try {
         ibdVantoro.Open();
     } catch (const std::exception& e) {
@@ -382,9 +426,19 @@ int Convert(const Arguments& args)
         params.Add(t + QStringLiteral("=S"));
 
     TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
+    std::optional<TRunReport> relatorio;
+    try {
+        relatorio.emplace(TRunReport::ChooseFolder(args.Dest, args.Report, QDateTime::currentDateTime()),
+                          TRunReport::TInfo{args.Source, args.Dest, args.Simulate, TRunReport::TablesOf(params)},
+                          ui.Journal());
+    } catch (const std::exception& e) {
+        Error(QStringLiteral("o relatório da conversão não pôde ser criado: ") + ExceptionMessage(e));
+        return kBadArguments;
+    }
     TClassesConversaoController controller;
     const bool ok =
         controller.FEfetuaConversao(params, ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, ui);
+    relatorio->Finish();
 
     // What each table holds now, asked of the databases themselves.
     const TRunJournal& journal = ui.Journal();
@@ -405,7 +459,10 @@ int Convert(const Arguments& args)
                         .arg(counts.Skipped == 1 ? QStringLiteral("gravada") : QStringLiteral("gravadas"));
         for (const TDestinationTable& dest : d.Requirements.DestinationTables) {
             try {
-                line += QStringLiteral("; %1 tem agora %2 linhas").arg(dest.Name).arg(CountRows(ibdVantoro, dest.Name));
+                line += (args.Simulate ? QStringLiteral("; %1 teria %2 linhas")
+                                       : QStringLiteral("; %1 tem agora %2 linhas"))
+                            .arg(dest.Name)
+                            .arg(CountRows(ibdVantoro, dest.Name));
             } catch (const std::exception&) {
             }
         }
@@ -425,6 +482,7 @@ int Convert(const Arguments& args)
                                    columns.join(QStringLiteral(", "))));
         }
     }
+    Print(stdout, relatorio->TerminalLines().join(u'\n') + u'\n');
     return ok ? kSuccess : kRunFailed;
 }
 
@@ -441,7 +499,7 @@ int RunCommandLine(int argc, char* argv[])
         return kSuccess;
     }
     if (args.SetPassword) {
-        if (args.SourceGiven || args.DestGiven || args.TablesGiven) {
+        if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate) {
             Error(QStringLiteral("--set-password não se combina com as outras opções."));
             return kBadArguments;
         }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -14,10 +15,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/PasswordSetting.h"
+#include "shell/RunReport.h"
 #include "shell/WindowPictures.h"
 
 TFPrincipal* FPrincipal = nullptr;
@@ -348,8 +351,29 @@ void TFPrincipal::btnConverterClick(QObject*)
         pIniciaListaParametros(MParams);
         pCarregaParametros(MParams);
         FEmConversao = true;
+        // The run's report goes next to the destination; one that cannot be
+        // written stops no run, and the label says so afterwards.
+        std::optional<TRunReport> relatorio;
+        QString ondeRelatorio;
+        try {
+            relatorio.emplace(
+                TRunReport::ChooseFolder(ibdVantoro.DatabaseName(), QString(), QDateTime::currentDateTime()),
+                TRunReport::TInfo{ibdOrigem.DatabaseName(), ibdVantoro.DatabaseName(), false,
+                                  TRunReport::TablesOf(MParams)},
+                Journal());
+        } catch (const std::exception& e) {
+            ondeRelatorio = QStringLiteral("O relatório da conversão não pôde ser gravado: ") + ExceptionMessage(e);
+        }
         TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibtTransacaoOrigem, ibdVantoro,
                                                        ibtTransacaoVantoro, *this);
+        if (relatorio) {
+            relatorio->Finish();
+            ondeRelatorio = QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(relatorio->Folder());
+            if (!relatorio->Error().isEmpty())
+                ondeRelatorio += QStringLiteral(" (incompleto: ") + relatorio->Error() + u')';
+        }
+        // After the run's own message box has closed.
+        SetLabelCaption(ondeRelatorio);
     } catch (...) {
         PTerminaConversao();
         throw;

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -407,8 +408,16 @@ TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)
     EXPECT_EQ(caixas[0].Text, kSucesso);
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 3);
     EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
-    // the driver's closing values are on the screen, not the last row's
-    EXPECT_TRUE(janela->lblInfo->text().isEmpty());
+    // not the last row's caption: once the box has closed, where the run's report is
+    EXPECT_TRUE(rotulosNasCaixas[0].isEmpty());
+    const QString prefixo = QStringLiteral("Relatório da conversão: ");
+    ASSERT_TRUE(janela->lblInfo->text().startsWith(prefixo)) << janela->lblInfo->text().toStdString();
+    const QString pasta = janela->lblInfo->text().mid(prefixo.size());
+    EXPECT_EQ(QFileInfo(pasta).absolutePath(), QFileInfo(dbs.DestPath).absolutePath());
+    QFile resumo(pasta + QStringLiteral("/resumo.txt"));
+    ASSERT_TRUE(resumo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(resumo.readAll())
+                    .contains(QStringLiteral("GRUPO_PRODUTOS: 3 lidas = 3 gravadas + 0 não gravadas")));
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
 
@@ -428,7 +437,7 @@ TEST_F(JanelaTest, DuringARunTheScreenIsRepaintedAtMostOncePerInterval)
     EXPECT_EQ(naTela, std::vector<QString>(3, QStringLiteral("antes")));
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Text, kSucesso);
-    EXPECT_TRUE(janela->lblInfo->text().isEmpty());
+    EXPECT_TRUE(janela->lblInfo->text().startsWith(QStringLiteral("Relatório da conversão: ")));
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
 

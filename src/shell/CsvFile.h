@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// One table of the run's report, written as a Brazilian spreadsheet opens it
+// with a double click: ";" between values, UTF-8 with a byte-order mark, CRLF
+// line ends, a value between quotes (its quotes doubled) when it holds ";", a
+// quote or a line break. Rows go to the disk as they come; writing never
+// throws: the first failure is kept for the end of the run.
+class TCsvFile {
+public:
+    // Creates the file with its header row; throws Exception with the reason when it cannot.
+    TCsvFile(const QString& path, const QStringList& header);
+
+    void Row(const QStringList& values);
+    // Data rows written so far (the header not counted).
+    int Rows() const { return FRows; }
+    // Writes what is buffered and closes; false when some row was lost.
+    bool Close();
+    const QString& Error() const { return FError; }
+    QString FileName() const { return FFile.fileName(); }
+
+    // One row as it goes into the file, line end included. A value that
+    // starts like a formula (=, +, -, @, a tab or a carriage return) gets an
+    // apostrophe in front, so that no spreadsheet runs text from the source
+    // database as a formula.
+    static QString Line(const QStringList& values);
+
+private:
+    void Write(const QByteArray& bytes);
+
+    QFile FFile;
+    int FRows = 0;
+    QString FError;
+};

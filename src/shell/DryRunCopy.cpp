@@ -1,0 +1,88 @@
+#include "shell/DryRunCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "db/DatabaseCopy.h"
+#include "db/DatabaseError.h"
+#include "db/IBDatabase.h"
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+const QString kEmUso = QStringLiteral(
+    "O banco de dados de destino \"%1\" está aberto em outro programa (o Vantoro ou um servidor Firebird). Uma cópia "
+    "feita agora poderia estar pela metade: feche o programa e simule de novo.");
+
+}  // namespace
+
+TDryRunCopy::TDryRunCopy(const QString& destination)
+    : FDir(QDir::temp().filePath(QStringLiteral("conversor-simulacao-XXXXXX")))
+{
+    if (IsRemoteDatabaseName(destination))
+        throw Exception(QStringLiteral("O banco de dados de destino \"%1\" está num servidor: a simulação precisa de "
+                                       "um arquivo deste computador, que ela copia.")
+                            .arg(destination));
+    const QFileInfo info(destination);
+    if (!info.isFile())
+        throw Exception(QStringLiteral("O arquivo de destino \"%1\" não existe.").arg(destination));
+    if (!FDir.isValid())
+        throw Exception(QStringLiteral("A pasta temporária da simulação não pôde ser criada em \"%1\": %2")
+                            .arg(QDir::tempPath(), FDir.errorString()));
+    FPath = QDir(FDir.path()).filePath(info.fileName());
+    const qint64 free = FreeBytesFor(FPath);
+    if (free >= 0 && free < info.size())
+        throw Exception(QStringLiteral("Não há espaço para a cópia da simulação: são necessários %1 MB em \"%2\" e "
+                                       "há %3 MB livres (a variável TMPDIR escolhe outra pasta).")
+                            .arg(Megabytes(info.size()), QDir::toNativeSeparators(FDir.path()), Megabytes(free)));
+
+    QFile in(destination);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Exception(kEmUso.arg(destination) + QStringLiteral("\n(") + in.errorString() + u')');
+#ifndef _WIN32
+    // The Firebird engine locks the database file (flock) while it has it
+    // open: exclusively in its usual mode, shared in the classic one. Taking
+    // the lock exclusively fails in either case, and holding it keeps any
+    // engine from opening the file while it is copied. Where the file system
+    // has no such locks, the copy goes on unchecked.
+    const int fd = in.handle();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        throw Exception(kEmUso.arg(destination));
+#endif
+    QFile out(FPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Exception(
+            QStringLiteral("A cópia da simulação não pôde ser criada em \"%1\": %2").arg(FPath, out.errorString()));
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            throw Exception(
+                QStringLiteral("O destino \"%1\" não pôde ser lido: %2").arg(destination, in.errorString()));
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n)
+            throw Exception(QStringLiteral("A cópia da simulação não pôde ser gravada em \"%1\": %2")
+                                .arg(FPath, out.errorString()));
+    }
+    if (!out.flush())
+        throw Exception(
+            QStringLiteral("A cópia da simulação não pôde ser gravada em \"%1\": %2").arg(FPath, out.errorString()));
+#ifndef _WIN32
+    ::flock(fd, LOCK_UN);
+#endif
+}
+
+TDryRunCopy::~TDryRunCopy() = default;  // the temporary folder goes with the copy in it

@@ -1,0 +1,292 @@
+#include "shell/RunReport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "db/DatabaseError.h"
+#include "db/IBDatabase.h"
+#include "shell/ClassesConversaoController.h"
+#include "shell/CsvFile.h"
+
+const char* const TRunReport::kSummaryFile = "resumo.txt";
+
+namespace {
+
+const QString kSkipped = QStringLiteral("linhas-nao-gravadas.csv");
+const QString kCodes = QStringLiteral("mapa-de-codigos.csv");
+const QString kFindings = QStringLiteral("documentos.csv");
+const QString kFitted = QStringLiteral("valores-ajustados.csv");
+const QString kCreated = QStringLiteral("cadastros-criados.csv");
+const QString kWarnings = QStringLiteral("avisos.csv");
+const QString kCollisions = QStringLiteral("colisoes.csv");
+
+QString Time(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString Number(int n)
+{
+    return QString::number(n);
+}
+
+QString Plural(int n, const char* one, const char* many)
+{
+    return Number(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
+}
+
+}  // namespace
+
+QStringList TRunReport::TablesOf(const TStringList& MParams)
+{
+    QStringList names;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+        if (MParams.Values(d.Param) == QLatin1String("S"))
+            names << d.Name;
+    return names;
+}
+
+bool TRunReport::ServerDestination(const QString& destination)
+{
+    return IsRemoteDatabaseName(destination);
+}
+
+QString TRunReport::ChooseFolder(const QString& destination, const QString& folder, const QDateTime& when)
+{
+    if (!folder.trimmed().isEmpty())
+        return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    QString name;
+    QDir where = QDir::current();
+    if (ServerDestination(destination)) {
+        name = destination.section(u':', -1).section(u'/', -1).section(u'\\', -1);
+    } else {
+        const QFileInfo file(destination);
+        name = file.fileName();
+        where = file.absoluteDir();
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("conversao");
+    const QString base =
+        where.absoluteFilePath(name + QStringLiteral(".relatorio-") + when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString chosen = base;
+    for (int n = 2; QFileInfo::exists(chosen); ++n)
+        chosen = base + u'-' + Number(n);
+    return chosen;
+}
+
+TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
+    : FFolder(folder), FInfo(std::move(info)), FJournal(journal), FStart(QDateTime::currentDateTime())
+{
+    for (QString* path : {&FInfo.Source, &FInfo.Destination})
+        if (!path->isEmpty() && !ServerDestination(*path))
+            *path = QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath());
+    if (!QDir().mkpath(FFolder))
+        throw Exception(QStringLiteral("a pasta do relatório \"%1\" não pôde ser criada.").arg(FFolder));
+    const QDir dir(FFolder);
+    const QString origem = QStringLiteral("Tabela de origem");
+    const QString registro = QStringLiteral("Registro");
+    const QString codigoOrigem = QStringLiteral("Código na origem");
+    FSkipped = std::make_unique<TCsvFile>(dir.filePath(kSkipped),
+                                          QStringList{origem, registro, codigoOrigem, QStringLiteral("Motivo")});
+    FCodes = std::make_unique<TCsvFile>(dir.filePath(kCodes),
+                                        QStringList{origem, registro, codigoOrigem, QStringLiteral("Tabela de destino"),
+                                                    QStringLiteral("Código no destino")});
+    FFindings = std::make_unique<TCsvFile>(
+        dir.filePath(kFindings), QStringList{origem, registro, codigoOrigem, QStringLiteral("Tabela de destino"),
+                                             QStringLiteral("Código no destino"), QStringLiteral("Coluna de origem"),
+                                             QStringLiteral("Valor gravado"), QStringLiteral("Problema")});
+    FFitted = std::make_unique<TCsvFile>(dir.filePath(kFitted),
+                                         QStringList{origem, registro, codigoOrigem, QStringLiteral("Coluna de origem"),
+                                                     QStringLiteral("Valor lido"), QStringLiteral("Valor ajustado")});
+    FCreated = std::make_unique<TCsvFile>(
+        dir.filePath(kCreated), QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código criado"),
+                                            QStringLiteral("Descrição"), origem, registro, codigoOrigem});
+    FWarnings = std::make_unique<TCsvFile>(
+        dir.filePath(kWarnings),
+        QStringList{origem, registro, codigoOrigem, QStringLiteral("Tabela de destino"), QStringLiteral("Aviso")});
+    FCollisions = std::make_unique<TCsvFile>(
+        dir.filePath(kCollisions), QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código no destino"),
+                                               origem, registro, codigoOrigem});
+    FJournal.SetSink([this](const TRunJournal::TEvent& e) { Record(e); });
+}
+
+TRunReport::~TRunReport()
+{
+    if (!FFinished)
+        Finish();
+}
+
+void TRunReport::Record(const TRunJournal::TEvent& e)
+{
+    const QString row = e.Row > 0 ? Number(e.Row) : QString();
+    switch (e.Kind) {
+    case TRunJournal::TEventKind::Skipped: FSkipped->Row({e.Table, row, e.Key, e.Reason}); break;
+    case TRunJournal::TEventKind::CodeMapped:
+        FCodes->Row({e.Table, row, e.Key, e.DestinationTable, e.Code});
+        if (FMappedTo.find(e.Table) == FMappedTo.end())
+            FMappedTo.emplace(e.Table, e.DestinationTable);
+        break;
+    case TRunJournal::TEventKind::Finding:
+        FFindings->Row({e.Table, row, e.Key, e.DestinationTable, e.Code, e.Column, e.Before, e.Reason});
+        break;
+    case TRunJournal::TEventKind::Fitted: FFitted->Row({e.Table, row, e.Key, e.Column, e.Before, e.After}); break;
+    case TRunJournal::TEventKind::ReferenceCreated:
+        FCreated->Row({e.DestinationTable, e.Code, e.Description, e.Table, row, e.Key});
+        break;
+    case TRunJournal::TEventKind::Warning: FWarnings->Row({e.Table, row, e.Key, e.DestinationTable, e.Reason}); break;
+    case TRunJournal::TEventKind::KeyCollision:
+        FCollisions->Row({e.DestinationTable, e.Code, e.Table, row, e.Key});
+        break;
+    }
+}
+
+bool TRunReport::Finish()
+{
+    if (FFinished)
+        return FError.isEmpty();
+    FFinished = true;
+    FJournal.SetSink(nullptr);
+    FEnd = QDateTime::currentDateTime();
+    for (TCsvFile* f : {FSkipped.get(), FCodes.get(), FFindings.get(), FFitted.get(), FCreated.get(), FWarnings.get(),
+                        FCollisions.get()})
+        if (!f->Close() && FError.isEmpty())
+            FError = f->Error();
+
+    QSaveFile resumo(QDir(FFolder).filePath(QString::fromLatin1(kSummaryFile)));
+    QString text = Summary();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    if (!resumo.open(QIODevice::WriteOnly) || resumo.write(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8()) < 0 ||
+        !resumo.commit()) {
+        if (FError.isEmpty())
+            FError = QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2")
+                         .arg(resumo.fileName(), resumo.errorString());
+    }
+    return FError.isEmpty();
+}
+
+QString TRunReport::Summary() const
+{
+    QStringList l;
+    l << QStringLiteral("Relatório da conversão - Conversor Lavrantino") << QString();
+    l << QStringLiteral("Início: ") + Time(FStart);
+    if (FEnd.isValid())
+        l << QStringLiteral("Fim: ") + Time(FEnd);
+    l << QStringLiteral("Origem: ") + FInfo.Source;
+    l << QStringLiteral("Destino: ") + FInfo.Destination;
+    if (ServerDestination(FInfo.Destination))
+        l << QStringLiteral("O destino está num servidor: este relatório foi gravado em \"%1\".").arg(FFolder);
+    if (FInfo.Simulation)
+        l << QStringLiteral(
+            "Simulação: a conversão foi feita numa cópia temporária do destino, apagada ao fim; o "
+            "destino não foi alterado.");
+    l << QStringLiteral("Tabelas: ") + FInfo.Tables.join(QStringLiteral(", "));
+    if (!FJournal.Ended()) {
+        l << QStringLiteral("Resultado: a conversão não chegou ao fim.");
+    } else {
+        l << QStringLiteral("Resultado: ") + FJournal.Outcome();
+        if (!FJournal.Succeeded())
+            l << (FInfo.Simulation
+                      ? QStringLiteral("Na simulação, como numa conversão de verdade, o que foi gravado depois do "
+                                       "último ponto confirmado foi desfeito. As contagens abaixo são do que a "
+                                       "conversão fez até parar.")
+                      : QStringLiteral("O destino voltou ao último ponto confirmado: o que foi gravado depois dele "
+                                       "foi desfeito, e as tabelas já esvaziadas continuam vazias. As contagens "
+                                       "abaixo são do que a conversão fez até parar."));
+    }
+    l << QString();
+
+    const std::vector<QString>& tables = FJournal.Tables();
+    if (tables.empty()) {
+        l << QStringLiteral("Nenhuma linha da origem foi convertida.");
+    } else {
+        l << QStringLiteral("Linhas de cada tabela da origem (lidas = gravadas + não gravadas):");
+        for (const QString& t : tables) {
+            const TRunJournal::TTableCounts c = FJournal.Counts(t);
+            QString line = QStringLiteral("  %1: %2 = %3 + %4")
+                               .arg(t, Plural(c.Read, "lida", "lidas"), Plural(c.Written, "gravada", "gravadas"),
+                                    Plural(c.Skipped, "não gravada", "não gravadas"));
+            if (c.Failed > 0)
+                line += QStringLiteral(" + %1 com erro").arg(c.Failed);
+            l << line;
+        }
+        l << QString() << QStringLiteral("Códigos no destino (%1):").arg(kCodes);
+        for (const QString& t : tables) {
+            const TRunJournal::TTableCounts c = FJournal.Counts(t);
+            const auto to = FMappedTo.find(t);
+            l << QStringLiteral(
+                     "  %1 -> %2: %3 iguais aos da origem, %4 só com zeros à esquerda, %5 cortados ou "
+                     "limpos")
+                     .arg(t, to == FMappedTo.end() ? QStringLiteral("?") : to->second, Number(c.Unchanged),
+                          Number(c.Padded), Number(c.Changed));
+        }
+    }
+    l << QString();
+
+    l << QStringLiteral("Documentos a conferir no sistema novo (%1): %2").arg(kFindings).arg(FJournal.FindingTotal());
+    for (const QString& t : tables)
+        for (const auto& [column, n] : FJournal.FindingColumns(t))
+            l << QStringLiteral("  %1.%2: %3").arg(t, column).arg(n);
+    l << QStringLiteral("Valores ajustados ao conjunto de caracteres do destino (%1): %2")
+             .arg(kFitted)
+             .arg(FJournal.FittedTotal());
+    for (const QString& t : tables)
+        for (const auto& [column, n] : FJournal.FittedColumns(t))
+            l << QStringLiteral("  %1.%2: %3").arg(t, column).arg(n);
+    int created = 0;
+    for (const auto& [table, n] : FJournal.CreatedReferences())
+        created += n;
+    l << QStringLiteral("Cadastros de apoio criados (%1): %2").arg(kCreated).arg(created);
+    for (const auto& [table, n] : FJournal.CreatedReferences())
+        l << QStringLiteral("  %1: %2").arg(table).arg(n);
+    l << QStringLiteral("Avisos das buscas (%1): %2").arg(kWarnings).arg(FJournal.WarningTotal());
+    l << QStringLiteral("Registros que ficariam com o mesmo código no destino (%1): %2")
+             .arg(kCollisions)
+             .arg(FJournal.CollisionTotal());
+    l << QString();
+
+    l << QStringLiteral("Arquivos desta pasta (planilhas: valores separados por \";\", texto UTF-8):");
+    l << QStringLiteral("  %1: cada linha da origem que não foi gravada, com o motivo").arg(kSkipped);
+    l << QStringLiteral("  %1: o código que cada linha gravada recebeu no destino").arg(kCodes);
+    l << QStringLiteral("  %1: CPF, CNPJ, CEP, UF e e-mail com problema, gravados como estavam").arg(kFindings);
+    l << QStringLiteral("  %1: textos com caracteres que o destino não guarda, antes e depois").arg(kFitted);
+    l << QStringLiteral("  %1: cidades, grupos, unidades, ... criados pela conversão, com o código novo").arg(kCreated);
+    l << QStringLiteral("  %1: os avisos que as buscas de cadastros mostraram").arg(kWarnings);
+    l << QStringLiteral("  %1: registros da origem que ficariam com o mesmo código no destino").arg(kCollisions);
+    if (!FError.isEmpty())
+        l << QString() << QStringLiteral("Atenção: o relatório está incompleto, porque ") + FError;
+    return l.join(u'\n') + u'\n';
+}
+
+QStringList TRunReport::TerminalLines() const
+{
+    QStringList l;
+    if (FInfo.Simulation)
+        l << QStringLiteral(
+            "Simulação: a conversão foi feita numa cópia temporária do destino; o destino não foi "
+            "alterado.");
+    QStringList columns;
+    for (const QString& t : FJournal.Tables())
+        for (const auto& [column, n] : FJournal.FindingColumns(t))
+            columns << QStringLiteral("%1.%2 %3").arg(t, column).arg(n);
+    l << QStringLiteral("Documentos a conferir no sistema novo: %1%2")
+             .arg(FJournal.FindingTotal())
+             .arg(columns.isEmpty() ? QString() : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + u')');
+    QStringList created;
+    for (const auto& [table, n] : FJournal.CreatedReferences())
+        created << QStringLiteral("%1 %2").arg(table).arg(n);
+    if (!created.isEmpty())
+        l << QStringLiteral("Cadastros de apoio criados: ") + created.join(QStringLiteral(", "));
+    int changed = 0;
+    for (const QString& t : FJournal.Tables())
+        changed += FJournal.Counts(t).Changed;
+    l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(changed);
+    if (FJournal.WarningTotal() > 0)
+        l << QStringLiteral("Avisos das buscas: %1").arg(FJournal.WarningTotal());
+    if (ServerDestination(FInfo.Destination))
+        l << QStringLiteral("O destino está num servidor: o relatório foi gravado na pasta indicada abaixo.");
+    if (!FError.isEmpty())
+        l << QStringLiteral("Atenção: o relatório está incompleto, porque ") + FError;
+    l << QStringLiteral("Relatório da conversão: ") + FFolder;
+    return l;
+}
