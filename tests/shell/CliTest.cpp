@@ -1,5 +1,6 @@
 // The command line end to end, the terminal screen, the password setting and
 // the sample data the command line is tried on.
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -61,6 +62,23 @@ void Exec(const QString& path, const QString& sql)
     TestDatabases::Exec(db, sql);
 }
 
+QByteArray Sha256(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// The report folders beside a destination.
+QStringList ReportsBeside(const QString& dest)
+{
+    const QFileInfo d(dest);
+    return d.absoluteDir().entryList({d.fileName() + QStringLiteral(".relatorio-*")}, QDir::Dirs);
+}
+
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,6 +118,12 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Registro %1 de %1 (100%)\n").arg(groups))) << qPrintable(r.Err);
     EXPECT_FALSE(r.Err.contains(u'\r'));
     EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
+    // the report beside the destination, its folder named last
+    const QStringList reports = ReportsBeside(dest);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(r.Out.endsWith(QStringLiteral("Relatório da conversão: ") + dir.filePath(reports[0]) + u'\n'))
+        << qPrintable(r.Out);
+    EXPECT_TRUE(QFile::exists(dir.filePath(reports[0]) + QStringLiteral("/resumo.txt")));
 
     // the parameter list's name works too
     const Result again = Convert(QStringLiteral("gruposprodutos"));
@@ -121,6 +145,70 @@ TEST_F(CommandLine, ARunThatFailsExitsWithOne)
     EXPECT_TRUE(r.Err.contains(QStringLiteral("GRUPROD.CODGRUPO \"007\""))) << qPrintable(r.Err);
     EXPECT_FALSE(r.Out.contains(QStringLiteral("sucesso")));
     EXPECT_TRUE(r.Out.contains(QStringLiteral("GRUPROD tem agora 1 linhas"))) << qPrintable(r.Out);
+}
+
+// A dry run converts a copy: the destination's bytes stay as they were, and
+// the report is the one the real run then writes (but for times and the
+// notice that it was a simulation).
+TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
+{
+    const QByteArray before = Sha256(dest);
+    ASSERT_FALSE(before.isEmpty());
+    const QString simulado = dir.filePath(QStringLiteral("simulado"));
+    const Result dry = RunConversor(Args(source, dest, QStringLiteral("all"))
+                                        << QStringLiteral("--simular") << QStringLiteral("--relatorio") << simulado,
+                                    dir.path());
+    EXPECT_EQ(dry.ExitCode, 0) << qPrintable(dry.Err);
+    EXPECT_TRUE(
+        dry.Out.contains(QStringLiteral("Simulação: a conversão foi feita numa cópia temporária do destino; o "
+                                        "destino não foi alterado.")))
+        << qPrintable(dry.Out);
+    EXPECT_TRUE(dry.Out.contains(QStringLiteral("; PRODUTO teria ")) && !dry.Out.contains(QStringLiteral("tem agora")))
+        << qPrintable(dry.Out);
+    EXPECT_EQ(Sha256(dest), before);
+    EXPECT_TRUE(ReportsBeside(dest).isEmpty());  // the folder given was used
+
+    const QString real = dir.filePath(QStringLiteral("real"));
+    const Result run =
+        RunConversor(Args(source, dest, QStringLiteral("all")) << QStringLiteral("--relatorio") << real, dir.path());
+    EXPECT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    EXPECT_NE(Sha256(dest), before);
+
+    const QStringList files = QDir(simulado).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QDir(real).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(files.size(), 8);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QFile a(simulado + u'/' + file), b(real + u'/' + file);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QStringList linesA = QString::fromUtf8(a.readAll()).split(QStringLiteral("\r\n"));
+        QStringList linesB = QString::fromUtf8(b.readAll()).split(QStringLiteral("\r\n"));
+        if (file == QLatin1String("resumo.txt")) {
+            for (QStringList* lines : {&linesA, &linesB})
+                lines->removeIf([](const QString& l) {
+                    return l.startsWith(QStringLiteral("Início: ")) || l.startsWith(QStringLiteral("Fim: ")) ||
+                           l.startsWith(QStringLiteral("Simulação: "));
+                });
+        }
+        EXPECT_EQ(linesA, linesB);
+        EXPECT_GT(linesA.size(), 1);
+    }
+}
+
+// A destination held open by another program cannot be copied safely.
+TEST_F(CommandLine, ADryRunRefusesADestinationOpenElsewhere)
+{
+    TIBDatabase aberto;
+    aberto.SetDatabaseName(dest);
+    aberto.Params() << QStringLiteral("password=") + kTestPassword;
+    aberto.Open();
+    const Result r =
+        RunConversor(Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--simular"), dir.path());
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("está aberto em outro programa"))) << qPrintable(r.Err);
+    EXPECT_TRUE(r.Out.isEmpty()) << qPrintable(r.Out);
+    EXPECT_TRUE(ReportsBeside(dest).isEmpty());
+    aberto.Close();
 }
 
 // Bad arguments and unusable files stop before the destination is touched.
@@ -150,6 +238,14 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
         {"same file twice", Args(dest, dest, QStringLiteral("grupos")), QStringLiteral("o mesmo arquivo")},
         {"unknown option", {QStringLiteral("--origem"), source}, QStringLiteral("argumento desconhecido \"--origem\"")},
         {"option without value", {QStringLiteral("--source")}, QStringLiteral("falta o valor da opção --source")},
+        {"dry run of a server's database",
+         Args(source, QStringLiteral("servidor:/dados/VANTORO.FB"), QStringLiteral("grupos"))
+             << QStringLiteral("--simular"),
+         QStringLiteral("está num servidor: a simulação precisa de um arquivo deste computador")},
+        {"report folder that cannot be made",
+         Args(source, dest, QStringLiteral("grupos"))
+             << QStringLiteral("--relatorio") << text.fileName() + QStringLiteral("/x"),
+         QStringLiteral("o relatório da conversão não pôde ser criado")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +262,8 @@ TEST(CommandLineHelp, ExplainsEveryOption)
     QTemporaryDir home;
     const Result r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
-    for (const char* option :
-         {"--source", "--dest", "--tables", "all", "--set-password", "ISC_PASSWORD", "Código de saída"})
+    for (const char* option : {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password",
+                               "ISC_PASSWORD", "Código de saída"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
 }

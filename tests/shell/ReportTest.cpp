@@ -1,0 +1,404 @@
+// The run's report: its files as a spreadsheet reads them, its figures on
+// the sample, and the refusal of colliding keys through the program's run.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "shell/ClassesConversaoController.h"
+#include "shell/CsvFile.h"
+#include "shell/KeyCollisions.h"
+#include "shell/RunReport.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
+#include "tools/SampleData.h"
+
+namespace {
+
+const QString kErro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rows of one report file as a spreadsheet reads them (header first).
+QList<QStringList> ReadCsv(const QString& path)
+{
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << qPrintable(path);
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    QList<QStringList> rows;
+    QStringList row;
+    QString value;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"')
+                value += text.at(++i);
+            else if (c == u'"')
+                quoted = false;
+            else
+                value += c;
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            row << value;
+            value.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            row << value;
+            value.clear();
+            rows << row;
+            row.clear();
+            ++i;
+        } else {
+            EXPECT_NE(c, u'\n') << "a bare line feed in " << qPrintable(path);
+            value += c;
+        }
+    }
+    EXPECT_TRUE(row.isEmpty() && value.isEmpty()) << "last line without CRLF in " << qPrintable(path);
+    return rows;
+}
+
+// Data rows per value of the first column (the source table).
+std::map<QString, int> RowsPerTable(const QList<QStringList>& rows, int column = 0)
+{
+    std::map<QString, int> counts;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        ++counts[rows[i].at(column)];
+    return counts;
+}
+
+void Login(TIBDatabase& db, const QString& path)
+{
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
+}
+
+TStringList Tick(std::initializer_list<const char*> params)
+{
+    TStringList l;
+    for (const char* p : params)
+        l.Add(QString::fromLatin1(p) + QStringLiteral("=S"));
+    return l;
+}
+
+}  // namespace
+
+TEST(ReportFiles, LinesAsASpreadsheetReadsThem)
+{
+    EXPECT_EQ(TCsvFile::Line({QStringLiteral("a"), QStringLiteral("b;c"), QStringLiteral("d\"e"), QString(),
+                              QStringLiteral("linha\r\nnova"), QStringLiteral("São João")}),
+              QStringLiteral("a;\"b;c\";\"d\"\"e\";;\"linha\r\nnova\";São João\r\n"));
+    // text that starts like a formula is never run by the spreadsheet
+    EXPECT_EQ(TCsvFile::Line({QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("+55"), QStringLiteral("-"),
+                              QStringLiteral("@SOMA(A1)"), QStringLiteral("a=b")}),
+              QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\";'+55;'-;'@SOMA(A1);a=b\r\n"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.csv"));
+    {
+        TCsvFile f(path, {QStringLiteral("Código"), QStringLiteral("Descrição")});
+        f.Row({QStringLiteral("007"), QStringLiteral("Açúcar; café")});
+        EXPECT_EQ(f.Rows(), 1);
+        EXPECT_TRUE(f.Close());
+    }
+    EXPECT_EQ(ReadAll(path),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("Código;Descrição\r\n007;\"Açúcar; café\"\r\n").toUtf8());
+    EXPECT_THROW(TCsvFile(dir.filePath(QStringLiteral("nao/existe/t.csv")), {}), Exception);
+}
+
+TEST(ReportFiles, FolderBesideTheDestinationOrWhereTheUserSays)
+{
+    QTemporaryDir dir;
+    const QDateTime when(QDate(2025, 1, 31), QTime(14, 25, 0));
+    const QString dest = dir.filePath(QStringLiteral("VANTORO.FB"));
+    const QString beside = dir.filePath(QStringLiteral("VANTORO.FB.relatorio-20250131-142500"));
+    EXPECT_EQ(TRunReport::ChooseFolder(dest, QString(), when), beside);
+    ASSERT_TRUE(QDir().mkpath(beside));
+    EXPECT_EQ(TRunReport::ChooseFolder(dest, QString(), when), beside + QStringLiteral("-2"));
+    EXPECT_EQ(TRunReport::ChooseFolder(dest, dir.filePath(QStringLiteral("meu")), when),
+              dir.filePath(QStringLiteral("meu")));
+    // a server's path has no folder here: the current one
+    EXPECT_EQ(TRunReport::ChooseFolder(QStringLiteral("servidor:/dados/VANTORO.FB"), QString(), when),
+              QDir::current().absoluteFilePath(QStringLiteral("VANTORO.FB.relatorio-20250131-142500")));
+}
+
+TEST(KeyCollisions, EveryGroupOnceInSourceOrder)
+{
+    TKeyCollisions c;
+    const std::vector<std::pair<QString, QString>> rows = {
+        {QStringLiteral("000002"), QStringLiteral("2")},    {QStringLiteral("123456"), QStringLiteral("1234567")},
+        {QStringLiteral("000003"), QStringLiteral("3")},    {QStringLiteral("123456 "), QStringLiteral("123456")},
+        {QStringLiteral("000002"), QStringLiteral("0002")}, {QStringLiteral("123456"), QStringLiteral("1234568")},
+        {QStringLiteral("000004"), QStringLiteral("4")},
+    };
+    for (const auto& [key, source] : rows)
+        c.Add(key);
+    ASSERT_TRUE(c.Suspects());
+    for (size_t i = 0; i < rows.size(); ++i)
+        c.AddRow(rows[i].first, int(i + 1), rows[i].second);
+    const auto groups = c.Groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].Key, QStringLiteral("000002"));
+    ASSERT_EQ(groups[0].Rows.size(), 2u);
+    EXPECT_EQ(groups[0].Rows[0].Row, 1);
+    EXPECT_EQ(groups[0].Rows[1].SourceKey, QStringLiteral("0002"));
+    EXPECT_EQ(groups[1].Key, QStringLiteral("123456"));
+    EXPECT_EQ(groups[1].Rows.size(), 3u);  // the trailing blank makes no other key
+
+    TKeyCollisions none;
+    for (const char* key : {"001", "002", "010", "100"})
+        none.Add(QString::fromLatin1(key));
+    EXPECT_FALSE(none.Suspects());
+}
+
+// The whole sample (nameless clients and suppliers among its rows) through
+// the program's run with its report: every figure reconciles with the files
+// and with the destination.
+TEST(RunReportSample, FiguresReconcileWithTheFilesAndTheDestination)
+{
+    QTemporaryDir dir;
+    SampleData::TSampleOptions options;
+    options.ForcedWrites = false;
+    options.Password = kTestPassword;
+    SampleData::CreateSample(dir.path(), options);
+    TIBDatabase origem;
+    TIBTransaction transacaoOrigem(&origem);
+    TIBDatabase vantoro;
+    TIBTransaction transacaoVantoro(&vantoro);
+    Login(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
+    Login(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
+    const int cidadesAntes = TestDatabases::Count(vantoro, QStringLiteral("CIDADES"));
+    const int unidadesAntes = TestDatabases::Count(vantoro, QStringLiteral("UNIDADES"));
+
+    RecordingUi ui;
+    const QString pasta = dir.filePath(QStringLiteral("relatorio"));
+    const TStringList params = Tick({"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS"});
+    TRunReport report(pasta, {origem.DatabaseName(), vantoro.DatabaseName(), false, TRunReport::TablesOf(params)},
+                      ui.Journal());
+    ASSERT_TRUE(
+        TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro, transacaoVantoro, ui));
+    ASSERT_TRUE(report.Finish()) << qPrintable(report.Error());
+
+    const TRunJournal& journal = ui.Journal();
+    const auto skipped = RowsPerTable(ReadCsv(pasta + QStringLiteral("/linhas-nao-gravadas.csv")));
+    const QList<QStringList> codes = ReadCsv(pasta + QStringLiteral("/mapa-de-codigos.csv"));
+    const auto mapped = RowsPerTable(codes);
+    const QString resumo = QString::fromUtf8(ReadAll(pasta + QStringLiteral("/resumo.txt")));
+    const struct {
+        const char* Source;
+        const char* Destination;
+        bool Nameless;
+    } tables[] = {{"CLIENTES", "CLIENTE", true},
+                  {"FORNECEDORES", "FORNECE", true},
+                  {"GRUPO_PRODUTOS", "GRUPROD", false},
+                  {"PRODUTOS", "PRODUTO", false}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.Source);
+        const QString source = QString::fromLatin1(t.Source);
+        const TRunJournal::TTableCounts c = journal.Counts(source);
+        EXPECT_EQ(c.Read, TestDatabases::Count(origem, source));
+        EXPECT_EQ(c.Read, c.Written + c.Skipped);
+        EXPECT_EQ(c.Skipped > 0, t.Nameless);
+        EXPECT_EQ(skipped.count(source) ? skipped.at(source) : 0, c.Skipped);
+        EXPECT_EQ(mapped.count(source) ? mapped.at(source) : 0, c.Written);
+        EXPECT_EQ(c.Unchanged + c.Padded + c.Changed, c.Written);
+        EXPECT_TRUE(resumo.contains(QStringLiteral("  %1: %2 lidas = %3 gravadas + %4 não gravad")
+                                        .arg(source)
+                                        .arg(c.Read)
+                                        .arg(c.Written)
+                                        .arg(c.Skipped)))
+            << qPrintable(resumo);
+        // each mapped code is a row of the destination, once
+        QStringList written;
+        for (const QStringList& row : codes)
+            if (row.at(0) == source)
+                written << row.at(4);
+        QStringList stored = TestDatabases::Column(
+            vantoro, QStringLiteral("SELECT %1 FROM %2")
+                         .arg(QLatin1String(t.Destination) == QLatin1String("GRUPROD")   ? QStringLiteral("CODGRUPO")
+                              : QLatin1String(t.Destination) == QLatin1String("PRODUTO") ? QStringLiteral("CODPROD")
+                              : QLatin1String(t.Destination) == QLatin1String("CLIENTE") ? QStringLiteral("CODCLIENTE")
+                                                                                         : QStringLiteral("CODFORNEC"),
+                              QLatin1String(t.Destination)));
+        written.sort();
+        stored.sort();
+        if (source == QLatin1String("GRUPO_PRODUTOS")) {
+            for (const QString& code : written)  // the products' lookups add groups of their own
+                EXPECT_TRUE(stored.contains(code)) << qPrintable(code);
+        } else {
+            EXPECT_EQ(written, stored);
+        }
+    }
+    // the summary and the files agree on the rest too
+    EXPECT_EQ(ReadCsv(pasta + QStringLiteral("/valores-ajustados.csv")).size() - 1, journal.FittedTotal());
+    EXPECT_EQ(ReadCsv(pasta + QStringLiteral("/documentos.csv")).size() - 1, journal.FindingTotal());
+    EXPECT_GT(journal.FindingTotal(), 0);
+    const auto created = RowsPerTable(ReadCsv(pasta + QStringLiteral("/cadastros-criados.csv")));
+    EXPECT_EQ(created.at(QStringLiteral("CIDADES")),
+              TestDatabases::Count(vantoro, QStringLiteral("CIDADES")) - cidadesAntes);
+    EXPECT_EQ(created.at(QStringLiteral("UNIDADES")),
+              TestDatabases::Count(vantoro, QStringLiteral("UNIDADES")) - unidadesAntes);
+    for (const auto& [table, n] : journal.CreatedReferences())
+        EXPECT_EQ(created.at(table), n) << qPrintable(table);
+    EXPECT_TRUE(resumo.contains(QStringLiteral("Resultado: Conversão concluída com sucesso!")));
+    EXPECT_EQ(ReadCsv(pasta + QStringLiteral("/colisoes.csv")).size(), 1);
+}
+
+// Findings and codes belong to written rows only; each finding names the
+// table, the row's key (in the source and in the destination) and the column.
+TEST(RunReportFindings, OnlyWrittenRowsWithTheirKeysAndColumns)
+{
+    TestDatabases dbs;
+    TestDatabases::Exec(dbs.Origem,
+                        QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, CNPJ_CPF, CEP, UF, E_MAIL1) VALUES "
+                                       "(1, 'Ana', '111.444.777-36', '30130-00', 'mg', 'ana@@x.com')"));
+    TestDatabases::Exec(dbs.Origem,
+                        QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, CNPJ_CPF, CEP, UF, E_MAIL1) VALUES "
+                                       "(2, '  ', '000', '1', 'XX', 'sem-arroba')"));  // no name: not written
+    TestDatabases::Exec(dbs.Origem,
+                        QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, CNPJ_CPF, CEP, UF, E_MAIL1, COBRANC_CEP, "
+                                       "COBRANC_UF) VALUES (3, 'Bia', '12.ABC.345/01DE-35', '30130000', 'MG', "
+                                       "'bia@x.com.br', '3013', 'ZZ')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME, CNPJ, UF) VALUES "
+                                                   "(9, 'Dist', '11.222.333/0001-82', 'SP')"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+
+    RecordingUi ui;
+    QTemporaryDir dir;
+    TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(
+        Tick({"CLIENTES", "FORNECEDORES"}), dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro, ui));
+    ASSERT_TRUE(report.Finish());
+    QStringList lines;
+    for (const QStringList& row : ReadCsv(dir.filePath(QStringLiteral("documentos.csv"))))
+        lines << row.join(u'|');
+    EXPECT_EQ(lines,
+              (QStringList{
+                  QStringLiteral("Tabela de origem|Registro|Código na origem|Tabela de destino|Código no destino|"
+                                 "Coluna de origem|Valor gravado|Problema"),
+                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|CNPJ_CPF|11144477736|CPF com dígitos verificadores "
+                                 "errados (deveriam ser 35)"),
+                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|CEP|3013000|CEP com 7 dígitos (deve ter 8)"),
+                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|E_MAIL1|ana@@x.com|e-mail com mais de um @"),
+                  QStringLiteral("CLIENTES|3|3|CLIENTE|00000003|COBRANC_CEP|3013|CEP com 4 dígitos (deve ter 8)"),
+                  QStringLiteral("CLIENTES|3|3|CLIENTE|00000003|COBRANC_UF|ZZ|UF que não é a sigla de uma das 27 "
+                                 "unidades da federação"),
+                  QStringLiteral("FORNECEDORES|1|9|FORNECE|000009|CNPJ|11222333000182|CNPJ com dígitos "
+                                 "verificadores errados (deveriam ser 81)"),
+              }));
+    // the client converter upper-cases the state: mg is stored MG, no finding
+    EXPECT_EQ(TestDatabases::Scalar(dbs.Vantoro, QStringLiteral("SELECT ESTADO FROM CLIENTE WHERE CODCLIENTE = "
+                                                                "'00000001'")),
+              QStringLiteral("MG"));
+}
+
+// Lookups tell the report what they created and what they warned about,
+// under the source row that asked.
+TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
+{
+    TestDatabases dbs;
+    for (const char* row : {"('P1', 'Um', 'CX')", "('P2', 'Dois', 'RUIM')", "('P3', 'Tres', 'CX')"})
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, UNIDADE) VALUES ") +
+                                            QString::fromLatin1(row));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE EXCEPTION E_UNIDADE 'unidade recusada'"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TRIGGER T_UNIDADE FOR UNIDADES BEFORE INSERT AS BEGIN IF "
+                                                    "(NEW.UNIDADE = 'RUIM') THEN EXCEPTION E_UNIDADE; END"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+
+    RecordingUi ui;
+    QTemporaryDir dir;
+    TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(Tick({"PRODUTOS"}), dbs.Origem, dbs.TransacaoOrigem,
+                                                               dbs.Vantoro, dbs.TransacaoVantoro, ui));
+    ASSERT_TRUE(report.Finish());
+    EXPECT_EQ(ui.MessagesOf(TMsgDlgType::mtWarning),
+              std::vector<QString>{QStringLiteral("Erro ao converter Unidade.")});
+
+    const QList<QStringList> created = ReadCsv(dir.filePath(QStringLiteral("cadastros-criados.csv")));
+    ASSERT_EQ(created.size(), 2);
+    EXPECT_EQ(created[1], (QStringList{QStringLiteral("UNIDADES"), QStringLiteral("CX"), QStringLiteral("CX"),
+                                       QStringLiteral("PRODUTOS"), QStringLiteral("1"), QStringLiteral("P1")}));
+    const QList<QStringList> warnings = ReadCsv(dir.filePath(QStringLiteral("avisos.csv")));
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(warnings[1].mid(0, 4), (QStringList{QStringLiteral("PRODUTOS"), QStringLiteral("2"), QStringLiteral("P2"),
+                                                  QStringLiteral("UNIDADES")}));
+    EXPECT_TRUE(warnings[1].at(4).startsWith(QStringLiteral("Erro ao converter Unidade. Motivo: ")));
+    EXPECT_TRUE(warnings[1].at(4).contains(QStringLiteral("unidade recusada"))) << qPrintable(warnings[1].at(4));
+    const QString resumo = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt"))));
+    EXPECT_TRUE(resumo.contains(QStringLiteral("Avisos das buscas (avisos.csv): 1"))) << qPrintable(resumo);
+    EXPECT_TRUE(resumo.contains(QStringLiteral("  UNIDADES: 1"))) << qPrintable(resumo);
+}
+
+// Codes are cut and padded on the way: source rows that would meet under one
+// destination key are found before anything is emptied, every group of them
+// is named, and the destination stays as it was.
+TEST(KeyCollisionRefusal, EveryCollidingGroupIsListedAndNothingChanges)
+{
+    TestDatabases dbs;
+    for (const char* code : {"7", "15", "1007", "20", "015", "2007"})
+        TestDatabases::Exec(
+            dbs.Origem,
+            QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('%1', 'Grupo %1')").arg(QLatin1String(code)));
+    for (const char* code : {"1234567", "ABC", "1234568", "99", "000ABC", "  99", "1234569X"})
+        TestDatabases::Exec(dbs.Origem,
+                            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO) VALUES ('%1', 'Produto')")
+                                .arg(QLatin1String(code)));
+    // suppliers 1234567 and 1234568 both become 123456, but the second has no
+    // name: the run would skip it, so it collides with nothing
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (1234567, 'Um')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (1234568, ' ')"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE (CODFORNEC) VALUES ('000001')"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+    auto snapshot = [&] {
+        QStringList s;
+        for (const char* table : {"GRUPROD", "FORNECE", "UNIDADES", "PRODUTO", "COMPPROD", "CLIENTE", "CIDADES"})
+            s << QString::fromLatin1(table) + u'=' +
+                     QString::number(TestDatabases::Count(dbs.Vantoro, QString::fromLatin1(table)));
+        s << TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO || DESCRICAO FROM GRUPROD"));
+        return s;
+    };
+    const QStringList before = snapshot();
+    dbs.Vantoro.Close();
+
+    RecordingUi ui;
+    QTemporaryDir dir;
+    TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(
+        Tick({"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS"}), dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+        dbs.TransacaoVantoro, ui));
+    ASSERT_TRUE(report.Finish());
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text,
+              kErro + QStringLiteral(
+                          "Registros diferentes da origem ficariam com o mesmo código no destino, que não aceita "
+                          "códigos repetidos: os códigos são cortados e completados com zeros na conversão. Nada foi "
+                          "alterado no destino. Corrija estes códigos na origem e converta de novo:\n"
+                          "GRUPROD.CODGRUPO \"007\" (tabela de origem GRUPO_PRODUTOS): registro 1 (CODIGO = 7), "
+                          "registro 3 (CODIGO = 1007), registro 6 (CODIGO = 2007)\n"
+                          "GRUPROD.CODGRUPO \"015\" (tabela de origem GRUPO_PRODUTOS): registro 2 (CODIGO = 15), "
+                          "registro 5 (CODIGO = 015)\n"
+                          "PRODUTO.CODPROD \"123456\" (tabela de origem PRODUTOS): registro 1 (CODIGO = 1234567), "
+                          "registro 3 (CODIGO = 1234568), registro 7 (CODIGO = 1234569X)\n"
+                          "PRODUTO.CODPROD \"000ABC\" (tabela de origem PRODUTOS): registro 2 (CODIGO = ABC), "
+                          "registro 5 (CODIGO = 000ABC)\n"
+                          "PRODUTO.CODPROD \"000099\" (tabela de origem PRODUTOS): registro 4 (CODIGO = 99), "
+                          "registro 6 (CODIGO =   99)"));
+    EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());
+    EXPECT_TRUE(ui.Journal().Tables().empty());  // no driver ran
+    EXPECT_EQ(snapshot(), before);
+    // the report keeps them in a spreadsheet too, and says why the run stopped
+    EXPECT_EQ(ReadCsv(dir.filePath(QStringLiteral("colisoes.csv"))).size(), 1 + 12);
+    const QString resumo = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt"))));
+    EXPECT_TRUE(resumo.contains(QStringLiteral("Resultado: ") + kErro + QStringLiteral("Registros diferentes")));
+    EXPECT_TRUE(resumo.contains(QStringLiteral("Nenhuma linha da origem foi convertida.")));
+}
