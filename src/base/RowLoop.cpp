@@ -84,7 +84,8 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 }
 
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
-                    TIBDatabase& destino, const std::function<std::optional<QString>(const TSourceRow&)>& chaveDestino,
+                    TIBDatabase& destino, ConversionUi& ui,
+                    const std::function<std::optional<QString>(const TSourceRow&)>& chaveDestino,
                     const TKeyVisitor& visita)
 {
     TIBQuery qryBusca(&origem);
@@ -94,6 +95,8 @@ void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString&
     TRunJournal semRelatorio;
     TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), semRelatorio);
     for (int n = 1; !qryBusca.Eof(); ++n) {
+        if (n % 1024 == 0)
+            ui.ProcessMessages();  // a large source takes a while: the window stays painted
         row.MoveTo(n);
         if (const auto key = chaveDestino(row))
             visita(row, *key);

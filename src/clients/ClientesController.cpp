@@ -52,7 +52,7 @@ TConversionDriver TClientesController::Descricao()
     d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
         TConverteCliente cliente(destino, ui);
         PercorreChaves(
-            origem, SqlBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), destino,
+            origem, SqlBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), destino, ui,
             [&](const TSourceRow& linha) -> std::optional<QString> {
                 cliente.SetNome(linha.Text(QStringLiteral("NOME")));
                 if (!Preenchido(cliente.Nome()))

@@ -29,7 +29,7 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
         TConverteGruposProd grupo(destino, ui);
         PercorreChaves(
-            origem, SqlBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), destino,
+            origem, SqlBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), destino, ui,
             [&](const TSourceRow& linha) -> std::optional<QString> {
                 grupo.SetCodigo(linha.Text(QStringLiteral("CODIGO")));
                 return grupo.Codigo();

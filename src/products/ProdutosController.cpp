@@ -67,7 +67,7 @@ TConversionDriver TProdutosController::Descricao()
     d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
         TConverteProduto produto(destino, ui);
         PercorreChaves(
-            origem, SqlBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), destino,
+            origem, SqlBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), destino, ui,
             [&](const TSourceRow& linha) -> std::optional<QString> {
                 produto.SetCodProd(linha.Text(QStringLiteral("CODIGO")));
                 return produto.CodProd();

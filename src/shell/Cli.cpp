@@ -95,7 +95,9 @@ const char kAjuda[] =
     "  0  conversão concluída com sucesso;\n"
     "  1  a conversão terminou com erro: o destino volta ao último ponto\n"
     "     confirmado (as tabelas já esvaziadas continuam vazias);\n"
-    "  2  argumentos inválidos, ou banco de dados que não pôde ser aberto.\n";
+    "  2  argumentos inválidos, banco de dados que não pôde ser aberto, pasta\n"
+    "     do relatório que não pôde ser criada, ou destino que a simulação\n"
+    "     não pode copiar.\n";
 
 void Print(std::FILE* f, const QString& text)
 {

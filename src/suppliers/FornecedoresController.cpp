@@ -35,7 +35,7 @@ TConversionDriver TFornecedoresController::Descricao()
     d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
         TConverteFornece fornecedor(destino, ui);
         PercorreChaves(
-            origem, SqlBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), destino,
+            origem, SqlBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), destino, ui,
             [&](const TSourceRow& linha) -> std::optional<QString> {
                 fornecedor.SetNome(linha.Text(QStringLiteral("NOME")));
                 if (TrimText(fornecedor.Nome()).isEmpty())
