@@ -50,7 +50,8 @@ TDryRunCopy::TDryRunCopy(const QString& destination)
 
     QFile in(destination);
     if (!in.open(QIODevice::ReadOnly))
-        throw Exception(kEmUso.arg(destination) + QStringLiteral("\n(") + in.errorString() + u')');
+        throw Exception(QStringLiteral("O arquivo de destino \"%1\" não pôde ser aberto para a cópia da simulação: %2")
+                            .arg(destination, in.errorString()));
 #ifndef _WIN32
     // The Firebird engine locks the database file (flock) while it has it
     // open: exclusively in its usual mode, shared in the classic one. Taking
