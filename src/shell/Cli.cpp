@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -25,6 +27,7 @@
 #include "db/IBTransaction.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/PasswordSetting.h"
+#include "shell/SafetyCopy.h"
 #include "shell/TerminalUi.h"
 
 namespace {
@@ -51,11 +54,19 @@ const char kAjuda[] =
     "                    sempre clientes, fornecedores, grupos, produtos.\n"
     "                    ATENÇÃO: cada tabela do destino que a conversão alimenta\n"
     "                    é esvaziada antes de receber os dados da origem.\n"
+    "  --sem-copia       não faz a cópia de segurança do destino antes de esvaziar\n"
+    "                    as tabelas (veja abaixo).\n"
     "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
     "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
     "  -h, --help        mostra esta ajuda.\n"
     "\n"
     "As opções também podem ser escritas como --source=ARQUIVO.\n"
+    "\n"
+    "Cópia de segurança: antes de esvaziar qualquer tabela, o destino é copiado\n"
+    "para a mesma pasta, com o nome VANTORO.FB.antes-AAAAMMDD-HHMMSS (a data e a\n"
+    "hora da conversão); o caminho da cópia aparece na saída de erros. Se não há\n"
+    "espaço em disco para ela, a conversão não começa. Um destino num servidor\n"
+    "(servidor:/caminho) não é copiado.\n"
     "\n"
     "Senha: as duas conexões usam o usuário SYSDBA e a senha da variável de\n"
     "ambiente ISC_PASSWORD, se definida; senão a guardada no chaveiro do sistema\n"
@@ -71,7 +82,8 @@ const char kAjuda[] =
     "  0  conversão concluída com sucesso;\n"
     "  1  a conversão terminou com erro: o destino volta ao último ponto\n"
     "     confirmado (as tabelas já esvaziadas continuam vazias);\n"
-    "  2  argumentos inválidos, ou banco de dados que não pôde ser aberto.\n";
+    "  2  argumentos inválidos, banco de dados que não pôde ser aberto, ou\n"
+    "     cópia de segurança que não pôde ser feita: nada foi alterado.\n";
 
 void Print(std::FILE* f, const QString& text)
 {
@@ -122,6 +134,7 @@ struct Arguments {
     bool TablesGiven = false;
     bool Help = false;
     bool SetPassword = false;
+    bool SemCopia = false;
 };
 
 // Returns false (with the message printed) when the arguments cannot be read.
@@ -163,6 +176,8 @@ bool Parse(const QStringList& args, Arguments& out)
         } else if (a == QLatin1String("--tables")) {
             if (!take(out.Tables, out.TablesGiven))
                 return false;
+        } else if (a == QLatin1String("--sem-copia") && !hasValue) {
+            out.SemCopia = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {
             out.SetPassword = true;
         } else {
@@ -309,13 +324,22 @@ int CountRows(TIBDatabase& db, const QString& table)
     return n;
 }
 
-bool SameFile(const QString& a, const QString& b)
+// Every row read is accounted for: written, left out on purpose, or the one
+// the run stopped at.
+QString Conferencia(const TRunJournal& journal, const QString& source)
 {
-    if (IsRemoteDatabaseName(a) || IsRemoteDatabaseName(b))
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
+    const auto& tables = journal.Tables();
+    if (std::find(tables.begin(), tables.end(), source) == tables.end())
+        return QStringLiteral("conferência: a conversão desta tabela não começou.");
+    const TRunJournal::TTableCounts c = journal.Counts(source);
+    QString line = QStringLiteral("conferência: %1 lidas = %2 gravadas + %3 não gravadas")
+                       .arg(c.Read)
+                       .arg(c.Written)
+                       .arg(c.Skipped);
+    const int comErro = c.Read - c.Written - c.Skipped;
+    if (comErro > 0)
+        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
+    return line + u'.';
 }
 
 int Convert(const Arguments& args)
@@ -336,7 +360,7 @@ int Convert(const Arguments& args)
         Error(QStringLiteral("informe o banco de dados de origem com --source (veja conversor --help)."));
         return kBadArguments;
     }
-    if (SameFile(args.Source, args.Dest)) {
+    if (SameDatabaseFile(args.Source, args.Dest)) {
         Error(QStringLiteral("a origem e o destino são o mesmo arquivo: \"%1\".").arg(args.Dest));
         return kBadArguments;
     }
@@ -373,6 +397,18 @@ int Convert(const Arguments& args)
         return kBadArguments;
     }
     ibtTransacaoVantoro.SetActive(true);
+
+    std::optional<TSafetyCopy> copia;
+    if (!args.SemCopia) {
+        try {
+            copia = MakeSafetyCopy(ibdVantoro, ibtTransacaoVantoro);
+        } catch (const std::exception& e) {
+            Error(ExceptionMessage(e) + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Libere "
+                                                       "espaço ou, se já tem uma cópia do destino, use --sem-copia."));
+            return kBadArguments;
+        }
+        Print(stderr, copia->Note() + u'\n');
+    }
 
     TStringList params;
     for (const char* name :
@@ -424,7 +460,10 @@ int Convert(const Arguments& args)
                                    columns.size() == 1 ? QStringLiteral("na coluna") : QStringLiteral("nas colunas"),
                                    columns.join(QStringLiteral(", "))));
         }
+        Print(stdout, QStringLiteral("  ") + Conferencia(journal, source) + u'\n');
     }
+    if (!ok && copia && copia->Made)
+        Print(stdout, copia->RestoreHint() + u'\n');
     return ok ? kSuccess : kRunFailed;
 }
 
