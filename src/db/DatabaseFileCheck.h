@@ -12,6 +12,8 @@ QString ExplainOpenFailure(const QString& path, const EDatabaseError& error);
 
 // Raises EDatabaseError when a local database file is shorter than the pages
 // its own page inventory says it holds: a copy cut short, which the engine
-// would only notice on the first read of a missing page, half-way through a
-// run. Says nothing of files it cannot read or does not recognise.
+// may attach (writing to it) and only notice on the first read of a missing
+// page, half-way through a run. Says nothing of files it cannot read or does
+// not recognise. The engine grows a file before it hands out its pages, so a
+// database in use by another program is never taken for a short one.
 void CheckWholeFile(const QString& path);

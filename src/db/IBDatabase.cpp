@@ -117,6 +117,9 @@ void TIBDatabase::SetConnected(bool value)
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("O caminho do banco de dados não foi informado."));
+        // Before the engine opens it: attaching writes to the file.
+        if (!IsRemoteDatabaseName(FDatabaseName))
+            CheckWholeFile(FDatabaseName);
         FbRef<IAttachment> attachment;
         try {
             attachment = Connect(
@@ -128,14 +131,6 @@ void TIBDatabase::SetConnected(bool value)
                                  error.SqlState());
         }
         FDialect = fb::Guard([&] { return ReadDialect(attachment.Get()); });  // on failure attachment releases itself
-        if (!IsRemoteDatabaseName(FDatabaseName)) {
-            try {
-                CheckWholeFile(FDatabaseName);
-            } catch (...) {
-                DetachQuietly(attachment);
-                throw;
-            }
-        }
         FAttachment = std::move(attachment);
         return;
     }
