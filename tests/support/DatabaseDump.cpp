@@ -23,6 +23,7 @@ TDatabaseDump DumpDatabase(const QString& path, const QString& password)
     for (; !q.Eof(); q.Next())
         tables << q.Fields(0).AsString();
     q.Close();
+    const QStringList stamped{QStringLiteral("PRODUTO.DATA_ULT_ALTERACAO")};
     TDatabaseDump dump;
     for (const QString& table : tables) {
         q.SQL().SetText(QStringLiteral("SELECT * FROM ") + table);
@@ -30,8 +31,12 @@ TDatabaseDump DumpDatabase(const QString& path, const QString& password)
         QStringList rows;
         for (; !q.Eof(); q.Next()) {
             QStringList values;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                values << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                if (stamped.contains(table + u'.' + q.Fields(i).FieldName()))
+                    values << QStringLiteral("<hora da gravação>");
+                else
+                    values << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+            }
             rows << values.join(u'|');
         }
         q.Close();

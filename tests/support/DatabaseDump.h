@@ -11,6 +11,9 @@
 using TDatabaseDump = std::map<QString, QStringList>;
 
 // Attaches the file (or server name) in a connection of its own and reads it.
+// The columns the destination's own triggers stamp with the time of the write
+// (PRODUTO.DATA_ULT_ALTERACAO) read <hora da gravação>: two runs a second
+// apart wrote the same data.
 TDatabaseDump DumpDatabase(const QString& path, const QString& password = QString());
 
 // The first difference between two dumps in words ("" when equal): the table,
