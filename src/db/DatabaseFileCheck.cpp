@@ -61,6 +61,11 @@ QString ExplainOpenFailure(const QString& path, const EDatabaseError& error)
                    "O arquivo \"%1\" está aberto por outro programa (o sistema Vantoro ou um "
                    "servidor Firebird). Feche esse programa e tente de novo.\n%2")
             .arg(path, m);
+    if (m.contains(QLatin1String("user name and password are not defined")))
+        return WithServerText(QStringLiteral("O servidor recusou o usuário e a senha para \"%1\": confira a senha do "
+                                             "banco de dados (usuário SYSDBA).")
+                                  .arg(path),
+                              m);
     if (m.contains(QLatin1String("unsupported on-disk structure")))
         return WithServerText(ExplainOds(path, m), m);
     if (m.contains(QLatin1String("Is a directory")) || info.isDir())

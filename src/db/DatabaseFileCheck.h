@@ -6,8 +6,9 @@
 
 // Plain words for a database file that cannot be used: they name the file and
 // the cause (missing, a folder, empty, not a database, cut short, written by
-// an older Firebird, no permission, held by another program) and keep the
-// server's own text after them for whoever looks deeper.
+// an older Firebird, no permission, held by another program, a login the
+// server refused) and keep the server's own text after them for whoever
+// looks deeper.
 QString ExplainOpenFailure(const QString& path, const EDatabaseError& error);
 
 // Raises EDatabaseError when a local database file is shorter than the pages
