@@ -33,12 +33,12 @@ QByteArray Truncated(const QString& database)
     return all.left(pages * 2 / 3 * 8192);
 }
 
-// A real database whose header says on-disk structure 11, as a Firebird 2.5
-// database does.
-QByteArray OlderStructure(const QString& database)
+// A real database whose header says another on-disk structure: 11 is what a
+// Firebird 2.5 database says.
+QByteArray Structure(const QString& database, int major)
 {
     QByteArray all = FileBytes(database);
-    all[18] = char(11);
+    all[18] = char(major);
     all[19] = char(0x80);
     return all;
 }
@@ -70,8 +70,10 @@ const BadFile kBadFiles[] = {
      QStringLiteral("\" não é um banco de dados do Firebird, ou está incompleto")},
     {"a truncated copy", [](const QString& p, const QString& real) { Write(p, Truncated(real)); },
      QStringLiteral("\" está incompleto")},
-    {"an older on-disk structure", [](const QString& p, const QString& real) { Write(p, OlderStructure(real)); },
+    {"an older on-disk structure", [](const QString& p, const QString& real) { Write(p, Structure(real, 11)); },
      QStringLiteral("\" é um banco de dados de uma versão antiga do Firebird (estrutura 11.0")},
+    {"a newer on-disk structure", [](const QString& p, const QString& real) { Write(p, Structure(real, 13)); },
+     QStringLiteral("\" foi gravado por uma versão do Firebird mais nova do que a deste programa (estrutura 13.0")},
     {"a directory", [](const QString& p, const QString&) { QDir().mkdir(p); },
      QStringLiteral("\" é uma pasta, não um arquivo de banco de dados.")},
 };

@@ -69,7 +69,9 @@ TEST(KilledMidRun, ASecondRunGivesWhatACleanRunGives)
 
     // What the killed run left: what it had committed, products emptied.
     const TDatabaseDump killed = DumpDatabase(dest);
-    EXPECT_FALSE(FirstDifference(expected, killed).isEmpty());
+    EXPECT_EQ(killed.at(QStringLiteral("PRODUTO")), QStringList());
+    EXPECT_EQ(killed.at(QStringLiteral("CLIENTE")), expected.at(QStringLiteral("CLIENTE")));
+    EXPECT_EQ(killed.at(QStringLiteral("FORNECE")), expected.at(QStringLiteral("FORNECE")));
 
     const TConversorResult again = RunConversor(ConversorArgs(source, dest), killedDir.path());
     ASSERT_EQ(again.ExitCode, 0) << qPrintable(again.Err);

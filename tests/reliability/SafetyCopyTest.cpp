@@ -109,6 +109,10 @@ TEST_F(SafetyCopyCli, SemCopiaMakesNone)
     EXPECT_EQ(Convert(ConversorArgs(source, dest, QStringLiteral("grupos"))).ExitCode, 0);
     EXPECT_EQ(Convert(ConversorArgs(source, dest, QStringLiteral("grupos"))).ExitCode, 0);
     EXPECT_EQ(CopiesIn(dir.path()).size(), 2);
+
+    const TConversorResult help = Convert({QStringLiteral("--help")});
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("--sem-copia"))) << qPrintable(help.Out);
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("VANTORO.FB.antes-AAAAMMDD-HHMMSS"))) << qPrintable(help.Out);
 }
 
 // The same file as source and destination, however its name is written, is
