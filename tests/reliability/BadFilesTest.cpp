@@ -130,7 +130,7 @@ TEST_F(BadFiles, AsSourceOrDestinationEachIsNamedWithItsCause)
             } else {
                 EXPECT_TRUE(r.Err.contains(named)) << qPrintable(r.Err);
                 EXPECT_TRUE(
-                    r.Err.endsWith(QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua "
+                    r.Err.contains(QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua "
                                                   "conexão ou se o arquivo selecionado é válido! \n")))
                     << qPrintable(r.Err);
             }

@@ -82,9 +82,14 @@ public:
         if (!conf.open(QIODevice::WriteOnly))
             return QStringLiteral("cannot write %1").arg(conf.fileName());
         conf.write(FileBytes(installed + QStringLiteral("/firebird.conf")));
-        conf.write(QStringLiteral("\nRemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\n").arg(Port).toUtf8());
-        conf.close();
+        // Its own security database: the system's one (the Debian service's
+        // SYSDBA) is never opened, let alone changed.
         const QString security = Root + QStringLiteral("/security3.fdb");
+        conf.write(QStringLiteral("\nRemoteServicePort = %1\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %2\n")
+                       .arg(Port)
+                       .arg(security)
+                       .toUtf8());
+        conf.close();
         QFile aliases(Root + QStringLiteral("/databases.conf"));
         if (!aliases.open(QIODevice::WriteOnly))
             return QStringLiteral("cannot write %1").arg(aliases.fileName());
