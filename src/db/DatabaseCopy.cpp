@@ -63,6 +63,9 @@ void CopyLocalDatabase(TIBDatabase& database, TIBTransaction* transaction, const
         } else if (!out.open(QIODevice::WriteOnly)) {
             failure = out.errorString();
         } else {
+            // The copy holds the same data as the database: no one may read
+            // it who may not read the database.
+            out.setPermissions(in.permissions());
             QByteArray buffer(1024 * 1024, Qt::Uninitialized);
             for (;;) {
                 const qint64 n = in.read(buffer.data(), buffer.size());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "db/ConnectionObserver.h"
+#include "db/DatabaseFileCheck.h"
 #include "db/Firebird.h"
 #include "db/IBTransaction.h"
 #include "db/Platform.h"
@@ -13,18 +14,6 @@ using namespace Firebird;
 namespace {
 
 const char kEmbeddedOnly[] = "Providers=Engine12";
-
-// The words a shop technician needs when the file is held by another program.
-QString Explain(const QString& path, const EDatabaseError& e)
-{
-    const QString& m = e.Message();
-    if (m.contains(QLatin1String("Database already opened with engine instance")))
-        return QStringLiteral(
-                   "O arquivo \"%1\" está aberto por outro programa (o sistema Vantoro ou um "
-                   "servidor Firebird). Feche esse programa e tente de novo.\n%2")
-            .arg(path, m);
-    return m;
-}
 
 // Attaches to (or creates) a database with the DPB items fill() adds after
 // user and password. A file of this machine is opened by the embedded engine
@@ -128,6 +117,9 @@ void TIBDatabase::SetConnected(bool value)
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("O caminho do banco de dados não foi informado."));
+        // Before the engine opens it: attaching writes to the file.
+        if (!IsRemoteDatabaseName(FDatabaseName))
+            CheckWholeFile(FDatabaseName);
         FbRef<IAttachment> attachment;
         try {
             attachment = Connect(
@@ -135,7 +127,8 @@ void TIBDatabase::SetConnected(bool value)
                 [](fb::Status& status, IXpbBuilder* dpb) { dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8"); });
         } catch (const FbException& e) {
             const EDatabaseError error = fb::ToError(e.getStatus());
-            throw EDatabaseError(Explain(FDatabaseName, error), error.ErrorCode(), error.SqlCode(), error.SqlState());
+            throw EDatabaseError(ExplainOpenFailure(FDatabaseName, error), error.ErrorCode(), error.SqlCode(),
+                                 error.SqlState());
         }
         FDialect = fb::Guard([&] { return ReadDialect(attachment.Get()); });  // on failure attachment releases itself
         FAttachment = std::move(attachment);

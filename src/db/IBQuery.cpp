@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/FaultPoint.h"
 #include "db/Firebird.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
@@ -145,6 +146,7 @@ void TIBQuery::Prepare()
 
 void TIBQuery::Open()
 {
+    FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
     Close();
     EnsureReady();
     TPreparedStatement& p = PrepareCurrent();
@@ -174,6 +176,7 @@ void TIBQuery::Open()
 
 void TIBQuery::ExecSQL()
 {
+    FaultPoint::Hit([this] { return QStringLiteral("ExecSQL: ") + FSQL.Text(); });
     Close();
     EnsureReady();
     TPreparedStatement& p = PrepareCurrent();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/FaultPoint.h"
 #include "db/Firebird.h"
 #include "db/IBDatabase.h"
 #include "db/TransactionObserver.h"
@@ -65,6 +66,7 @@ void TIBTransaction::StartTransaction()
 
 void TIBTransaction::Commit()
 {
+    FaultPoint::Hit([] { return QStringLiteral("Commit"); });
     End(true);
 }
 

@@ -14,6 +14,15 @@ namespace Platform {
 namespace {
 
 #ifndef _WIN32
+bool LockFilesWritable(const QString& folder)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files)
+        if (::access(QFile::encodeName(folder + u'/' + name).constData(), R_OK | W_OK) != 0)
+            return false;
+    return true;
+}
+
 bool Writable(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(folder);
@@ -38,6 +47,16 @@ QString OwnLockFolder()
 
 }  // namespace
 
+bool LockFolderUsable(const QString& folder)
+{
+#ifndef _WIN32
+    return Writable(folder) && LockFilesWritable(folder);
+#else
+    Q_UNUSED(folder);
+    return true;
+#endif
+}
+
 void PrepareEmbeddedEngine()
 {
     static std::once_flag once;
@@ -45,7 +64,7 @@ void PrepareEmbeddedEngine()
 #ifndef _WIN32
         if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
             return;
-        if (!Writable(QStringLiteral("/tmp/firebird")))
+        if (!LockFolderUsable(QStringLiteral("/tmp/firebird")))
             qputenv("FIREBIRD_LOCK", QFile::encodeName(OwnLockFolder()));
 #endif
     });

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -29,6 +30,7 @@
 #include "shell/DryRunCopy.h"
 #include "shell/PasswordSetting.h"
 #include "shell/RunReport.h"
+#include "shell/SafetyCopy.h"
 #include "shell/TerminalUi.h"
 
 namespace {
@@ -66,11 +68,19 @@ const char kAjuda[] =
     "                    e grava o relatório, sem alterar o destino. O destino\n"
     "                    precisa ser um arquivo deste computador, fechado nos\n"
     "                    outros programas.\n"
+    "  --sem-copia       não faz a cópia de segurança do destino antes de esvaziar\n"
+    "                    as tabelas (veja abaixo).\n"
     "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
     "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
     "  -h, --help        mostra esta ajuda.\n"
     "\n"
     "As opções também podem ser escritas como --source=ARQUIVO.\n"
+    "\n"
+    "Cópia de segurança: antes de esvaziar qualquer tabela, o destino é copiado\n"
+    "para a mesma pasta, com o nome VANTORO.FB.antes-AAAAMMDD-HHMMSS (a data e a\n"
+    "hora da conversão); o caminho da cópia aparece na saída de erros. Se não há\n"
+    "espaço em disco para ela, a conversão não começa. Um destino num servidor\n"
+    "(servidor:/caminho) não é copiado.\n"
     "\n"
     "Senha: as duas conexões usam o usuário SYSDBA e a senha da variável de\n"
     "ambiente ISC_PASSWORD, se definida; senão a guardada no chaveiro do sistema\n"
@@ -96,8 +106,9 @@ const char kAjuda[] =
     "  1  a conversão terminou com erro: o destino volta ao último ponto\n"
     "     confirmado (as tabelas já esvaziadas continuam vazias);\n"
     "  2  argumentos inválidos, banco de dados que não pôde ser aberto, pasta\n"
-    "     do relatório que não pôde ser criada, ou destino que a simulação\n"
-    "     não pode copiar.\n";
+    "     do relatório que não pôde ser criada, destino que a simulação não\n"
+    "     pode copiar, ou cópia de segurança que não pôde ser feita: nada foi\n"
+    "     alterado.\n";
 
 void Print(std::FILE* f, const QString& text)
 {
@@ -151,6 +162,7 @@ struct Arguments {
     bool Simulate = false;
     bool Help = false;
     bool SetPassword = false;
+    bool SemCopia = false;
 };
 
 // Returns false (with the message printed) when the arguments cannot be read.
@@ -197,6 +209,8 @@ bool Parse(const QStringList& args, Arguments& out)
                 return false;
         } else if (a == QLatin1String("--simular") && !hasValue) {
             out.Simulate = true;
+        } else if (a == QLatin1String("--sem-copia") && !hasValue) {
+            out.SemCopia = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {
             out.SetPassword = true;
         } else {
@@ -343,13 +357,22 @@ int CountRows(TIBDatabase& db, const QString& table)
     return n;
 }
 
-bool SameFile(const QString& a, const QString& b)
+// Every row read is accounted for: written, left out on purpose, or the one
+// the run stopped at.
+QString Conferencia(const TRunJournal& journal, const QString& source)
 {
-    if (IsRemoteDatabaseName(a) || IsRemoteDatabaseName(b))
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
+    const auto& tables = journal.Tables();
+    if (std::find(tables.begin(), tables.end(), source) == tables.end())
+        return QStringLiteral("conferência: a conversão desta tabela não começou.");
+    const TRunJournal::TTableCounts c = journal.Counts(source);
+    QString line = QStringLiteral("conferência: %1 lidas = %2 gravadas + %3 não gravadas")
+                       .arg(c.Read)
+                       .arg(c.Written)
+                       .arg(c.Skipped);
+    const int comErro = c.Read - c.Written - c.Skipped;
+    if (comErro > 0)
+        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
+    return line + u'.';
 }
 
 int Convert(const Arguments& args)
@@ -370,7 +393,7 @@ int Convert(const Arguments& args)
         Error(QStringLiteral("informe o banco de dados de origem com --source (veja conversor --help)."));
         return kBadArguments;
     }
-    if (SameFile(args.Source, args.Dest)) {
+    if (SameDatabaseFile(args.Source, args.Dest)) {
         Error(QStringLiteral("a origem e o destino são o mesmo arquivo: \"%1\".").arg(args.Dest));
         return kBadArguments;
     }
@@ -437,6 +460,19 @@ int Convert(const Arguments& args)
         Error(QStringLiteral("o relatório da conversão não pôde ser criado: ") + ExceptionMessage(e));
         return kBadArguments;
     }
+    std::optional<TSafetyCopy> copia;
+    // A dry run works on a temporary copy: the destination itself is never touched.
+    if (!args.SemCopia && !args.Simulate) {
+        try {
+            copia = MakeSafetyCopy(ibdVantoro, ibtTransacaoVantoro);
+        } catch (const std::exception& e) {
+            Error(ExceptionMessage(e) + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Libere "
+                                                       "espaço ou, se já tem uma cópia do destino, use --sem-copia."));
+            return kBadArguments;
+        }
+        Print(stderr, copia->Note() + u'\n');
+    }
+
     TClassesConversaoController controller;
     const bool ok =
         controller.FEfetuaConversao(params, ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, ui);
@@ -483,7 +519,10 @@ int Convert(const Arguments& args)
                                    columns.size() == 1 ? QStringLiteral("na coluna") : QStringLiteral("nas colunas"),
                                    columns.join(QStringLiteral(", "))));
         }
+        Print(stdout, QStringLiteral("  ") + Conferencia(journal, source) + u'\n');
     }
+    if (!ok && copia && copia->Made)
+        Print(stdout, copia->RestoreHint() + u'\n');
     Print(stdout, relatorio->TerminalLines().join(u'\n') + u'\n');
     return ok ? kSuccess : kRunFailed;
 }
@@ -501,7 +540,8 @@ int RunCommandLine(int argc, char* argv[])
         return kSuccess;
     }
     if (args.SetPassword) {
-        if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate) {
+        if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate ||
+            args.SemCopia) {
             Error(QStringLiteral("--set-password não se combina com as outras opções."));
             return kBadArguments;
         }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "shell/ClassesConversaoController.h"
 #include "shell/PasswordSetting.h"
 #include "shell/RunReport.h"
+#include "shell/SafetyCopy.h"
 #include "shell/WindowPictures.h"
 
 TFPrincipal* FPrincipal = nullptr;
@@ -204,6 +206,8 @@ void TFPrincipal::PCriaControles()
     chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("Grupos de Produtos"),
                                   QRect(289, 17, 141, 17));
 
+    lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 432, 13), false);
+
     QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,   btnAbrirVantoro, edtCaminhoBDDestino,
                         btnConverter,       btnSair,          chkClientes,     chkFornecedores,
                         chkProdutos,        chkGruposProdutos};
@@ -343,6 +347,8 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     if (VerificaConexaoBD())
         return;
+    if (!PProtegeDestino())
+        return;
     DesabilitaBotoes();
     FInterromper = false;
     FFecharAposConversao = false;
@@ -379,6 +385,46 @@ void TFPrincipal::btnConverterClick(QObject*)
         throw;
     }
     PTerminaConversao();
+}
+
+bool TFPrincipal::PProtegeDestino()
+{
+    bool algumaTabela = false;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
+        algumaTabela = algumaTabela || (caixa && caixa->isChecked());
+    }
+    if (!algumaTabela)
+        return true;  // nothing will be emptied
+    if (!ibdOrigem.DatabaseName().isEmpty() && SameDatabaseFile(ibdOrigem.DatabaseName(), ibdVantoro.DatabaseName())) {
+        ShowMessage(TMsgDlgType::mtError,
+                    QStringLiteral("A origem e o destino são o mesmo arquivo: \"%1\". Escolha o banco de dados do "
+                                   "sistema anterior como origem e o do Vantoro como destino.")
+                        .arg(ibdVantoro.DatabaseName()));
+        return false;
+    }
+    DesabilitaBotoes();
+    lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
+    lblCopiaSeguranca->setToolTip(QString());
+    lblCopiaSeguranca->repaint();
+    TSafetyCopy copia;
+    try {
+        copia = MakeSafetyCopy(ibdVantoro, ibtTransacaoVantoro);
+    } catch (const std::exception& e) {
+        HabilitaBotoes();
+        lblCopiaSeguranca->setText(QStringLiteral("Nenhuma cópia de segurança foi feita."));
+        ShowMessage(TMsgDlgType::mtError,
+                    ExceptionMessage(e) + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
+        return false;
+    }
+    HabilitaBotoes();
+    const QString texto = copia.Made
+                              ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
+                              : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
+    lblCopiaSeguranca->setText(
+        lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
+    lblCopiaSeguranca->setToolTip(copia.Note());
+    return true;
 }
 
 void TFPrincipal::PTerminaConversao()

@@ -55,6 +55,9 @@ public:
     QCheckBox* chkFornecedores;
     QCheckBox* chkProdutos;
     QCheckBox* chkGruposProdutos;
+    // Not in the window's description: where the copy of the destination
+    // made before the last run is (the whole path in its tooltip).
+    QLabel* lblCopiaSeguranca;
 
     // The connections; each transaction is its connection's default one.
     TIBDatabase ibdOrigem;
@@ -115,6 +118,10 @@ private:
     void PCriaControles();
     void PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao);
     void PTerminaConversao();
+    // Before a run that empties tables: refuses the same file as source and
+    // destination, then copies the destination next to it. False (after an
+    // error box) when the run must not start.
+    bool PProtegeDestino();
     void PMarcaTelaPendente();
     // Runs a click handler; a failure that escapes it goes to the general error report.
     void Protegido(const std::function<void()>& handler);

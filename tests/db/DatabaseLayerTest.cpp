@@ -1,6 +1,7 @@
 // The database access layer against real embedded databases.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -428,6 +429,40 @@ TEST(EmbeddedEngine, AttachesAsAnUnprivilegedUser)
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe failed as user nobody";
+}
+
+// A lock folder of the user's own is still no place for the engine's locks
+// when root left a lock file in it that the user cannot open.
+TEST(EmbeddedEngine, ALockFolderWithRootsFilesInItIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    QTemporaryDir dir(QStringLiteral("/tmp/conversor-probe-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    const QString probe = dir.filePath(QStringLiteral("fb_attach_probe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FB_ATTACH_PROBE), probe));
+    ASSERT_TRUE(QFile::setPermissions(probe, kEveryoneRuns));
+    QProcessEnvironment env;
+    for (const QByteArray& e : ProbeEnvironment(QDir(dir.path())))
+        env.insert(QString::fromLocal8Bit(e.left(e.indexOf('='))), QString::fromLocal8Bit(e.mid(e.indexOf('=') + 1)));
+    const QString folder = dir.filePath(QStringLiteral("firebird"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+    auto askAsNobody = [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                 QStringLiteral("--clear-groups"), probe, QStringLiteral("--lock-folder"), folder});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(askAsNobody(), QStringLiteral("usable"));
+    const QString rootsFile = folder + QStringLiteral("/fb_init");
+    QFile(rootsFile).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(rootsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(askAsNobody(), QStringLiteral("unusable"));
 }
 #endif
 

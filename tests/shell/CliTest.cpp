@@ -226,7 +226,8 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
         QString message;
     } cases[] = {
         {"missing source file", Args(missing, dest, QStringLiteral("grupos")),
-         QStringLiteral("não foi possível abrir o banco de dados de origem \"%1\":\nI/O error").arg(missing)},
+         QStringLiteral("não foi possível abrir o banco de dados de origem \"%1\":\nO arquivo \"%1\" não existe.")
+             .arg(missing)},
         {"destination not a database", Args(source, text.fileName(), QStringLiteral("grupos")),
          QStringLiteral("Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o arquivo "
                         "selecionado é válido! \n")},

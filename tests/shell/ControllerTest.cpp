@@ -163,7 +163,7 @@ TEST(Preflight, AFailedCheckLeavesTheDestinationUntouched)
         {"source file missing",
          [](TestDatabases& d) { d.Origem.SetDatabaseName(d.Folder() + QStringLiteral("/NADA.FDB")); },
          QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("GRUPROD"),
-         QStringLiteral("não pôde ser aberto:\nI/O error during \"open\" operation")},
+         QStringLiteral("/NADA.FDB\" não existe. Verifique o caminho.\nI/O error during \"open\" operation")},
         {"source table missing", [](TestDatabases&) {}, QStringLiteral("NAO_HA"), QStringLiteral("GRUPROD"),
          QStringLiteral("A tabela NAO_HA não existe no banco de dados de origem")},
         {"source column missing",

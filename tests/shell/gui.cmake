@@ -1,5 +1,6 @@
 # window tests: the real window, offscreen, on real databases
 conversor_test(window_tests
+    SafetyCopyWindowTest.cpp
     TelaPrincipalTest.cpp
     WindowTestMain.cpp
 )

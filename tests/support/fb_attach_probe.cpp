@@ -1,15 +1,23 @@
 // Creates a database at the given path, attaches it and reads from it, as
-// whichever user runs this program. Exit status 0 on success.
+// whichever user runs this program. Exit status 0 on success. With
+// --lock-folder, says whether that user may keep the engine's locks there.
 #include <cstdio>
+#include <cstring>
 
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/Platform.h"
 
 int main(int argc, char* argv[])
 {
+    // Whether this user may keep the engine's lock files in a folder.
+    if (argc == 3 && std::strcmp(argv[1], "--lock-folder") == 0) {
+        std::printf("%s\n", Platform::LockFolderUsable(QString::fromLocal8Bit(argv[2])) ? "usable" : "unusable");
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: fb_attach_probe FILE\n");
+        std::fprintf(stderr, "usage: fb_attach_probe FILE | --lock-folder FOLDER\n");
         return 2;
     }
     try {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The real conversor executable, run as a user runs it.
+struct TConversorResult {
+    int ExitCode = -1;  // -1: killed or did not finish
+    QString Out;
+    QString Err;
+};
+
+// The environment of a machine without a keyring service (CI, SSH), with the
+// user's home in the given folder.
+inline QProcessEnvironment ConversorEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    return env;
+}
+
+inline QStringList ConversorArgs(const QString& source, const QString& dest,
+                                 const QString& tables = QStringLiteral("all"))
+{
+    return {QStringLiteral("--source"), source, QStringLiteral("--dest"), dest, QStringLiteral("--tables"), tables};
+}
+
+// Runs program with args (the conversor when program is empty) and waits for it.
+inline TConversorResult RunProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                                   int timeoutMs = 120000)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program.isEmpty() ? QStringLiteral(CONVERSOR_EXE) : program, args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs))
+        p.kill();
+    p.waitForFinished();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+inline TConversorResult RunConversor(const QStringList& args, const QString& home)
+{
+    return RunProgram(QString(), args, ConversorEnvironment(home));
+}
+
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
