@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <firebird/Interface.h>
 #include <string>
 
@@ -11,11 +12,121 @@ namespace {
 
 // --- Tokens -----------------------------------------------------------------------
 
+// The words the reading below looks for.
+enum class Kw : unsigned char {
+    None,
+    Insert,
+    Update,
+    Delete,
+    Select,
+    Values,
+    Set,
+    Where,
+    And,
+    Or,
+    Not,
+    Order,
+    Group,
+    Having,
+    Union,
+    Plan,
+    Rows,
+    Returning,
+    For,
+    Into,
+    Null,
+    True,
+    False,
+    Unknown,
+    Exists,
+    Case,
+    When,
+    Then,
+    Else,
+    End,
+    Value,
+    Distinct,
+    All,
+    Any,
+    Some,
+    Singular,
+    User,
+    CurrentDate,
+    CurrentTime,
+    CurrentTimestamp,
+    CurrentUser,
+    CurrentRole,
+    Localtime,
+    Localtimestamp
+};
+
+constexpr const char* kKeywords[] = {"",
+                                     "INSERT",
+                                     "UPDATE",
+                                     "DELETE",
+                                     "SELECT",
+                                     "VALUES",
+                                     "SET",
+                                     "WHERE",
+                                     "AND",
+                                     "OR",
+                                     "NOT",
+                                     "ORDER",
+                                     "GROUP",
+                                     "HAVING",
+                                     "UNION",
+                                     "PLAN",
+                                     "ROWS",
+                                     "RETURNING",
+                                     "FOR",
+                                     "INTO",
+                                     "NULL",
+                                     "TRUE",
+                                     "FALSE",
+                                     "UNKNOWN",
+                                     "EXISTS",
+                                     "CASE",
+                                     "WHEN",
+                                     "THEN",
+                                     "ELSE",
+                                     "END",
+                                     "VALUE",
+                                     "DISTINCT",
+                                     "ALL",
+                                     "ANY",
+                                     "SOME",
+                                     "SINGULAR",
+                                     "USER",
+                                     "CURRENT_DATE",
+                                     "CURRENT_TIME",
+                                     "CURRENT_TIMESTAMP",
+                                     "CURRENT_USER",
+                                     "CURRENT_ROLE",
+                                     "LOCALTIME",
+                                     "LOCALTIMESTAMP"};
+
+// Column names outnumber keywords: most words are told apart by their length
+// and first letter before any comparison.
+Kw KeywordOf(QStringView word)
+{
+    if (word.size() < 2 || word.size() > 17)
+        return Kw::None;
+    const char16_t first = word.at(0).unicode() & ~char16_t(0x20);  // upper case for letters
+    for (size_t k = 1; k < std::size(kKeywords); ++k) {
+        const char* keyword = kKeywords[k];
+        if (char16_t(keyword[0]) == first && std::strlen(keyword) == size_t(word.size()) &&
+            word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return Kw(k);
+    }
+    return Kw::None;
+}
+
 struct Token {
     enum TKind { String, Quoted, Number, Word, Symbol };
     TKind Kind;
     qsizetype Begin;
     qsizetype End;  // one past the last character
+    Kw Keyword = Kw::None;
 };
 
 bool IsWordStart(QChar c)
@@ -98,7 +209,7 @@ bool Tokenize(const QString& s, std::vector<Token>& out)
             qsizetype j = i + 1;
             while (j < n && IsWordChar(s.at(j)))
                 ++j;
-            out.push_back({Token::Word, i, j});
+            out.push_back({Token::Word, i, j, KeywordOf(QStringView(s).mid(i, j - i))});
             i = j;
         } else if (c == u'?' || (c == u':' && i + 1 < n && IsWordStart(s.at(i + 1)))) {
             return false;  // parameters of its own: the statement runs as it is
@@ -129,19 +240,17 @@ public:
         const Token& t = FTokens[size_t(i)];
         return QStringView(FText).mid(t.Begin, t.End - t.Begin);
     }
-    bool IsWord(qsizetype i, QLatin1String word) const
-    {
-        return i >= 0 && i < Size() && FTokens[size_t(i)].Kind == Token::Word &&
-               View(i).compare(word, Qt::CaseInsensitive) == 0;
-    }
+    bool IsWord(qsizetype i, Kw word) const { return i >= 0 && i < Size() && FTokens[size_t(i)].Keyword == word; }
     bool IsSymbol(qsizetype i, QLatin1String symbol) const
     {
         return i >= 0 && i < Size() && FTokens[size_t(i)].Kind == Token::Symbol && View(i) == symbol;
     }
-    bool IsAnyWord(qsizetype i, std::initializer_list<const char*> words) const
+    bool IsAnyWord(qsizetype i, std::initializer_list<Kw> words) const
     {
-        for (const char* w : words)
-            if (IsWord(i, QLatin1String(w)))
+        if (i < 0 || i >= Size() || FTokens[size_t(i)].Keyword == Kw::None)
+            return false;
+        for (Kw w : words)
+            if (FTokens[size_t(i)].Keyword == w)
                 return true;
         return false;
     }
@@ -182,49 +291,19 @@ public:
     // Where a condition starts: after WHERE, AND, OR, NOT or an opening parenthesis.
     bool StartsCondition(qsizetype i) const
     {
-        return IsSymbol(i - 1, QLatin1String("(")) || IsAnyWord(i - 1, {"WHERE", "AND", "OR", "NOT"});
+        return IsSymbol(i - 1, QLatin1String("(")) || IsAnyWord(i - 1, {Kw::Where, Kw::And, Kw::Or, Kw::Not});
     }
     // Where a condition ends.
     bool EndsCondition(qsizetype i) const
     {
         return i >= Size() || IsSymbol(i, QLatin1String(")")) || IsSymbol(i, QLatin1String(";")) ||
-               IsAnyWord(
-                   i, {"AND", "OR", "ORDER", "GROUP", "HAVING", "UNION", "PLAN", "ROWS", "RETURNING", "FOR", "INTO"});
+               IsAnyWord(i, {Kw::And, Kw::Or, Kw::Order, Kw::Group, Kw::Having, Kw::Union, Kw::Plan, Kw::Rows,
+                             Kw::Returning, Kw::For, Kw::Into});
     }
 
 private:
-    bool IsKeyword(qsizetype i) const
-    {
-        return IsAnyWord(i, {"NULL",
-                             "NOT",
-                             "AND",
-                             "OR",
-                             "TRUE",
-                             "FALSE",
-                             "UNKNOWN",
-                             "SELECT",
-                             "EXISTS",
-                             "CASE",
-                             "WHEN",
-                             "THEN",
-                             "ELSE",
-                             "END",
-                             "WHERE",
-                             "VALUE",
-                             "DISTINCT",
-                             "ALL",
-                             "ANY",
-                             "SOME",
-                             "SINGULAR",
-                             "USER",
-                             "CURRENT_DATE",
-                             "CURRENT_TIME",
-                             "CURRENT_TIMESTAMP",
-                             "CURRENT_USER",
-                             "CURRENT_ROLE",
-                             "LOCALTIME",
-                             "LOCALTIMESTAMP"});
-    }
+    // Reserved words: none of them names a column.
+    bool IsKeyword(qsizetype i) const { return FTokens[size_t(i)].Keyword != Kw::None; }
 
     const QString& FText;
     const std::vector<Token>& FTokens;
@@ -244,7 +323,7 @@ void InsertValues(const Reader& r, std::vector<Span>& out)
             ++depth;
         else if (r.IsSymbol(i, QLatin1String(")")))
             --depth;
-        else if (depth == 0 && r.IsWord(i, QLatin1String("VALUES")) && r.IsSymbol(i + 1, QLatin1String("("))) {
+        else if (depth == 0 && r.IsWord(i, Kw::Values) && r.IsSymbol(i + 1, QLatin1String("("))) {
             qsizetype item = i + 2;
             int inner = 0;
             for (qsizetype j = item; j < r.Size(); ++j) {
@@ -270,7 +349,7 @@ void InsertValues(const Reader& r, std::vector<Span>& out)
 void UpdateAssignments(const Reader& r, std::vector<Span>& out)
 {
     qsizetype i = 0;
-    while (i < r.Size() && !r.IsWord(i, QLatin1String("SET")))
+    while (i < r.Size() && !r.IsWord(i, Kw::Set))
         ++i;
     ++i;
     while (i < r.Size()) {
@@ -286,7 +365,7 @@ void UpdateAssignments(const Reader& r, std::vector<Span>& out)
             else if (r.IsSymbol(end, QLatin1String(")")))
                 --depth;
             else if (depth == 0 && (r.IsSymbol(end, QLatin1String(",")) || r.IsSymbol(end, QLatin1String(";")) ||
-                                    r.IsAnyWord(end, {"WHERE", "RETURNING", "ROWS", "PLAN", "ORDER"})))
+                                    r.IsAnyWord(end, {Kw::Where, Kw::Returning, Kw::Rows, Kw::Plan, Kw::Order})))
                 break;
         }
         const qsizetype len = r.LiteralLength(value);
@@ -312,12 +391,12 @@ void WhereComparisons(const Reader& r, std::vector<Span>& out)
                 inWhere.pop_back();
             continue;
         }
-        if (r.IsWord(i, QLatin1String("WHERE"))) {
+        if (r.IsWord(i, Kw::Where)) {
             inWhere.back() = true;
             continue;
         }
-        if (r.IsAnyWord(i,
-                        {"SELECT", "ORDER", "GROUP", "HAVING", "UNION", "PLAN", "ROWS", "RETURNING", "FOR", "INTO"})) {
+        if (r.IsAnyWord(i, {Kw::Select, Kw::Order, Kw::Group, Kw::Having, Kw::Union, Kw::Plan, Kw::Rows, Kw::Returning,
+                            Kw::For, Kw::Into})) {
             inWhere.back() = false;
             continue;
         }
@@ -467,11 +546,11 @@ std::optional<TStatementShape> LiftLiterals(const QString& text, int dialect)
         return std::nullopt;
     const Reader r(text, tokens);
     std::vector<Span> spans;
-    if (r.IsWord(0, QLatin1String("INSERT")))
+    if (r.IsWord(0, Kw::Insert))
         InsertValues(r, spans);
-    else if (r.IsWord(0, QLatin1String("UPDATE")))
+    else if (r.IsWord(0, Kw::Update))
         UpdateAssignments(r, spans);
-    else if (!r.IsWord(0, QLatin1String("DELETE")) && !r.IsWord(0, QLatin1String("SELECT")))
+    else if (!r.IsWord(0, Kw::Delete) && !r.IsWord(0, Kw::Select))
         return std::nullopt;
     WhereComparisons(r, spans);
     if (spans.empty())
@@ -545,7 +624,13 @@ bool BindableValues(const TStatementShape& shape, const std::vector<TColumnDesc>
         case TLiftedLiteral::TKind::Integer: {
             if (!IsNumberType(p.Type))
                 return false;
-            values[i] = qint64(literal.Value.toLongLong());
+            // Into a floating column an integer travels as the double it becomes
+            // there (exact at nine digits), so that its message is the one of the
+            // decimals that come in the same place.
+            if (p.Type == SQL_DOUBLE || p.Type == SQL_FLOAT || p.Type == SQL_D_FLOAT)
+                values[i] = double(literal.Value.toLongLong());
+            else
+                values[i] = qint64(literal.Value.toLongLong());
             break;
         }
         case TLiftedLiteral::TKind::Decimal: {
