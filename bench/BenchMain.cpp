@@ -44,14 +44,15 @@ using Clock = std::chrono::steady_clock;
 
 const char kUsage[] =
     "Usage: conversor-bench [--scales 25,125,500] [--work FOLDER] [--doc FILE] [--svg FILE]\n"
-    "                       [--no-baseline] [--no-window] [--keep]\n"
+    "                       [--rounds 3] [--no-baseline] [--no-window] [--keep]\n"
     "\n"
     "Generates the sample at each scale (scale 1 is about 400 source rows), converts all\n"
-    "four tables headless with the speedups (and, unless --no-baseline, without them),\n"
-    "measures the ceiling (the same rows by one prepared INSERT per table), runs the\n"
-    "conversion through the window offscreen (unless --no-window), compares the\n"
-    "destinations written with and without the speedups, prints the figures and\n"
-    "rewrites the benchmark's section of --doc and the chart --svg.\n"
+    "four tables headless with the speedups and measures the ceiling (the same rows by\n"
+    "one prepared INSERT per table), --rounds times each, keeping the medians; then\n"
+    "converts once through the window offscreen (unless --no-window) and once without\n"
+    "the speedups (unless --no-baseline), compares the destinations written with and\n"
+    "without the speedups, prints the figures and rewrites the benchmark's section of\n"
+    "--doc and the chart --svg.\n"
     "Exit status: 0 when every run succeeded and every target was met, 1 when a\n"
     "target was missed, 2 when a run failed.\n";
 
@@ -90,12 +91,14 @@ void PrintCounters()
         QStringLiteral("counters %1 %2 %3 %4").arg(c.Prepared).arg(c.RunAsShape).arg(c.RunAsWritten).arg(c.RowsToDisk));
 }
 
-// conversor-bench --child-convert SOURCE DEST [--without-speedups]
+// conversor-bench --child-convert SOURCE DEST [--without-speedups] [--row-memory BYTES]
 int ChildConvert(const QStringList& args)
 {
     if (args.size() < 2)
         return 2;
     SetSpeedups(!args.contains(QStringLiteral("--without-speedups")));
+    if (const qsizetype at = args.indexOf(QStringLiteral("--row-memory")); at >= 0)
+        AccessSettings().RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
     TConversionSession session(args.at(0), args.at(1));
 
     // What each destination table holds before the run, then after each table's conversion.
@@ -246,7 +249,19 @@ struct Options {
     bool Baseline = true;
     bool Window = true;
     bool Keep = false;
+    int Rounds = 3;
 };
+
+// The index of the median of the items by key (the lower one of an even count).
+template <typename T, typename Key>
+size_t Median(const std::vector<T>& items, Key key)
+{
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(items[a]) < key(items[b]); });
+    return order[(order.size() - 1) / 2];
+}
 
 // Runs this program as a child; its standard output, or the failure.
 bool RunChild(const QStringList& args, QString& output, bool offscreen = false)
@@ -299,7 +314,7 @@ bool CopyFile(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
-QString Machine()
+QString Machine(int rounds)
 {
     QString cpu;
     QFile info(QStringLiteral("/proc/cpuinfo"));
@@ -322,7 +337,8 @@ QString Machine()
              cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu)
         .arg(QThread::idealThreadCount())
         .arg(memory / 1024.0 / 1024.0, 0, 'f', 0)
-        .arg(QSysInfo::prettyProductName());
+        .arg(QSysInfo::prettyProductName())
+        .arg(rounds);
 }
 
 int Parent(const Options& o)
@@ -352,53 +368,73 @@ int Parent(const Options& o)
         const QString source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
         const QString empty = dir.filePath(QStringLiteral("VANTORO-vazio.FB"));
         CopyFile(dir.filePath(QStringLiteral("VANTORO.FB")), empty);
-        const QString with = dir.filePath(QStringLiteral("com.FB"));
         const QString without = dir.filePath(QStringLiteral("sem.FB"));
         const QString ceiling = dir.filePath(QStringLiteral("teto.FB"));
         const QString window = dir.filePath(QStringLiteral("janela.FB"));
         QString out;
 
-        Say(QStringLiteral("   converting with the speedups (%1 source rows)").arg(s.SourceRows));
-        CopyFile(empty, with);
-        bool ok = RunChild({QStringLiteral("--child-convert"), source, with}, out);
-        s.With = ParseRun(out, ok);
-        if (!s.With.Ok) {
-            Say(QStringLiteral("   the conversion failed:\n") + out);
-            failed = true;
-            scales.push_back(s);
-            break;
-        }
-        Say(QStringLiteral("   %1 s").arg(s.With.Total.Wall, 0, 'f', 2));
-
-        Say(QStringLiteral("   the ceiling: the same rows by one prepared INSERT per table"));
-        CopyFile(empty, ceiling);
+        // Rounds of a conversion and its ceiling, each on fresh copies; the
+        // medians count, so that one run disturbed by the machine moves nothing.
+        std::vector<TRunFigures> runs;
+        std::vector<TCeiling> ceilings;
+        std::vector<QString> destinations;
         const QString list = dir.filePath(QStringLiteral("gravadas.txt"));
-        {
-            QFile f(list);
-            f.open(QIODevice::WriteOnly);
-            for (const TWrittenRows& w : s.With.Written)
-                f.write(QStringLiteral("written %1 %2 %3\n").arg(w.Driver, w.Table).arg(w.Rows).toUtf8());
-        }
-        if (RunChild({QStringLiteral("--child-ceiling"), with, ceiling, list}, out)) {
+        for (int round = 1; round <= o.Rounds; ++round) {
+            Say(QStringLiteral("   round %1 of %2: converting with the speedups (%3 source rows)")
+                    .arg(round)
+                    .arg(o.Rounds)
+                    .arg(s.SourceRows));
+            const QString destination = dir.filePath(QStringLiteral("com-%1.FB").arg(round));
+            CopyFile(empty, destination);
+            const bool ok = RunChild({QStringLiteral("--child-convert"), source, destination}, out);
+            TRunFigures run = ParseRun(out, ok);
+            if (!run.Ok) {
+                Say(QStringLiteral("   the conversion failed:\n") + out);
+                failed = true;
+                break;
+            }
+            Say(QStringLiteral("   %1 s; the ceiling: the same rows by one prepared INSERT per table")
+                    .arg(run.Total.Wall, 0, 'f', 2));
+            {
+                QFile f(list);
+                f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                for (const TWrittenRows& w : run.Written)
+                    f.write(QStringLiteral("written %1 %2 %3\n").arg(w.Driver, w.Table).arg(w.Rows).toUtf8());
+            }
+            CopyFile(empty, ceiling);
+            TCeiling c;
+            if (!RunChild({QStringLiteral("--child-ceiling"), destination, ceiling, list}, out)) {
+                Say(QStringLiteral("   the ceiling could not be measured:\n") + out);
+                failed = true;
+                break;
+            }
             for (const QString& line : out.split(u'\n', Qt::SkipEmptyParts)) {
                 const QStringList f = line.split(u' ');
                 if (f.value(0) == QLatin1String("ceiling") && f.size() == 4)
-                    s.Ceiling.PerDriver.push_back({f[1], {f[2].toDouble(), f[3].toDouble()}});
+                    c.PerDriver.push_back({f[1], {f[2].toDouble(), f[3].toDouble()}});
                 else if (f.value(0) == QLatin1String("ceiling-total") && f.size() == 4) {
-                    s.Ceiling.Total = {f[1].toDouble(), f[2].toDouble()};
-                    s.Ceiling.Rows = f[3].toLong();
+                    c.Total = {f[1].toDouble(), f[2].toDouble()};
+                    c.Rows = f[3].toLong();
                 }
             }
-            Say(QStringLiteral("   %1 s").arg(s.Ceiling.Total.Wall, 0, 'f', 2));
-        } else {
-            Say(QStringLiteral("   the ceiling could not be measured:\n") + out);
-            failed = true;
+            Say(QStringLiteral("   %1 s").arg(c.Total.Wall, 0, 'f', 2));
+            runs.push_back(run);
+            ceilings.push_back(c);
+            destinations.push_back(destination);
         }
+        if (runs.empty()) {
+            scales.push_back(s);
+            break;
+        }
+        const size_t median = Median(runs, [](const TRunFigures& r) { return r.Total.Wall; });
+        s.With = runs[median];
+        s.Ceiling = ceilings[Median(ceilings, [](const TCeiling& c) { return c.Total.Wall; })];
+        const QString with = destinations[median];
 
         if (o.Window) {
             Say(QStringLiteral("   converting through the window (offscreen)"));
             CopyFile(empty, window);
-            ok = RunChild({QStringLiteral("--child-window"), source, window}, out, true);
+            const bool ok = RunChild({QStringLiteral("--child-window"), source, window}, out, true);
             s.Window = ParseRun(out, ok);
             Say(s.Window->Ok ? QStringLiteral("   %1 s").arg(s.Window->Total.Wall, 0, 'f', 2)
                              : QStringLiteral("   the window's run failed"));
@@ -408,8 +444,8 @@ int Parent(const Options& o)
         if (o.Baseline) {
             Say(QStringLiteral("   converting without the speedups"));
             CopyFile(empty, without);
-            ok = RunChild({QStringLiteral("--child-convert"), source, without, QStringLiteral("--without-speedups")},
-                          out);
+            const bool ok = RunChild(
+                {QStringLiteral("--child-convert"), source, without, QStringLiteral("--without-speedups")}, out);
             s.Without = ParseRun(out, ok);
             Say(s.Without->Ok ? QStringLiteral("   %1 s").arg(s.Without->Total.Wall, 0, 'f', 2)
                               : QStringLiteral("   the run without the speedups failed"));
@@ -424,15 +460,18 @@ int Parent(const Options& o)
             }
         }
         scales.push_back(s);
-        if (!o.Keep)
-            for (const QString& f :
-                 {with, without, ceiling, window, empty, source, list, dir.filePath(QStringLiteral("VANTORO.FB"))})
+        if (!o.Keep) {
+            for (const QString& f : destinations)
                 QFile::remove(f);
+            for (const QString& f :
+                 {without, ceiling, window, empty, source, list, dir.filePath(QStringLiteral("VANTORO.FB"))})
+                QFile::remove(f);
+        }
     }
 
     const Report::TTargets targets;
     const QString chartName = QFileInfo(o.Svg).fileName();
-    const QString section = Report::Markdown(scales, targets, Machine(), chartName);
+    const QString section = Report::Markdown(scales, targets, Machine(o.Rounds), chartName);
     Print(section);
     if (!o.Doc.isEmpty()) {
         QFile doc(o.Doc);
@@ -494,6 +533,8 @@ int main(int argc, char* argv[])
                 o.Window = false;
             else if (a == QLatin1String("--keep"))
                 o.Keep = true;
+            else if (a == QLatin1String("--rounds"))
+                o.Rounds = std::max(1, value().toInt());
             else {
                 std::fputs(kUsage, a == QLatin1String("--help") ? stdout : stderr);
                 return a == QLatin1String("--help") ? 0 : 2;

@@ -147,8 +147,9 @@ void TRowBuffer::Unload(Block& block)
         block.FileOffset = at;
         AccessCounters().RowsToDisk += uint64_t(block.Rows);
     }
-    block.Data = {};
-    block.RowStarts = {};
+    // Gives the memory back: assigning an empty list would keep the capacity.
+    std::vector<unsigned char>().swap(block.Data);
+    std::vector<size_t>().swap(block.RowStarts);
     block.Resident = false;
     FResidentBytes -= block.Bytes;
 }

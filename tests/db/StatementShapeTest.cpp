@@ -4,14 +4,19 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #include <random>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "db/AccessSettings.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/RowBuffer.h"
 #include "db/SqlLiteral.h"
 #include "db/StatementShape.h"
 #include "support/Fixtures.h"
@@ -284,3 +289,39 @@ TEST(RowBuffer, RowsBeyondTheMemoryBudgetWaitOnDiskAndReadBackAlike)
     EXPECT_EQ(read(16 * 1024), inMemory);
     EXPECT_GT(AccessCounters().RowsToDisk - before, quint64(rows / 2));
 }
+
+#ifdef __GLIBC__
+// How much the heap holds is glibc's to tell.
+TEST(RowBuffer, MemoryStaysWithinTheBudgetWhateverTheRowCount)
+{
+    SettingsGuard settings;
+    AccessSettings().RowMemoryBytes = 64 * 1024;
+    TColumnDesc text;
+    text.Type = SQL_VARYING;
+    text.Length = 200;
+    text.Offset = 0;
+    text.NullOffset = 204;
+    std::vector<unsigned char> message(208, 0);
+    auto value = [](long row) { return QByteArray::number(qlonglong(row)).rightJustified(190, 'x'); };
+
+    TRowBuffer rows;
+    rows.Start({text});
+    const size_t before = mallinfo2().uordblks;
+    const long count = 40000;  // 8 MB of text
+    for (long r = 0; r < count; ++r) {
+        const QByteArray v = value(r);
+        const unsigned short size = static_cast<unsigned short>(v.size());
+        std::memcpy(message.data(), &size, sizeof size);
+        std::memcpy(message.data() + sizeof size, v.constData(), size_t(size));
+        rows.Append(message.data());
+    }
+    EXPECT_LT(mallinfo2().uordblks - before, size_t(1) << 20);
+    EXPECT_LE(rows.BytesInMemory(), size_t(64 * 1024 + 8 * 1024));
+    for (long r : {0L, count - 1, 17L, 20000L, 20001L, 3L}) {
+        rows.Select(r);
+        const TColumnValue v = rows.Value(0);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(v.Data), int(v.Size)), value(r)) << r;
+    }
+    EXPECT_LT(mallinfo2().uordblks - before, size_t(1) << 20);
+}
+#endif
