@@ -332,7 +332,9 @@ QString Machine(int rounds)
                 memory = line.mid(9).trimmed().split(' ').value(0).toLongLong();
     return QStringLiteral(
                "Measured on %1 (UTC) by `scripts/bench`: %2, %3 processors, %4 GiB of memory, %5; "
-               "Firebird's embedded engine, forced writes on as in the sample.")
+               "Firebird's embedded engine, forced writes on as in the sample. The conversion with the "
+               "speedups and the ceiling are the medians of %6 rounds; the window and the conversion "
+               "without the speedups ran once.")
         .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
              cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu)
         .arg(QThread::idealThreadCount())

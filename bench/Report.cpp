@@ -226,21 +226,25 @@ QString Chart(const std::vector<TScaleFigures>& scales)
     struct Series {
         QString Name;
         QString Colour;
+        bool Dashed = false;
         std::vector<std::pair<double, double>> Points;  // source rows, rows/s
     };
-    std::vector<Series> series{{QStringLiteral("ceiling (prepared INSERT)"), QStringLiteral("#2e7d32"), {}},
-                               {QStringLiteral("conversion"), QStringLiteral("#1565c0"), {}},
-                               {QStringLiteral("window (offscreen)"), QStringLiteral("#8e24aa"), {}},
-                               {QStringLiteral("without speedups"), QStringLiteral("#9e9e9e"), {}}};
+    std::vector<Series> series{{QStringLiteral("ceiling (prepared INSERT)"), QStringLiteral("#2e7d32"), false, {}},
+                               {QStringLiteral("target: half the ceiling"), QStringLiteral("#2e7d32"), true, {}},
+                               {QStringLiteral("conversion"), QStringLiteral("#1565c0"), false, {}},
+                               {QStringLiteral("window (offscreen)"), QStringLiteral("#8e24aa"), false, {}},
+                               {QStringLiteral("without speedups"), QStringLiteral("#9e9e9e"), false, {}}};
     for (const TScaleFigures& s : scales) {
         const double rows = double(s.SourceRows);
-        if (s.Ceiling.Total.Wall > 0)
+        if (s.Ceiling.Total.Wall > 0) {
             series[0].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall)});
-        series[1].Points.push_back({rows, RowsPerSecond(s.With)});
+            series[1].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall) / 2});
+        }
+        series[2].Points.push_back({rows, RowsPerSecond(s.With)});
         if (s.Window && s.Window->Ok)
-            series[2].Points.push_back({rows, RowsPerSecond(*s.Window)});
+            series[3].Points.push_back({rows, RowsPerSecond(*s.Window)});
         if (s.Without && s.Without->Ok)
-            series[3].Points.push_back({rows, RowsPerSecond(*s.Without)});
+            series[4].Points.push_back({rows, RowsPerSecond(*s.Without)});
     }
     double xmin = 1e300, xmax = 0, ymax = 0;
     for (const Series& s : series)
@@ -316,14 +320,15 @@ QString Chart(const std::vector<TScaleFigures>& scales)
         QStringList points;
         for (const auto& [x, y] : s.Points)
             points << Fixed(px(x), 1) + u',' + Fixed(py(y), 1);
-        svg += QStringLiteral("<polyline fill=\"none\" stroke=\"%1\" stroke-width=\"2\" points=\"%2\"/>\n")
-                   .arg(s.Colour, points.join(u' '));
+        const QString dash = s.Dashed ? QStringLiteral(" stroke-dasharray=\"6 4\"") : QString();
+        svg += QStringLiteral("<polyline fill=\"none\" stroke=\"%1\" stroke-width=\"2\"%2 points=\"%3\"/>\n")
+                   .arg(s.Colour, dash, points.join(u' '));
         for (const auto& [x, y] : s.Points)
             svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"%3\"/>\n")
                        .arg(Fixed(px(x), 1), Fixed(py(y), 1), s.Colour);
         const double ly = top + 10 + legend * 22;
-        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"%4\" stroke-width=\"3\"/>\n")
-                   .arg(Fixed(width - right + 16, 1), Fixed(ly, 1), Fixed(width - right + 40, 1), s.Colour);
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"%4\" stroke-width=\"3\"%5/>\n")
+                   .arg(Fixed(width - right + 16, 1), Fixed(ly, 1), Fixed(width - right + 40, 1), s.Colour, dash);
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
                    .arg(Fixed(width - right + 46, 1), Fixed(ly + 4, 1), s.Name);
         ++legend;

@@ -218,7 +218,8 @@ bool TIBQuery::RunAsShape(bool open)
     if (!shape)
         return false;
     TAccessCounters& counters = AccessCounters();
-    // The key cannot be a text a query holds: those never start with this character.
+    // Marked, so that no text as written shares its key (one with a "?" of
+    // its own is refused when prepared, and never cached).
     const QString key = QChar(1) + shape->Text;
     TPreparedStatement* p = FCache.Find(key);
     if (!p) {
