@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -94,6 +95,17 @@ public:
     QString FUnidade(const QString& VFUNID);
     QString FRetornaCodClasFis(const QString& ClasFis);
 
+    // The find-or-create lookups of one object remember the codes they found or
+    // added (at most kCodigosLembrados) while the destination transaction
+    // stays the same, and answer the same values again without asking the
+    // database. Exact: a row a lookup found is what the same search finds
+    // again, since nothing a conversion does deletes or changes reference
+    // rows, the transaction sees no one else's changes, and a lookup adds a
+    // row only when none matches. On by default; off for the comparisons of
+    // the benchmark and of the equivalence test.
+    static bool& LembraCodigos();
+    static constexpr int kCodigosLembrados = 65536;
+
     // The reference tables the lookups write, for the checks before a run.
     static const TTabelaReferencia& TabelaCidades();
     static const TTabelaReferencia& TabelaGrupos();
@@ -134,4 +146,6 @@ private:
 
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;
+    QHash<QString, QString> FCodigosConhecidos;  // table and key values -> code
+    quint64 FTransacaoDosCodigos = 0;            // the transaction they were found in
 };

@@ -141,6 +141,8 @@ std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const Q
 
 void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores)
 {
+    // A row added by another way than FBuscaOuCria might match a search too.
+    FCodigosConhecidos.clear();
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlInsere);
     for (const auto& [nome, valor] : Valores)
@@ -148,15 +150,43 @@ void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pa
     QAuxiliar->ExecSQL();
 }
 
+bool& TConversao::LembraCodigos()
+{
+    static bool lembra = true;
+    return lembra;
+}
+
 QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
                                  const std::function<std::optional<QString>()>& SeNaoAchar)
 {
+    // What another transaction found may have changed since.
+    const TIBTransaction* transacao = QAuxiliar->Transaction();
+    const quint64 atual = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
+    if (atual == 0 || atual != FTransacaoDosCodigos)
+        FCodigosConhecidos.clear();
+    const bool lembra = LembraCodigos();
+    const QString chave = lembra ? Tabela.Tabela + QChar(0) + Valores.join(QChar(0)) : QString();
+    if (lembra)
+        if (const auto conhecido = FCodigosConhecidos.constFind(chave); conhecido != FCodigosConhecidos.cend())
+            return *conhecido;
+    auto lembrar = [&](const QString& codigo) {
+        if (!lembra || !transacao)
+            return;
+        if (FCodigosConhecidos.size() >= kCodigosLembrados)
+            FCodigosConhecidos.clear();
+        FTransacaoDosCodigos = transacao->Generation();
+        FCodigosConhecidos.insert(chave, codigo);
+    };
+
     QString busca = QStringLiteral("SELECT ") + Tabela.Codigo.Name + QStringLiteral(" FROM ") + Tabela.Tabela;
     for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
         busca += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Tabela.Chaves[i].Name +
                  QStringLiteral(" = ") + SqlLiteral::Text(Valores.at(qsizetype(i)));
-    if (const auto achado = FBuscaCodigo(busca, Tabela.Codigo.Name))
+    if (const auto achado = FBuscaCodigo(busca, Tabela.Codigo.Name)) {
+        lembrar(*achado);
         return *achado;
+    }
+    // Not remembered: which row stands in for a missing one may change as rows are added.
     if (SeNaoAchar)
         if (const auto achado = SeNaoAchar())
             return *achado;
@@ -169,6 +199,7 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
         QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(Valores.at(qsizetype(i)));
     QAuxiliar->ExecSQL();
     Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, Valores.join(QStringLiteral(" / ")));
+    lembrar(codigo);
     return codigo;
 }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "db/AccessSettings.h"
 #include "db/ConnectionObserver.h"
 #include "db/DatabaseFileCheck.h"
 #include "db/Firebird.h"
@@ -196,6 +197,7 @@ FbRef<ITransaction> TIBDatabase::StartTransactionHandle()
 FbRef<IStatement> TIBDatabase::PrepareStatement(ITransaction* transaction, const QByteArray& text)
 {
     CheckConnected();
+    ++AccessCounters().Prepared;
     return fb::Guard([&] {
         fb::Status status;
         // With its length: a NUL inside a literal stays in it.

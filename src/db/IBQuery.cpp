@@ -1,12 +1,15 @@
 #include "db/IBQuery.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "db/AccessSettings.h"
 #include "db/FaultPoint.h"
 #include "db/Firebird.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 #include "db/SqlParams.h"
+#include "db/StatementShape.h"
 
 using namespace Firebird;
 
@@ -149,10 +152,17 @@ void TIBQuery::Open()
     FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
     Close();
     EnsureReady();
+    if (RunAsShape(true))
+        return;
     TPreparedStatement& p = PrepareCurrent();
     if (p.Columns().empty())
         throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
     p.Bind(ParamValues(p));
+    OpenPrepared(p);
+}
+
+void TIBQuery::OpenPrepared(TPreparedStatement& p)
+{
     FRows.Start(p.Columns());
     if (p.IsSelect()) {
         FCursor = p.OpenCursor(FTransaction->Handle());
@@ -179,8 +189,15 @@ void TIBQuery::ExecSQL()
     FaultPoint::Hit([this] { return QStringLiteral("ExecSQL: ") + FSQL.Text(); });
     Close();
     EnsureReady();
+    if (RunAsShape(false))
+        return;
     TPreparedStatement& p = PrepareCurrent();
     p.Bind(ParamValues(p));
+    ExecPrepared(p);
+}
+
+void TIBQuery::ExecPrepared(TPreparedStatement& p)
+{
     if (p.IsSelect()) {
         FbRef<IResultSet> rs = p.OpenCursor(FTransaction->Handle());
         fb::Guard([&] {
@@ -194,6 +211,68 @@ void TIBQuery::ExecSQL()
     std::vector<unsigned char> out(p.OutputLength());
     if (!p.Execute(FTransaction->Handle(), out.data()))
         FTransaction->HandleReleased();
+}
+
+bool TIBQuery::RunAsShape(bool open)
+{
+    if (!AccessSettings().LiftLiterals)
+        return false;
+    const std::optional<TStatementShape> shape = LiftLiterals(FSQL.Text(), FDatabase->SQLDialect());
+    if (!shape)
+        return false;
+    TAccessCounters& counters = AccessCounters();
+    // Marked, so that no text as written shares its key (one with a "?" of
+    // its own is refused when prepared, and never cached).
+    const QString key = QChar(1) + shape->Text;
+    TPreparedStatement* p = FCache.Find(key);
+    if (!p) {
+        if (std::find(FShapesRunAsWritten.begin(), FShapesRunAsWritten.end(), key) != FShapesRunAsWritten.end()) {
+            ++counters.RunAsWritten;
+            return false;
+        }
+        QStringList names;
+        for (size_t i = 0; i < shape->Literals.size(); ++i)
+            names << QString::number(i + 1);
+        try {
+            p = &FCache.Add(std::make_unique<TPreparedStatement>(
+                                key, names, FDatabase->PrepareStatement(FTransaction->Handle(), shape->Text.toUtf8())),
+                            FCurrent);
+        } catch (const EDatabaseError&) {
+            // A "?" where the server cannot tell its type, for one: the text as
+            // written is what the server must answer.
+            if (FShapesRunAsWritten.size() >= 32)
+                FShapesRunAsWritten.clear();
+            FShapesRunAsWritten.push_back(key);
+            ++counters.RunAsWritten;
+            return false;
+        }
+    }
+    std::vector<TParam::Value> values;
+    std::vector<unsigned> capacities;
+    if ((open && p->Columns().empty()) || !BindableValues(*shape, p->Inputs(), values, capacities)) {
+        ++counters.RunAsWritten;
+        return false;
+    }
+    std::vector<const TParam::Value*> bound;
+    bound.reserve(values.size());
+    for (const TParam::Value& v : values)
+        bound.push_back(&v);
+    try {
+        p->Bind(bound, &capacities);
+        if (open)
+            OpenPrepared(*p);
+        else
+            ExecPrepared(*p);
+    } catch (const EDatabaseError&) {
+        // A failed statement leaves nothing behind; the text as written then
+        // fails with the server's own words for it (or, where a bound value
+        // was refused that the literal is not, does what it always did).
+        Close();
+        ++counters.RunAsWritten;
+        return false;
+    }
+    ++counters.RunAsShape;
+    return true;
 }
 
 bool TIBQuery::FetchRow()

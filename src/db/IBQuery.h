@@ -73,6 +73,11 @@ private:
     void UnbindTransaction() noexcept;
     void EnsureReady();
     TPreparedStatement& PrepareCurrent();
+    // Runs the text as the prepared statement of its shape with its literals
+    // bound; false when it must run as written (nothing was run then).
+    bool RunAsShape(bool open);
+    void OpenPrepared(TPreparedStatement& p);
+    void ExecPrepared(TPreparedStatement& p);
     std::vector<const TParam::Value*> ParamValues(const TPreparedStatement& statement) const;
     bool FetchRow();
     void SelectRow(long row);
@@ -97,7 +102,8 @@ private:
     QStringList FParamNames;  // per "?" of the current text
     bool FParamsParsed = false;
     TStatementCache FCache;
-    TPreparedStatement* FCurrent = nullptr;  // statement of the open result
+    std::vector<QString> FShapesRunAsWritten;  // shapes the server would not prepare
+    TPreparedStatement* FCurrent = nullptr;    // statement of the open result
     FbRef<Firebird::IResultSet> FCursor;
     std::vector<unsigned char> FMessage;  // the cursor's output message
     TRowBuffer FRows;

@@ -62,6 +62,8 @@ void TIBTransaction::StartTransaction()
     if (!FDatabase->Connected())
         FDatabase->Open();
     FHandle = FDatabase->StartTransactionHandle();
+    static quint64 started = 0;
+    FGeneration = ++started;
 }
 
 void TIBTransaction::Commit()

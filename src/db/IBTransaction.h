@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <vector>
 
 #include "db/ConnectionObserver.h"
@@ -21,6 +22,9 @@ public:
     void SetDefaultDatabase(TIBDatabase* database);
 
     bool InTransaction() const { return bool(FHandle); }
+    // Tells one started transaction from any other of the process: what a
+    // caller remembers of the database holds only while this stays the same.
+    quint64 Generation() const { return FGeneration; }
     bool Active() const { return InTransaction(); }
     // true starts it unless started; false rolls it back if started.
     void SetActive(bool value);
@@ -54,5 +58,6 @@ private:
 
     TIBDatabase* FDatabase = nullptr;
     FbRef<Firebird::ITransaction> FHandle;
+    quint64 FGeneration = 0;
     std::vector<TTransactionObserver*> FObservers;
 };

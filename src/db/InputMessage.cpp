@@ -21,7 +21,7 @@ uint32_t Kind(uint32_t signature)
 }  // namespace
 
 void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
-                         const std::vector<const TParam::Value*>& values)
+                         const std::vector<const TParam::Value*>& values, const std::vector<unsigned>* textCapacities)
 {
     const size_t n = values.size();
     if (n == 0) {
@@ -45,6 +45,9 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
             while (cap < uint32_t(texts[i].size()))
                 cap *= 2;
             cap = std::min<uint32_t>(cap, kMaxText);
+            if (textCapacities && i < textCapacities->size() && (*textCapacities)[i] > 0 &&
+                (*textCapacities)[i] >= uint32_t(texts[i].size()))
+                cap = std::min<uint32_t>((*textCapacities)[i], kMaxText);
             signature[i] = kString | (cap << 4);
         } else if (std::holds_alternative<qint64>(v))
             signature[i] = kInt;

@@ -15,8 +15,10 @@ class TInputMessage {
 public:
     // Lays out the values, one per "?" in order (nullptr for NULL); declared is
     // the statement's own input description, names are the parameters' names.
+    // A text whose capacity (bytes) is given and holds it takes a field of that
+    // size; others take the next power of two.
     void Fill(Firebird::IMessageMetadata* declared, const QStringList& names,
-              const std::vector<const TParam::Value*>& values);
+              const std::vector<const TParam::Value*>& values, const std::vector<unsigned>* textCapacities = nullptr);
     // Both nullptr for a statement without parameters.
     Firebird::IMessageMetadata* Metadata() const { return FMetadata.Get(); }
     unsigned char* Data() { return FBuffer.empty() ? nullptr : FBuffer.data(); }

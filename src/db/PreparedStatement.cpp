@@ -14,20 +14,24 @@ TPreparedStatement::TPreparedStatement(const QString& text, const QStringList& p
         FOutput.Reset(FStatement->getOutputMetadata(&status));
         if (FInput->getCount(&status) != unsigned(FParamNames.size()))
             throw EDatabaseError(QStringLiteral("O comando usa parâmetros sem nome (\"?\"); use \":NOME\"."));
+        auto describe = [&](IMessageMetadata* m, unsigned i, TColumnDesc& c) {
+            c.Name = QString::fromUtf8(m->getAlias(&status, i));
+            c.Type = m->getType(&status, i);
+            c.SubType = m->getSubType(&status, i);
+            c.Length = m->getLength(&status, i);
+            c.CharSet = m->getCharSet(&status, i);
+            c.Scale = m->getScale(&status, i);
+            c.Offset = m->getOffset(&status, i);
+            c.NullOffset = m->getNullOffset(&status, i);
+        };
+        FInputs.resize(FInput->getCount(&status));
+        for (unsigned i = 0; i < FInputs.size(); ++i)
+            describe(FInput.Get(), i, FInputs[i]);
         const unsigned n = FOutput->getCount(&status);
         FOutputLength = FOutput->getMessageLength(&status);
         FColumns.resize(n);
-        for (unsigned i = 0; i < n; ++i) {
-            TColumnDesc& c = FColumns[i];
-            c.Name = QString::fromUtf8(FOutput->getAlias(&status, i));
-            c.Type = FOutput->getType(&status, i);
-            c.SubType = FOutput->getSubType(&status, i);
-            c.Length = FOutput->getLength(&status, i);
-            c.CharSet = FOutput->getCharSet(&status, i);
-            c.Scale = FOutput->getScale(&status, i);
-            c.Offset = FOutput->getOffset(&status, i);
-            c.NullOffset = FOutput->getNullOffset(&status, i);
-        }
+        for (unsigned i = 0; i < n; ++i)
+            describe(FOutput.Get(), i, FColumns[i]);
     });
 }
 
@@ -51,9 +55,10 @@ bool TPreparedStatement::EndsTransaction() const
     return FType == isc_info_sql_stmt_commit || FType == isc_info_sql_stmt_rollback;
 }
 
-void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values)
+void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values,
+                              const std::vector<unsigned>* textCapacities)
 {
-    FMessage.Fill(FInput.Get(), FParamNames, values);
+    FMessage.Fill(FInput.Get(), FParamNames, values, textCapacities);
 }
 
 FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)

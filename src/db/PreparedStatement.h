@@ -20,16 +20,21 @@ public:
     TPreparedStatement(const TPreparedStatement&) = delete;
     TPreparedStatement& operator=(const TPreparedStatement&) = delete;
 
-    // The text as the query holds it (with ":NAME"), the cache's key.
+    // The cache's key: the text as the query holds it (with ":NAME"), or the
+    // marked text of a shape whose literals are bound.
     const QString& Text() const { return FText; }
     const QStringList& ParamNames() const { return FParamNames; }
     const std::vector<TColumnDesc>& Columns() const { return FColumns; }
+    // The parameters as the server describes them (offsets are of its own message).
+    const std::vector<TColumnDesc>& Inputs() const { return FInputs; }
     bool IsSelect() const;
     // COMMIT or ROLLBACK written as a statement.
     bool EndsTransaction() const;
 
-    // Lays out the values for the next run, one per "?" (nullptr for NULL).
-    void Bind(const std::vector<const TParam::Value*>& values);
+    // Lays out the values for the next run, one per "?" (nullptr for NULL). A
+    // text with a capacity given travels in a field of that many bytes, so that
+    // texts of any length share one message description.
+    void Bind(const std::vector<const TParam::Value*>& values, const std::vector<unsigned>* textCapacities = nullptr);
     FbRef<Firebird::IResultSet> OpenCursor(Firebird::ITransaction* transaction);
     unsigned OutputLength() const { return FOutputLength; }
     // Runs the statement, the single row of its result (if any) going to
@@ -46,5 +51,6 @@ private:
     FbRef<Firebird::IMessageMetadata> FOutput;
     unsigned FOutputLength = 0;
     std::vector<TColumnDesc> FColumns;
+    std::vector<TColumnDesc> FInputs;
     TInputMessage FMessage;
 };

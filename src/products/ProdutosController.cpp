@@ -7,6 +7,7 @@
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "products/CompProd.h"
+#include "products/NomesFornecedores.h"
 #include "products/Produto.h"
 
 namespace {
@@ -92,12 +93,12 @@ QString TProdutosController::NomeFornecedor(const QString& value)
     return TConversao::FRetiraAcento(UpperAscii(FirstChars(TrimText(nome), 50)));
 }
 
-TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& value)
+bool TProdutosController::BuscaPorCodigo(TIBQuery& query, const QString& value)
 {
     query.Close();
     const QString valor = TrimText(value);
     if (valor.isEmpty())
-        return query;
+        return true;
 
     // Shops typed either the supplier's code or its name into FORNECEDOR.
     // Codes are stored six characters long: a longer value is no code (nor
@@ -108,16 +109,34 @@ TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& v
         query.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(codigo);
         query.Open();
         if (!query.IsEmpty())
-            return query;
+            return true;
     }
-    if (SoDigitos(valor))
-        return query;
+    return SoDigitos(valor);
+}
 
+void TProdutosController::BuscaPorNome(TIBQuery& query, const QString& value)
+{
     query.Close();
     query.SQL().SetText(SqlFornecedorPorNome);
     query.ParamByName(QStringLiteral("NOME")).SetAsString(NomeFornecedor(value));
     query.Open();
+}
+
+TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& value)
+{
+    if (!BuscaPorCodigo(query, value))
+        BuscaPorNome(query, value);
     return query;
+}
+
+QString TProdutosController::FornecedorPrincipal(TIBQuery& query, const QString& value, const TNomesFornecedores& nomes)
+{
+    if (!BuscaPorCodigo(query, value)) {
+        if (const auto codigo = nomes.Codigo(NomeFornecedor(value)))
+            return *codigo;
+        BuscaPorNome(query, value);
+    }
+    return FornecedorEncontrado(query);
 }
 
 QString TProdutosController::FornecedorEncontrado(const TIBQuery& query)
@@ -137,6 +156,8 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
 
     produto->LimpaTabela();
     compProd->LimpaTabela();
+    TNomesFornecedores nomes;
+    nomes.Carrega(DbDestino);
     BuscaProdutosBDOrigem(*qryBusca);
     PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
                       QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
@@ -148,8 +169,8 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
                           if (!TrimText(grupo).isEmpty())
                               produto->SetCodGrupo(conversao->FGrupo(grupo));
 
-                          BuscaFornecedor(*qryFornecedor, linha.Text(QStringLiteral("FORNECEDOR")));
-                          const QString fornecedor = FornecedorEncontrado(*qryFornecedor);
+                          const QString fornecedor =
+                              FornecedorPrincipal(*qryFornecedor, linha.Text(QStringLiteral("FORNECEDOR")), nomes);
                           if (!TrimText(fornecedor).isEmpty())
                               produto->SetPrincipalFornecedor(fornecedor);
 

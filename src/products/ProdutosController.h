@@ -7,6 +7,8 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 
+class TNomesFornecedores;
+
 // Driver of the product conversion: empties PRODUTO and COMPPROD, then writes
 // every row of the source PRODUTOS as a product and its stock row, finding or
 // adding its group and unit and finding its main supplier on the way.
@@ -31,10 +33,18 @@ public:
     static TIBQuery& BuscaFornecedor(TIBQuery& query, const QString& value);
     // CODFORNEC of the first row BuscaFornecedor found; empty when none.
     static QString FornecedorEncontrado(const TIBQuery& query);
+    // The two above in one, the search by name answered by nomes where it can.
+    static QString FornecedorPrincipal(TIBQuery& query, const QString& value, const TNomesFornecedores& nomes);
     // A supplier's name as the supplier conversion stores it: apostrophes
     // deleted, trimmed, first 50, upper-cased, accents removed.
     static QString NomeFornecedor(const QString& value);
 
     // Converts all products; failures travel to the caller.
     void PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+
+private:
+    // The search by code; true when it settles the search (a supplier found,
+    // a blank value, a number), false when the name must be searched.
+    static bool BuscaPorCodigo(TIBQuery& query, const QString& value);
+    static void BuscaPorNome(TIBQuery& query, const QString& value);
 };

@@ -14,8 +14,10 @@
 
 namespace {
 
-// Large enough that the product table takes a while.
 constexpr int kScale = 10;
+// Products beyond the sample's, so that the product table takes seconds even
+// at full speed and the kill lands in the middle of it.
+constexpr int kExtraProducts = 40000;
 
 void CreateSample(const QString& folder)
 {
@@ -24,6 +26,22 @@ void CreateSample(const QString& folder)
     options.ForcedWrites = false;
     options.Password = kTestPassword;
     SampleData::CreateSample(folder, options);
+    TIBDatabase origem;
+    origem.SetDatabaseName(folder + QStringLiteral("/ORIGEM.FDB"));
+    origem.Params() << QStringLiteral("password=") + kTestPassword;
+    TIBTransaction t(&origem);
+    TIBQuery q(&origem);
+    q.SetTransaction(&t);
+    q.SQL().SetText(
+        QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, PRECO_VENDA, UNIDADE) "
+                       "VALUES (:CODIGO, :DESCRICAO, 1.5, 'UN')"));
+    for (int i = 0; i < kExtraProducts; ++i) {
+        q.ParamByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("X%1").arg(i, 5, 10, QChar(u'0')));
+        q.ParamByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("Produto extra %1").arg(i));
+        q.ExecSQL();
+    }
+    t.Commit();
+    origem.Close();
 }
 
 }  // namespace

@@ -1,0 +1,354 @@
+#include "bench/Report.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace Report {
+
+namespace {
+
+const QString kBegin = QStringLiteral("<!-- bench:begin -->");
+const QString kEnd = QStringLiteral("<!-- bench:end -->");
+const QStringList kTables = {QStringLiteral("clientes"), QStringLiteral("fornecedores"), QStringLiteral("grupos"),
+                             QStringLiteral("produtos")};
+
+QString Fixed(double x, int decimals = 2)
+{
+    return QString::number(x, 'f', decimals);
+}
+
+QString Count(double x)
+{
+    // Thousands apart with a thin space: readable in every locale.
+    QString digits = QString::number(qint64(std::llround(x)));
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QChar(0x202F));
+    return digits;
+}
+
+QString MiB(qint64 kib)
+{
+    return kib > 0 ? Fixed(kib / 1024.0, 0) : QStringLiteral("n/a");
+}
+
+QString Ratio(double a, double b)
+{
+    return b > 0 ? Fixed(a / b) + QStringLiteral("×") : QStringLiteral("n/a");
+}
+
+QString Row(const QStringList& cells)
+{
+    return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+}
+
+QString Header(const QStringList& cells)
+{
+    QString line = Row(cells);
+    QStringList rule;
+    for (int i = 0; i < cells.size(); ++i)
+        rule << (i == 0 ? QStringLiteral("---") : QStringLiteral("---:"));
+    return line + Row(rule);
+}
+
+const TTiming* CeilingOf(const TScaleFigures& s, const QString& driver)
+{
+    for (const auto& [name, timing] : s.Ceiling.PerDriver)
+        if (name == driver)
+            return &timing;
+    return nullptr;
+}
+
+double RowsPerSecond(const TRunFigures& r)
+{
+    return PerSecond(double(r.SourceRows), r.Total.Wall);
+}
+
+QString Verdict(bool met)
+{
+    return met ? QStringLiteral("**met**") : QStringLiteral("**missed**");
+}
+
+struct Checks {
+    double CeilingRatio = 0;
+    double Linearity = 0;
+    double PeakMiB = 0;
+    double GrowthMiB = 0;
+    std::optional<double> WindowOverhead;
+};
+
+Checks Measure(const std::vector<TScaleFigures>& scales)
+{
+    Checks c;
+    if (scales.empty())
+        return c;
+    const TScaleFigures& small = scales.front();
+    const TScaleFigures& large = scales.back();
+    c.CeilingRatio = large.Ceiling.Total.Wall > 0 ? large.With.Total.Wall / large.Ceiling.Total.Wall : 0;
+    const double first = RowsPerSecond(small.With);
+    c.Linearity = first > 0 ? RowsPerSecond(large.With) / first : 0;
+    c.PeakMiB = large.With.PeakKiB / 1024.0;
+    c.GrowthMiB = (large.With.PeakKiB - small.With.PeakKiB) / 1024.0;
+    if (large.Window && large.With.Total.Wall > 0)
+        c.WindowOverhead = large.Window->Total.Wall / large.With.Total.Wall - 1;
+    return c;
+}
+
+}  // namespace
+
+bool TargetsMet(const std::vector<TScaleFigures>& scales, const TTargets& t)
+{
+    const Checks c = Measure(scales);
+    return c.CeilingRatio > 0 && c.CeilingRatio <= t.CeilingFactor && c.Linearity >= t.Linearity &&
+           c.PeakMiB < t.PeakMiB && c.GrowthMiB <= t.GrowthMiB &&
+           (!c.WindowOverhead || *c.WindowOverhead <= t.WindowOverhead);
+}
+
+QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targets, const QString& machine,
+                 const QString& chartFile)
+{
+    QString md;
+    md += QStringLiteral("## Figures\n\n");
+    md += machine + QStringLiteral("\n\n");
+    md += QStringLiteral(
+        "Times are wall-clock seconds of the conversion alone (the run controller from its first check to its "
+        "commit; opening the files and generating the sample are not in them). *Rows/s* counts source rows. "
+        "*Ceiling* is the same destination rows written again into a fresh copy of the empty destination by one "
+        "prepared INSERT per table with the values bound, in one transaction. *Peak memory* is the largest resident "
+        "size of the process while a table converts.\n\n");
+
+    md += QStringLiteral("### Summary\n\n");
+    md += Header({QStringLiteral("scale"), QStringLiteral("source rows"), QStringLiteral("conversion (s)"),
+                  QStringLiteral("rows/s"), QStringLiteral("ceiling (s)"), QStringLiteral("conversion / ceiling"),
+                  QStringLiteral("peak memory (MiB)"), QStringLiteral("without speedups (s)"),
+                  QStringLiteral("rows/s without"), QStringLiteral("speed-up"), QStringLiteral("window (s)"),
+                  QStringLiteral("window / headless")});
+    for (const TScaleFigures& s : scales) {
+        const bool without = s.Without && s.Without->Ok;
+        md += Row({QString::number(s.Scale), Count(double(s.SourceRows)), Fixed(s.With.Total.Wall),
+                   Count(RowsPerSecond(s.With)), Fixed(s.Ceiling.Total.Wall),
+                   Ratio(s.With.Total.Wall, s.Ceiling.Total.Wall), MiB(s.With.PeakKiB),
+                   without ? Fixed(s.Without->Total.Wall) : QStringLiteral("n/a"),
+                   without ? Count(RowsPerSecond(*s.Without)) : QStringLiteral("n/a"),
+                   without ? Ratio(s.Without->Total.Wall, s.With.Total.Wall) : QStringLiteral("n/a"),
+                   s.Window && s.Window->Ok ? Fixed(s.Window->Total.Wall) : QStringLiteral("n/a"),
+                   s.Window && s.Window->Ok ? Ratio(s.Window->Total.Wall, s.With.Total.Wall) : QStringLiteral("n/a")});
+    }
+    md += u'\n';
+    md += QStringLiteral("![Rows per second against the number of source rows](%1)\n\n").arg(chartFile);
+
+    for (const TScaleFigures& s : scales) {
+        md += QStringLiteral("### Scale %1 (%2 source rows)\n\n").arg(s.Scale).arg(Count(double(s.SourceRows)));
+        md += Header({QStringLiteral("table"), QStringLiteral("source rows"), QStringLiteral("time (s)"),
+                      QStringLiteral("CPU (s)"), QStringLiteral("rows/s"), QStringLiteral("peak memory (MiB)"),
+                      QStringLiteral("ceiling (s)"), QStringLiteral("conversion / ceiling"),
+                      QStringLiteral("without speedups (s)"), QStringLiteral("CPU without (s)")});
+        for (const QString& name : kTables) {
+            const TTableFigures* t = s.With.Table(name);
+            if (!t)
+                continue;
+            const TTiming* ceiling = CeilingOf(s, name);
+            const TTableFigures* w = s.Without ? s.Without->Table(name) : nullptr;
+            md +=
+                Row({name, Count(double(t->SourceRows)), Fixed(t->Time.Wall), Fixed(t->Time.Cpu),
+                     Count(PerSecond(double(t->SourceRows), t->Time.Wall)), MiB(t->PeakKiB),
+                     ceiling ? Fixed(ceiling->Wall) : QStringLiteral("n/a"),
+                     ceiling ? Ratio(t->Time.Wall, ceiling->Wall) : QStringLiteral("n/a"),
+                     w ? Fixed(w->Time.Wall) : QStringLiteral("n/a"), w ? Fixed(w->Time.Cpu) : QStringLiteral("n/a")});
+        }
+        md += Row({QStringLiteral("**all**"), Count(double(s.SourceRows)), Fixed(s.With.Total.Wall),
+                   Fixed(s.With.Total.Cpu), Count(RowsPerSecond(s.With)), MiB(s.With.PeakKiB),
+                   Fixed(s.Ceiling.Total.Wall), Ratio(s.With.Total.Wall, s.Ceiling.Total.Wall),
+                   s.Without ? Fixed(s.Without->Total.Wall) : QStringLiteral("n/a"),
+                   s.Without ? Fixed(s.Without->Total.Cpu) : QStringLiteral("n/a")});
+        md += u'\n';
+        md += QStringLiteral(
+                  "Destination rows written: %1 (the ceiling wrote them with %2 s of CPU and %3 s of waiting). "
+                  "Statements prepared: %4 (without speedups: %5); run as a prepared shape with bound values: %6; "
+                  "run as written: %7; source rows kept on disk instead of memory: %8.\n\n")
+                  .arg(Count(double(s.Ceiling.Rows)), Fixed(s.Ceiling.Total.Cpu),
+                       Fixed(std::max(0.0, s.Ceiling.Total.Wall - s.Ceiling.Total.Cpu)), Count(double(s.With.Prepared)),
+                       s.Without ? Count(double(s.Without->Prepared)) : QStringLiteral("n/a"),
+                       Count(double(s.With.RunAsShape)), Count(double(s.With.RunAsWritten)),
+                       Count(double(s.With.RowsToDisk)));
+    }
+
+    md += QStringLiteral("### The same rows\n\n");
+    bool allCompared = true, allSame = true;
+    for (const TScaleFigures& s : scales) {
+        allCompared = allCompared && s.Differences.has_value();
+        allSame = allSame && s.Differences && s.Differences->isEmpty();
+    }
+    if (allCompared && allSame)
+        md += QStringLiteral(
+            "At every scale the destination written with the speedups and the one written without them hold the "
+            "same rows: every table, row by row, every column, numbers and dates to the last bit (only "
+            "PRODUTO.DATA_ULT_ALTERACAO is left out: the destination's trigger stamps it with the time of "
+            "writing).\n\n");
+    else
+        for (const TScaleFigures& s : scales) {
+            if (!s.Differences)
+                md += QStringLiteral("- scale %1: not compared\n").arg(s.Scale);
+            else if (s.Differences->isEmpty())
+                md += QStringLiteral("- scale %1: identical\n").arg(s.Scale);
+            else
+                md += QStringLiteral("- scale %1: **differences**: %2\n")
+                          .arg(s.Scale)
+                          .arg(s.Differences->join(QStringLiteral("; ")));
+        }
+
+    const Checks c = Measure(scales);
+    md += QStringLiteral("### Targets\n\n");
+    md += Header({QStringLiteral("target"), QStringLiteral("measured"), QStringLiteral("")});
+    md += Row({QStringLiteral("the whole conversion of the largest scale within %1× the ceiling")
+                   .arg(Fixed(targets.CeilingFactor, 0)),
+               Fixed(c.CeilingRatio) + QStringLiteral("×"),
+               Verdict(c.CeilingRatio > 0 && c.CeilingRatio <= targets.CeilingFactor)});
+    md += Row({QStringLiteral("rows/s at the largest scale at least %1% of the smallest's")
+                   .arg(Fixed(targets.Linearity * 100, 0)),
+               Fixed(c.Linearity * 100, 0) + u'%', Verdict(c.Linearity >= targets.Linearity)});
+    md += Row({QStringLiteral("peak memory at the largest scale under %1 MiB").arg(Fixed(targets.PeakMiB, 0)),
+               Fixed(c.PeakMiB, 0) + QStringLiteral(" MiB"), Verdict(c.PeakMiB < targets.PeakMiB)});
+    md += Row({QStringLiteral("peak memory independent of the source: at most %1 MiB above the smallest scale's")
+                   .arg(Fixed(targets.GrowthMiB, 0)),
+               Fixed(c.GrowthMiB, 0) + QStringLiteral(" MiB"), Verdict(c.GrowthMiB <= targets.GrowthMiB)});
+    md += Row({QStringLiteral("the window (offscreen) at most %1% slower than headless, largest scale")
+                   .arg(Fixed(targets.WindowOverhead * 100, 0)),
+               c.WindowOverhead ? Fixed(*c.WindowOverhead * 100, 0) + u'%' : QStringLiteral("not measured"),
+               c.WindowOverhead ? Verdict(*c.WindowOverhead <= targets.WindowOverhead) : QString()});
+    md += u'\n';
+    return md;
+}
+
+QString Chart(const std::vector<TScaleFigures>& scales)
+{
+    const double width = 720, height = 420, left = 80, right = 200, top = 40, bottom = 60;
+    struct Series {
+        QString Name;
+        QString Colour;
+        bool Dashed = false;
+        std::vector<std::pair<double, double>> Points;  // source rows, rows/s
+    };
+    std::vector<Series> series{{QStringLiteral("ceiling (prepared INSERT)"), QStringLiteral("#2e7d32"), false, {}},
+                               {QStringLiteral("target: half the ceiling"), QStringLiteral("#2e7d32"), true, {}},
+                               {QStringLiteral("conversion"), QStringLiteral("#1565c0"), false, {}},
+                               {QStringLiteral("window (offscreen)"), QStringLiteral("#8e24aa"), false, {}},
+                               {QStringLiteral("without speedups"), QStringLiteral("#9e9e9e"), false, {}}};
+    for (const TScaleFigures& s : scales) {
+        const double rows = double(s.SourceRows);
+        if (s.Ceiling.Total.Wall > 0) {
+            series[0].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall)});
+            series[1].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall) / 2});
+        }
+        series[2].Points.push_back({rows, RowsPerSecond(s.With)});
+        if (s.Window && s.Window->Ok)
+            series[3].Points.push_back({rows, RowsPerSecond(*s.Window)});
+        if (s.Without && s.Without->Ok)
+            series[4].Points.push_back({rows, RowsPerSecond(*s.Without)});
+    }
+    double xmin = 1e300, xmax = 0, ymax = 0;
+    for (const Series& s : series)
+        for (const auto& [x, y] : s.Points) {
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+            ymax = std::max(ymax, y);
+        }
+    if (xmax <= 0) {
+        xmin = 1;
+        xmax = 10;
+    }
+    const double lx0 = std::log10(xmin) - 0.1, lx1 = std::log10(xmax) + 0.1;
+    // A round top for the y axis.
+    double step = std::pow(10, std::floor(std::log10(std::max(ymax, 1.0))));
+    while (ymax / step > 8)
+        step *= 2;
+    const double ytop = std::ceil(std::max(ymax, 1.0) / step) * step;
+    auto px = [&](double x) { return left + (std::log10(x) - lx0) / (lx1 - lx0) * (width - left - right); };
+    auto py = [&](double y) { return height - bottom - y / ytop * (height - top - bottom); };
+
+    QString svg =
+        QStringLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\" "
+            "font-family=\"sans-serif\" font-size=\"12\">\n"
+            "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+            "<text x=\"%3\" y=\"22\" font-size=\"15\">Source rows per second against the sample's size</text>\n")
+            .arg(width)
+            .arg(height)
+            .arg(left);
+    // Axes and grid.
+    for (double y = 0; y <= ytop + step / 2; y += step) {
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"#e0e0e0\"/>\n")
+                   .arg(left)
+                   .arg(Fixed(py(y), 1))
+                   .arg(width - right);
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\">%3</text>\n")
+                   .arg(left - 6)
+                   .arg(Fixed(py(y) + 4, 1))
+                   .arg(Count(y));
+    }
+    for (const TScaleFigures& s : scales) {
+        const double x = px(double(s.SourceRows));
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#e0e0e0\"/>\n")
+                   .arg(Fixed(x, 1))
+                   .arg(top)
+                   .arg(height - bottom);
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
+                   .arg(Fixed(x, 1))
+                   .arg(height - bottom + 18)
+                   .arg(Count(double(s.SourceRows)));
+    }
+    svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">source rows (logarithmic)</text>\n")
+               .arg(Fixed((left + width - right) / 2, 1))
+               .arg(height - 14);
+    svg += QStringLiteral(
+               "<text x=\"18\" y=\"%1\" transform=\"rotate(-90 18 %1)\" text-anchor=\"middle\">rows per "
+               "second</text>\n")
+               .arg(Fixed((top + height - bottom) / 2, 1));
+    svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"black\"/>\n")
+               .arg(left)
+               .arg(top)
+               .arg(height - bottom);
+    svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"black\"/>\n")
+               .arg(left)
+               .arg(height - bottom)
+               .arg(width - right);
+    // The lines, and the legend on the right.
+    int legend = 0;
+    for (const Series& s : series) {
+        if (s.Points.empty())
+            continue;
+        QStringList points;
+        for (const auto& [x, y] : s.Points)
+            points << Fixed(px(x), 1) + u',' + Fixed(py(y), 1);
+        const QString dash = s.Dashed ? QStringLiteral(" stroke-dasharray=\"6 4\"") : QString();
+        svg += QStringLiteral("<polyline fill=\"none\" stroke=\"%1\" stroke-width=\"2\"%2 points=\"%3\"/>\n")
+                   .arg(s.Colour, dash, points.join(u' '));
+        for (const auto& [x, y] : s.Points)
+            svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"%3\"/>\n")
+                       .arg(Fixed(px(x), 1), Fixed(py(y), 1), s.Colour);
+        const double ly = top + 10 + legend * 22;
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" stroke=\"%4\" stroke-width=\"3\"%5/>\n")
+                   .arg(Fixed(width - right + 16, 1), Fixed(ly, 1), Fixed(width - right + 40, 1), s.Colour, dash);
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
+                   .arg(Fixed(width - right + 46, 1), Fixed(ly + 4, 1), s.Name);
+        ++legend;
+    }
+    svg += QStringLiteral("</svg>\n");
+    return svg;
+}
+
+QString ReplaceSection(const QString& document, const QString& section)
+{
+    const QString block = kBegin + u'\n' + section + kEnd;
+    const qsizetype begin = document.indexOf(kBegin);
+    const qsizetype end = document.indexOf(kEnd);
+    if (begin < 0 || end < begin) {
+        QString out = document;
+        if (!out.isEmpty() && !out.endsWith(u'\n'))
+            out += u'\n';
+        return out + (out.isEmpty() ? QString() : QStringLiteral("\n")) + block + u'\n';
+    }
+    return document.left(begin) + block + document.mid(end + kEnd.size());
+}
+
+}  // namespace Report

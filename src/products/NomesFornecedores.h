@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class TIBDatabase;
+class TIBTransaction;
+
+// The suppliers' names of the destination, read once when the product
+// conversion starts, so that finding a product's main supplier by name does
+// not read every row of FORNECE for every product (the table has no index on
+// NOME). It answers only where its answer is the one the database gives to
+// TProdutosController::SqlFornecedorPorNome, and leaves every other search to
+// the database:
+// - FORNECE.NOME compares its text as it is (the character set's default
+//   collation of ISO8859_1, WIN1252 or UTF8, blanks at the end not counting);
+// - nothing the product conversion does can change FORNECE: no trigger,
+//   procedure, function or package refers to it, and no trigger of the tables the conversion
+//   writes runs statements of its own making;
+// - the destination transaction is the one the names were read in (a commit
+//   would show other programs' changes);
+// - the name fits the column and holds only characters its set holds;
+// - there are at most kMaximo suppliers (the memory stays bounded).
+class TNomesFornecedores {
+public:
+    static constexpr int kMaximo = 200000;
+
+    // Reads the names of FORNECE in the destination's current transaction.
+    void Carrega(TIBDatabase& destino);
+    // The code of the first supplier, in code order, whose name is nome; the
+    // empty text when none has it. Nothing when the database must answer.
+    std::optional<QString> Codigo(const QString& nome) const;
+
+private:
+    void Le(TIBDatabase& destino);
+    bool Responde(const QString& nome) const;
+
+    QHash<QString, QString> FCodigos;  // name without its blanks at the end -> code
+    const TIBTransaction* FTransacao = nullptr;
+    quint64 FGeracao = 0;  // of the transaction the names were read in
+    int FLargura = 0;      // characters of NOME
+    int FConjunto = 0;     // character set of NOME
+    bool FCarregado = false;
+};

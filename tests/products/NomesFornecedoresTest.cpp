@@ -1,0 +1,96 @@
+// The suppliers' names read once: every answer is the database's answer to
+// the search by name, and where it could differ the database is asked.
+#include <gtest/gtest.h>
+
+#include "base/classConversao.h"
+#include "products/NomesFornecedores.h"
+#include "products/ProdutosController.h"
+#include "products/ProdutosFixture.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+class NomesFornecedoresTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* linha : {"'000007', 'ACME LTDA'", "'000003', 'ACME LTDA'", "'000010', 'BETA   '",
+                                  "'000011', 'beta'", "'000012', ''", "'000013', NULL", "'000014', 'ÇÃO'"})
+            TestDatabases::Exec(
+                dbs.Vantoro,
+                QStringLiteral("INSERT INTO FORNECE (CODFORNEC, NOME) VALUES (%1)").arg(QString::fromUtf8(linha)));
+    }
+    void TearDown() override { TConversao::LembraCodigos() = true; }
+
+    // What the database answers to the search by name.
+    QString PeloBanco(const QString& nome)
+    {
+        TIBQuery q(&dbs.Vantoro);
+        q.SQL().SetText(TProdutosController::SqlFornecedorPorNome);
+        q.ParamByName(QStringLiteral("NOME")).SetAsString(nome);
+        q.Open();
+        return TProdutosController::FornecedorEncontrado(q);
+    }
+
+    TestDatabases dbs;
+};
+
+}  // namespace
+
+TEST_F(NomesFornecedoresTest, AnswersAsTheDatabaseDoes)
+{
+    TNomesFornecedores nomes;
+    nomes.Carrega(dbs.Vantoro);
+    for (const char* nome : {"ACME LTDA", "BETA", "BETA  ", "beta", "Beta", "", "ÇÃO", "CAO", "NINGUEM"}) {
+        const QString n = QString::fromUtf8(nome);
+        const std::optional<QString> resposta = nomes.Codigo(n);
+        ASSERT_TRUE(resposta.has_value()) << nome;
+        EXPECT_EQ(*resposta, PeloBanco(n)) << nome;
+    }
+    EXPECT_EQ(nomes.Codigo(QStringLiteral("ACME LTDA")), QStringLiteral("000003"));
+    // Longer than the column, or a character ISO8859_1 lacks: the database answers (or refuses).
+    EXPECT_FALSE(nomes.Codigo(QString(51, u'A')).has_value());
+    EXPECT_FALSE(nomes.Codigo(QStringLiteral("€")).has_value());
+}
+
+TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDiffer)
+{
+    auto answers = [&] {
+        TNomesFornecedores nomes;
+        nomes.Carrega(dbs.Vantoro);
+        return nomes.Codigo(QStringLiteral("BETA")).has_value();
+    };
+    ASSERT_TRUE(answers());
+
+    // Switched off with the other speedups.
+    TConversao::LembraCodigos() = false;
+    EXPECT_FALSE(answers());
+    TConversao::LembraCodigos() = true;
+
+    // After a commit other programs' changes show.
+    {
+        TNomesFornecedores nomes;
+        nomes.Carrega(dbs.Vantoro);
+        dbs.TransacaoVantoro.Commit();
+        EXPECT_FALSE(nomes.Codigo(QStringLiteral("BETA")).has_value());
+    }
+
+    // A trigger that could change FORNECE while products are written.
+    dbs.Vantoro.Close();
+    TestDatabases::Exec(dbs.Vantoro,
+                        QStringLiteral("CREATE TRIGGER T_ANOTA FOR UNIDADES AFTER INSERT AS BEGIN UPDATE FORNECE SET "
+                                       "NOME = NEW.UNIDADE WHERE CODFORNEC = '000012'; END"));
+    EXPECT_FALSE(answers());
+    dbs.Vantoro.Close();
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TRIGGER T_ANOTA"));
+    ASSERT_TRUE(answers());
+
+    // Names compared by a collation of their own (here without regard to case).
+    dbs.Vantoro.Close();
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE FORNECE"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TABLE FORNECE (CODFORNEC VARCHAR(10) NOT NULL PRIMARY KEY, "
+                                                    "NOME VARCHAR(50) CHARACTER SET ISO8859_1 COLLATE PT_BR)"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('000010', 'beta')"));
+    EXPECT_EQ(PeloBanco(QStringLiteral("BETA")), QStringLiteral("000010"));
+    EXPECT_FALSE(answers());
+}
