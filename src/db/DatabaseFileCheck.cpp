@@ -71,10 +71,14 @@ QString ExplainOpenFailure(const QString& path, const EDatabaseError& error)
     if (m.contains(QLatin1String("Is a directory")) || info.isDir())
         return WithServerText(
             QStringLiteral("\"%1\" é uma pasta, não um arquivo de banco de dados. Escolha o arquivo.").arg(path), m);
-    if (m.contains(QLatin1String("No such file or directory")))
+    // The system's part of an open error comes in the user's language
+    // ("Arquivo ou diretório inexistente"), so the file itself is asked.
+    const bool openFailed = m.contains(QLatin1String("I/O error during \"open\""));
+    if (m.contains(QLatin1String("No such file or directory")) || (openFailed && !info.exists()))
         return WithServerText(QStringLiteral("O arquivo \"%1\" não existe. Verifique o caminho.").arg(path), m);
     if (m.contains(QLatin1String("Permission denied")) ||
-        m.contains(QLatin1String("no permission for read-write access")))
+        m.contains(QLatin1String("no permission for read-write access")) ||
+        (openFailed && info.isFile() && !(info.isReadable() && info.isWritable())))
         return WithServerText(
             QStringLiteral("Sem permissão para abrir o arquivo \"%1\": o usuário que executa este programa precisa "
                            "poder ler e gravar nele (o Firebird grava no arquivo mesmo quando só lê).")
