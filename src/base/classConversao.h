@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "base/ConversionUi.h"
 #include "base/DestinationTable.h"
+#include "base/EspelhoReferencia.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -101,8 +103,11 @@ public:
     // database. Exact: a row a lookup found is what the same search finds
     // again, since nothing a conversion does deletes or changes reference
     // rows, the transaction sees no one else's changes, and a lookup adds a
-    // row only when none matches. On by default; off for the comparisons of
-    // the benchmark and of the equivalence test.
+    // row only when none matches. With it, a reference table the lookups
+    // search is read once in each destination transaction and answers the
+    // searches and the next code where the database's answer could not differ
+    // (TEspelhoReferencia). On by default; off (every answer the database's)
+    // for the comparisons of the benchmark and of the equivalence test.
     static bool& LembraCodigos();
     static constexpr int kCodigosLembrados = 65536;
 
@@ -146,6 +151,15 @@ private:
 
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;
+    // The reference table read into memory in the current transaction, or
+    // nothing while the database answers.
+    TEspelhoReferencia* FEspelho(const TTabelaReferencia& Tabela);
+
     QHash<QString, QString> FCodigosConhecidos;  // table and key values -> code
     quint64 FTransacaoDosCodigos = 0;            // the transaction they were found in
+    struct TEspelhoLido {
+        TEspelhoReferencia Espelho;
+        quint64 Transacao = 0;  // read once per transaction, answering or not
+    };
+    std::map<QString, TEspelhoLido> FEspelhos;  // by table
 };
