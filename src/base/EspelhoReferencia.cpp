@@ -60,7 +60,7 @@ bool TEspelhoReferencia::Carrega(TIBDatabase& destino, TIBTransaction* transacao
     TIBQuery q(&destino);
     if (transacao)
         q.SetTransaction(transacao);
-    if (!FGuarda.Check(q, tabela.Tabela, colunas, tabelasGravadas, kMaximo))
+    if (!FGuarda.Check(q, tabela.Tabela, colunas, tabelasGravadas))
         return false;
     colunas.move(colunas.size() - 1, 0);
     q.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +

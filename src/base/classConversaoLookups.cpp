@@ -156,8 +156,6 @@ std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const Q
 
 void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores)
 {
-    // A row added by another way than FBuscaOuCria might match a search too.
-    FCodigosConhecidos.clear();
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlInsere);
     for (const auto& [nome, valor] : Valores)
@@ -189,25 +187,6 @@ TEspelhoReferencia* TConversao::FEspelho(const TTabelaReferencia& Tabela)
 QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
                                  const std::function<std::optional<QString>()>& SeNaoAchar)
 {
-    // What another transaction found may have changed since.
-    const TIBTransaction* transacao = QAuxiliar->Transaction();
-    const quint64 atual = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
-    if (atual == 0 || atual != FTransacaoDosCodigos)
-        FCodigosConhecidos.clear();
-    const bool lembra = LembraCodigos();
-    const QString chave = lembra ? Tabela.Tabela + QChar(0) + Valores.join(QChar(0)) : QString();
-    if (lembra)
-        if (const auto conhecido = FCodigosConhecidos.constFind(chave); conhecido != FCodigosConhecidos.cend())
-            return *conhecido;
-    auto lembrar = [&](const QString& codigo) {
-        if (!lembra || !transacao)
-            return;
-        if (FCodigosConhecidos.size() >= kCodigosLembrados)
-            FCodigosConhecidos.clear();
-        FTransacaoDosCodigos = transacao->Generation();
-        FCodigosConhecidos.insert(chave, codigo);
-    };
-
     TEspelhoReferencia* espelho = FEspelho(Tabela);
     TEspelhoReferencia::TResposta resposta = espelho ? espelho->Busca(Valores) : TEspelhoReferencia::TResposta{};
     if (!resposta.Respondida) {
@@ -217,16 +196,14 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
                      QStringLiteral(" = ") + SqlLiteral::Text(Valores.at(qsizetype(i)));
         resposta.Codigo = FBuscaCodigo(busca, Tabela.Codigo.Name);
     }
-    if (resposta.Codigo) {
-        lembrar(*resposta.Codigo);
+    if (resposta.Codigo)
         return *resposta.Codigo;
-    }
-    // Not remembered: which row stands in for a missing one may change as rows are added.
     if (SeNaoAchar)
         if (const auto achado = SeNaoAchar())
             return *achado;
 
-    const std::optional<QString> proximo = espelho ? espelho->ProximoCodigo() : std::nullopt;
+    // A value the table read once cannot judge is the database's to handle from end to end.
+    const std::optional<QString> proximo = espelho && resposta.Respondida ? espelho->ProximoCodigo() : std::nullopt;
     const QString codigo = proximo ? *proximo : FProximoCodigo(Tabela);
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(Tabela.SqlInsere);
@@ -243,7 +220,6 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
     if (espelho)
         espelho->Inserida(codigo, Valores);
     Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, Valores.join(QStringLiteral(" / ")));
-    lembrar(codigo);
     return codigo;
 }
 

@@ -21,7 +21,7 @@ QString LiteralList(const QStringList& names)
 }  // namespace
 
 bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringList& columns,
-                         const QStringList& writtenTables, int maxRows)
+                         const QStringList& writtenTables)
 {
     FStarted = false;
     FColumns.clear();
@@ -63,14 +63,9 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
                                        "(RDB$TRIGGER_SOURCE IS NULL OR UPPER(RDB$TRIGGER_SOURCE) CONTAINING 'EXECUTE')")
                             .arg(LiteralList(writtenTables)));
     query.Open();
-    if (query.Fields(0).AsInteger() != 0)
-        return false;
-
-    query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    query.Open();
-    const bool fits = query.Fields(0).AsInteger() <= maxRows;
+    const bool none = query.Fields(0).AsInteger() == 0;
     query.Close();
-    return fits;
+    return none;
 }
 
 void TMirrorGuard::Start(TIBQuery& query)

@@ -22,10 +22,9 @@ public:
     //   pads the shorter side);
     // - nothing the conversion does can write the table behind the caller's
     //   back: no trigger, procedure, function or package refers to it, and no
-    //   trigger of writtenTables runs statements of its own making;
-    // - the table holds at most maxRows rows.
-    bool Check(TIBQuery& query, const QString& table, const QStringList& columns, const QStringList& writtenTables,
-               int maxRows);
+    //   trigger of writtenTables runs statements of its own making.
+    // The caller bounds the rows it keeps itself, while it reads them.
+    bool Check(TIBQuery& query, const QString& table, const QStringList& columns, const QStringList& writtenTables);
     // After the read: the transaction the rows were read in, and the writes
     // to the table so far.
     void Start(TIBQuery& query);

@@ -21,14 +21,16 @@ void TNomesFornecedores::Le(TIBDatabase& destino)
     // Tables the product conversion writes, whose triggers could reach FORNECE.
     if (!FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")},
                        {QStringLiteral("PRODUTO"), QStringLiteral("COMPPROD"), QStringLiteral("GRUPROD"),
-                        QStringLiteral("UNIDADES")},
-                       kMaximo))
+                        QStringLiteral("UNIDADES")}))
         return;
     // In code order, as the search by name gives them: the first code of a name counts.
     q.SQL().SetText(QStringLiteral("SELECT NOME, CODFORNEC FROM FORNECE WHERE NOME IS NOT NULL ORDER BY CODFORNEC"));
     q.Open();
     QString anterior;
+    int linhas = 0;
     for (bool primeiro = true; !q.Eof(); q.Next(), primeiro = false) {
+        if (++linhas > kMaximo)
+            return;
         const QString codigo = q.Fields(1).AsString();
         // Two suppliers under one code: which comes first is the database's choice.
         if (!primeiro && codigo == anterior)
@@ -37,8 +39,6 @@ void TNomesFornecedores::Le(TIBDatabase& destino)
         const QString nome = TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString());
         if (!FCodigos.contains(nome))
             FCodigos.insert(nome, codigo);
-        if (FCodigos.size() > kMaximo)
-            return;
     }
     q.Close();
     FGuarda.Start(q);
