@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,6 +12,7 @@
 
 #include "base/ConversionUi.h"
 #include "base/DestinationTable.h"
+#include "base/EspelhoReferencia.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
@@ -95,16 +96,14 @@ public:
     QString FUnidade(const QString& VFUNID);
     QString FRetornaCodClasFis(const QString& ClasFis);
 
-    // The find-or-create lookups of one object remember the codes they found or
-    // added (at most kCodigosLembrados) while the destination transaction
-    // stays the same, and answer the same values again without asking the
-    // database. Exact: a row a lookup found is what the same search finds
-    // again, since nothing a conversion does deletes or changes reference
-    // rows, the transaction sees no one else's changes, and a lookup adds a
-    // row only when none matches. On by default; off for the comparisons of
-    // the benchmark and of the equivalence test.
+    // The find-or-create lookups of CIDADES, GRUPROD, PAISES, CLASCLI and
+    // LOCALPROD read their table once in each destination transaction
+    // (TEspelhoReferencia) and let it answer the search, the BHTE search and
+    // the next code wherever the database's answer could not differ; the
+    // database answers the rest. On by default; off (every answer the
+    // database's) for the comparisons of the benchmark and of the equivalence
+    // test.
     static bool& LembraCodigos();
-    static constexpr int kCodigosLembrados = 65536;
 
     // The reference tables the lookups write, for the checks before a run.
     static const TTabelaReferencia& TabelaCidades();
@@ -146,6 +145,13 @@ private:
 
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;
-    QHash<QString, QString> FCodigosConhecidos;  // table and key values -> code
-    quint64 FTransacaoDosCodigos = 0;            // the transaction they were found in
+    // The reference table read into memory in the current transaction, or
+    // nothing while the database answers.
+    TEspelhoReferencia* FEspelho(const TTabelaReferencia& Tabela);
+
+    struct TEspelhoLido {
+        TEspelhoReferencia Espelho;
+        quint64 Transacao = 0;  // read once per transaction, answering or not
+    };
+    std::map<QString, TEspelhoLido> FEspelhos;  // by table
 };

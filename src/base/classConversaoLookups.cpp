@@ -1,7 +1,9 @@
-// Reference-table lookups of TConversao. Every call asks the database: the
-// reference tables are the only state, and a row one call adds is found by
-// the next. Values in lookup conditions are written as literals; inserted
-// values are bound by name.
+// Reference-table lookups of TConversao. The reference tables are the only
+// state: a row one call adds is found by the next. With LembraCodigos() the
+// lookups of CIDADES, GRUPROD, PAISES, CLASCLI and LOCALPROD are answered from
+// the table read once where the database's answer could not differ; every
+// other call asks the database. Values in lookup conditions are written as
+// literals; inserted values are bound by name.
 #include <optional>
 
 #include "base/TextRules.h"
@@ -19,6 +21,19 @@ QString LongestCodesOnly(const QString& column, const QString& table)
 {
     return QStringLiteral(" WHERE CHAR_LENGTH(TRIM(%1)) = (SELECT MAX(CHAR_LENGTH(TRIM(%1))) FROM %2)")
         .arg(column, table);
+}
+
+// Every table a conversion run writes: a trigger of theirs that runs
+// statements of its own making could write a reference table unseen.
+const QStringList& TabelasGravadas()
+{
+    static const QStringList tabelas = {
+        QStringLiteral("CLIENTE"),   QStringLiteral("NCLIENTE"), QStringLiteral("COMPCLIE"), QStringLiteral("FORNECE"),
+        QStringLiteral("GRUPROD"),   QStringLiteral("PRODUTO"),  QStringLiteral("COMPPROD"), QStringLiteral("RELPRFO"),
+        QStringLiteral("INVENTA"),   QStringLiteral("PARAFAT"),  QStringLiteral("CIDADES"),  QStringLiteral("SUBGRUP"),
+        QStringLiteral("CADFABR"),   QStringLiteral("FAMILIA"),  QStringLiteral("PAISES"),   QStringLiteral("CLASCLI"),
+        QStringLiteral("LOCALPROD"), QStringLiteral("UNIDADES"), QStringLiteral("CLASFISC")};
+    return tabelas;
 }
 
 TDestinationColumn Texto(const QString& name, int width = 0)
@@ -141,8 +156,6 @@ std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const Q
 
 void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores)
 {
-    // A row added by another way than FBuscaOuCria might match a search too.
-    FCodigosConhecidos.clear();
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlInsere);
     for (const auto& [nome, valor] : Valores)
@@ -156,50 +169,57 @@ bool& TConversao::LembraCodigos()
     return lembra;
 }
 
+TEspelhoReferencia* TConversao::FEspelho(const TTabelaReferencia& Tabela)
+{
+    if (!LembraCodigos())
+        return nullptr;
+    TIBTransaction* transacao = QAuxiliar->Transaction();
+    auto geracao = [&] { return transacao && transacao->InTransaction() ? transacao->Generation() : 0; };
+    TEspelhoLido& lido = FEspelhos[Tabela.Tabela];
+    // Once per transaction: a table the database must answer for is not read again for every lookup.
+    if (geracao() == 0 || geracao() != lido.Transacao) {
+        lido.Espelho.Carrega(cnBanco, transacao, Tabela, TabelasGravadas());
+        lido.Transacao = geracao();
+    }
+    return &lido.Espelho;
+}
+
 QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
                                  const std::function<std::optional<QString>()>& SeNaoAchar)
 {
-    // What another transaction found may have changed since.
-    const TIBTransaction* transacao = QAuxiliar->Transaction();
-    const quint64 atual = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
-    if (atual == 0 || atual != FTransacaoDosCodigos)
-        FCodigosConhecidos.clear();
-    const bool lembra = LembraCodigos();
-    const QString chave = lembra ? Tabela.Tabela + QChar(0) + Valores.join(QChar(0)) : QString();
-    if (lembra)
-        if (const auto conhecido = FCodigosConhecidos.constFind(chave); conhecido != FCodigosConhecidos.cend())
-            return *conhecido;
-    auto lembrar = [&](const QString& codigo) {
-        if (!lembra || !transacao)
-            return;
-        if (FCodigosConhecidos.size() >= kCodigosLembrados)
-            FCodigosConhecidos.clear();
-        FTransacaoDosCodigos = transacao->Generation();
-        FCodigosConhecidos.insert(chave, codigo);
-    };
-
-    QString busca = QStringLiteral("SELECT ") + Tabela.Codigo.Name + QStringLiteral(" FROM ") + Tabela.Tabela;
-    for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
-        busca += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Tabela.Chaves[i].Name +
-                 QStringLiteral(" = ") + SqlLiteral::Text(Valores.at(qsizetype(i)));
-    if (const auto achado = FBuscaCodigo(busca, Tabela.Codigo.Name)) {
-        lembrar(*achado);
-        return *achado;
+    TEspelhoReferencia* espelho = FEspelho(Tabela);
+    TEspelhoReferencia::TResposta resposta = espelho ? espelho->Busca(Valores) : TEspelhoReferencia::TResposta{};
+    if (!resposta.Respondida) {
+        QString busca = QStringLiteral("SELECT ") + Tabela.Codigo.Name + QStringLiteral(" FROM ") + Tabela.Tabela;
+        for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
+            busca += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Tabela.Chaves[i].Name +
+                     QStringLiteral(" = ") + SqlLiteral::Text(Valores.at(qsizetype(i)));
+        resposta.Codigo = FBuscaCodigo(busca, Tabela.Codigo.Name);
     }
-    // Not remembered: which row stands in for a missing one may change as rows are added.
+    if (resposta.Codigo)
+        return *resposta.Codigo;
     if (SeNaoAchar)
         if (const auto achado = SeNaoAchar())
             return *achado;
 
-    const QString codigo = FProximoCodigo(Tabela);
+    // A value the table read once cannot judge is the database's to handle from end to end.
+    const std::optional<QString> proximo = espelho && resposta.Respondida ? espelho->ProximoCodigo() : std::nullopt;
+    const QString codigo = proximo ? *proximo : FProximoCodigo(Tabela);
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(Tabela.SqlInsere);
     QAuxiliar->ParamByName(Tabela.Codigo.Name).SetAsString(codigo);
     for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
         QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(Valores.at(qsizetype(i)));
-    QAuxiliar->ExecSQL();
+    try {
+        QAuxiliar->ExecSQL();
+    } catch (...) {
+        if (espelho)
+            espelho->Esquece();
+        throw;
+    }
+    if (espelho)
+        espelho->Inserida(codigo, Valores);
     Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, Valores.join(QStringLiteral(" / ")));
-    lembrar(codigo);
     return codigo;
 }
 
@@ -210,6 +230,10 @@ QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
     auto beloHorizonte = [&]() -> std::optional<QString> {
         if (Cidade != QLatin1String("BHTE"))
             return std::nullopt;
+        if (TEspelhoReferencia* espelho = FEspelho(TabelaCidades()))
+            if (const auto resposta = espelho->BuscaPrimeiraChave(QStringLiteral("BELO HORIZONTE"));
+                resposta.Respondida)
+                return resposta.Codigo;
         return FBuscaCodigo(QStringLiteral(" SELECT CODCIDADE                      FROM CIDADES                 "
                                            "      WHERE CIDADE = 'BELO HORIZONTE' "),
                             TabelaCidades().Codigo.Name);

@@ -169,6 +169,45 @@ void TIBDatabase::CheckConnected() const
         throw EDatabaseError(QStringLiteral("O banco de dados \"%1\" não está conectado.").arg(FDatabaseName));
 }
 
+quint64 TIBDatabase::TableWrites(int relationId)
+{
+    CheckConnected();
+    return fb::Guard([&] {
+        fb::Status status;
+        const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
+                                       isc_info_end};
+        // Six bytes per table written: grows until every table's count fits.
+        for (size_t size = 1024;; size *= 4) {
+            std::vector<unsigned char> buffer(size);
+            FAttachment->getInfo(&status, sizeof items, items, unsigned(size), buffer.data());
+            quint64 writes = 0;
+            bool truncated = false;
+            for (const unsigned char* p = buffer.data(); p < buffer.data() + size && *p != isc_info_end;) {
+                const unsigned char item = *p++;
+                if (item == isc_info_truncated || p + 2 > buffer.data() + size) {
+                    truncated = true;
+                    break;
+                }
+                const int len = isc_portable_integer(p, 2);
+                p += 2;
+                const unsigned char* end = p + len;
+                if (end > buffer.data() + size) {
+                    truncated = true;
+                    break;
+                }
+                for (; p + 6 <= end; p += 6)
+                    if (isc_portable_integer(p, 2) == relationId)
+                        writes += quint32(isc_portable_integer(p + 2, 4));
+                p = end;
+            }
+            if (!truncated)
+                return writes;
+            if (size >= (size_t(1) << 24))
+                throw EDatabaseError(QStringLiteral("O servidor não informou as gravações por tabela."));
+        }
+    });
+}
+
 void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transaction)
 {
     if (!Connected())

@@ -50,6 +50,13 @@ public:
     // Raises unless attached, naming the connection.
     void CheckConnected() const;
 
+    // Rows of the table (by its RDB$RELATION_ID) this connection has inserted,
+    // updated or deleted since it attached, in every transaction, as the
+    // engine counts them: triggers, procedures and statements of their own
+    // making included. What a caller keeps of a table holds while this stays
+    // as its own writes left it.
+    quint64 TableWrites(int relationId);
+
     // Layer internals: what transactions and queries borrow of the attachment.
     // Each raises unless attached; statements are prepared in the database's dialect.
     FbRef<Firebird::ITransaction> StartTransactionHandle();

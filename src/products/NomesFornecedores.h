@@ -4,8 +4,9 @@
 #include <QString>
 #include <optional>
 
+#include "db/MirrorGuard.h"
+
 class TIBDatabase;
-class TIBTransaction;
 
 // The suppliers' names of the destination, read once when the product
 // conversion starts, so that finding a product's main supplier by name does
@@ -16,8 +17,9 @@ class TIBTransaction;
 // - FORNECE.NOME compares its text as it is (the character set's default
 //   collation of ISO8859_1, WIN1252 or UTF8, blanks at the end not counting);
 // - nothing the product conversion does can change FORNECE: no trigger,
-//   procedure, function or package refers to it, and no trigger of the tables the conversion
-//   writes runs statements of its own making;
+//   procedure, function or package refers to it, no trigger of the tables the
+//   conversion writes runs statements of its own making, and the connection
+//   has written no row of it since the read;
 // - the destination transaction is the one the names were read in (a commit
 //   would show other programs' changes);
 // - the name fits the column and holds only characters its set holds;
@@ -30,16 +32,11 @@ public:
     void Carrega(TIBDatabase& destino);
     // The code of the first supplier, in code order, whose name is nome; the
     // empty text when none has it. Nothing when the database must answer.
-    std::optional<QString> Codigo(const QString& nome) const;
+    std::optional<QString> Codigo(const QString& nome);
 
 private:
     void Le(TIBDatabase& destino);
-    bool Responde(const QString& nome) const;
 
     QHash<QString, QString> FCodigos;  // name without its blanks at the end -> code
-    const TIBTransaction* FTransacao = nullptr;
-    quint64 FGeracao = 0;  // of the transaction the names were read in
-    int FLargura = 0;      // characters of NOME
-    int FConjunto = 0;     // character set of NOME
-    bool FCarregado = false;
+    TMirrorGuard FGuarda;
 };

@@ -129,7 +129,7 @@ TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& v
     return query;
 }
 
-QString TProdutosController::FornecedorPrincipal(TIBQuery& query, const QString& value, const TNomesFornecedores& nomes)
+QString TProdutosController::FornecedorPrincipal(TIBQuery& query, const QString& value, TNomesFornecedores& nomes)
 {
     if (!BuscaPorCodigo(query, value)) {
         if (const auto codigo = nomes.Codigo(NomeFornecedor(value)))

@@ -34,7 +34,7 @@ public:
     // CODFORNEC of the first row BuscaFornecedor found; empty when none.
     static QString FornecedorEncontrado(const TIBQuery& query);
     // The two above in one, the search by name answered by nomes where it can.
-    static QString FornecedorPrincipal(TIBQuery& query, const QString& value, const TNomesFornecedores& nomes);
+    static QString FornecedorPrincipal(TIBQuery& query, const QString& value, TNomesFornecedores& nomes);
     // A supplier's name as the supplier conversion stores it: apostrophes
     // deleted, trimmed, first 50, upper-cased, accents removed.
     static QString NomeFornecedor(const QString& value);

@@ -499,3 +499,42 @@ TEST(Literals, ANulCharacterStaysInsideItsLiteral)
     TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (A) VALUES (%1)").arg(SqlLiteral::Text(withNul)));
     EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT CHAR_LENGTH(A) FROM T")), QStringLiteral("3"));
 }
+
+TEST_F(Layer, TableWritesCountEveryRowTheConnectionWrites)
+{
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE U (ID INTEGER)"));
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE V (ID INTEGER)"));
+    TestDatabases::Exec(db, QStringLiteral("CREATE TRIGGER U_COPIA FOR U AFTER INSERT AS BEGIN "
+                                           "EXECUTE STATEMENT 'INSERT INTO T (ID) VALUES (' || NEW.ID || ')'; END"));
+    const int t = TestDatabases::Scalar(db, QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE "
+                                                           "RDB$RELATION_NAME = 'T'"))
+                      .toInt();
+    TIBQuery q(&db);
+    auto run = [&](const char* sql) {
+        q.SQL().SetText(QString::fromUtf8(sql));
+        q.ExecSQL();
+    };
+    const quint64 before = db.TableWrites(t);
+    run("INSERT INTO T (ID) VALUES (1)");
+    EXPECT_EQ(db.TableWrites(t), before + 1);
+    // a trigger's statement of its own making, an update, a delete, another transaction of the connection
+    run("INSERT INTO U (ID) VALUES (2)");
+    EXPECT_EQ(db.TableWrites(t), before + 2);
+    run("UPDATE T SET A = 'x'");
+    run("DELETE FROM T WHERE ID = 2");
+    EXPECT_EQ(db.TableWrites(t), before + 5);
+    TIBTransaction other(&db);
+    TIBQuery o(&db);
+    o.SetTransaction(&other);
+    o.SQL().SetText(QStringLiteral("INSERT INTO T (ID) VALUES (3)"));
+    o.ExecSQL();
+    other.Rollback();
+    EXPECT_EQ(db.TableWrites(t), before + 6);
+    // other tables and reads do not count
+    run("INSERT INTO V (ID) VALUES (4)");
+    EXPECT_EQ(db.TableWrites(t), before + 6);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM T"));
+    q.Open();
+    q.Close();
+    EXPECT_EQ(db.TableWrites(t), before + 6);
+}

@@ -3,6 +3,7 @@
 // every destination table the same, row by row and column by column.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "bench/ConversionRun.h"
 #include "bench/DestinationComparison.h"
 #include "db/AccessSettings.h"
+#include "db/FaultPoint.h"
 #include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
@@ -17,18 +19,27 @@
 
 namespace {
 
+void Attach(TIBDatabase& db, const QString& path)
+{
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+}
+
+// Each statement in a transaction of its own (a table made by one is used by the next).
+void Run(const QString& path, const QStringList& statements)
+{
+    TIBDatabase db;
+    Attach(db, path);
+    for (const QString& sql : statements)
+        TestDatabases::Exec(db, sql);
+}
+
 // The destination's trigger stamps products with the time of writing; for
 // the comparison it stamps one fixed time in both copies.
 void StampFixedTime(const QString& dest)
 {
-    TIBDatabase db;
-    db.SetDatabaseName(dest);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    TIBTransaction t(&db);
-    db.ExecuteImmediate(QStringLiteral("ALTER TRIGGER PRODUTO_BI0 AS BEGIN IF (NEW.DATA_ULT_ALTERACAO IS NULL) THEN "
-                                       "NEW.DATA_ULT_ALTERACAO = '02.01.2003 04:05:06'; END"),
-                        t);
-    t.Commit();
+    Run(dest, {QStringLiteral("ALTER TRIGGER PRODUTO_BI0 AS BEGIN IF (NEW.DATA_ULT_ALTERACAO IS NULL) THEN "
+                              "NEW.DATA_ULT_ALTERACAO = '02.01.2003 04:05:06'; END")});
 }
 
 struct SpeedupsGuard {
@@ -38,6 +49,84 @@ struct SpeedupsGuard {
     {
         AccessSettings() = Saved;
         TConversao::LembraCodigos() = SavedLookups;
+        FaultPoint::Stop();
+        FaultPoint::SetWatcher({});
+    }
+};
+
+// Cities written as the old systems' BHTE, upper and lower case, for clients
+// and suppliers.
+const QStringList kBhte = {QStringLiteral("UPDATE CLIENTES SET CIDADE = 'BHTE' WHERE MOD(CODIGO, 23) = 1"),
+                           QStringLiteral("UPDATE CLIENTES SET COBRANC_CIDADE = 'bhte' WHERE MOD(CODIGO, 29) = 2"),
+                           QStringLiteral("UPDATE FORNECEDORES SET CIDADE = 'BHTE' WHERE MOD(CODIGO, 7) = 3")};
+
+// A run's searches of CIDADES and GRUPROD by description and its reads of their largest code.
+const QRegularExpression kReferenceReads(
+    QStringLiteral("MAX\\((CODCIDADE|CODGRUPO)\\)|FROM (CIDADES|GRUPROD) WHERE (CIDADE|DESCRICAO) ="));
+
+// Converts the sample once without the speedups and once with them, each into
+// a copy of its destination, and compares the copies.
+struct BothWays {
+    QTemporaryDir dir;
+    SampleData::TSampleCounts counts;
+    QString source, without, with;
+    RecordingUi plain, fast;
+    int referenceReadsWithout = 0, referenceReadsWith = 0;
+    int created = 0;  // reference rows the run with the speedups added
+
+    BothWays(int scale, const QStringList& sourceChanges, const QStringList& destChanges)
+    {
+        SampleData::TSampleOptions options;
+        options.Scale = scale;
+        options.Password = kTestPassword;
+        counts = SampleData::CreateSample(dir.path(), options);
+        source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
+        without = dir.filePath(QStringLiteral("sem.FB"));
+        with = dir.filePath(QStringLiteral("com.FB"));
+        Run(source, sourceChanges);
+        Run(dir.filePath(QStringLiteral("VANTORO.FB")), destChanges);
+        EXPECT_TRUE(QFile::copy(dir.filePath(QStringLiteral("VANTORO.FB")), without));
+        EXPECT_TRUE(QFile::copy(dir.filePath(QStringLiteral("VANTORO.FB")), with));
+        StampFixedTime(without);
+        StampFixedTime(with);
+    }
+
+    int Convert(bool speedups, RecordingUi& ui, const QString& dest, QStringList& created)
+    {
+        // The report's lines of reference rows added, with the source row that asked for each.
+        ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {
+            if (e.Kind == TRunJournal::TEventKind::ReferenceCreated)
+                created << QStringLiteral("%1 %2 %3 %4 %5")
+                               .arg(e.DestinationTable, e.Code, e.Description, e.Table, QString::number(e.Row));
+        });
+        int reads = 0;
+        FaultPoint::SetWatcher([&](long, const QString& what) { reads += kReferenceReads.match(what).hasMatch(); });
+        FaultPoint::Start();
+        // A small memory budget, so that the sources' rows also go through the temporary file.
+        SetSpeedups(speedups, speedups ? 16 * 1024 : 0);
+        EXPECT_TRUE(TConversionSession(source, dest).Run(ui, TClassesConversaoController::DriversDoPrograma()))
+            << ui.Messages.back().Text.toStdString();
+        FaultPoint::Stop();
+        return reads;
+    }
+
+    void ConvertBoth()
+    {
+        QStringList createdWithout, createdWith;
+        referenceReadsWithout = Convert(false, plain, without, createdWithout);
+        const TAccessCounters before = AccessCounters();
+        referenceReadsWith = Convert(true, fast, with, createdWith);
+        const TAccessCounters& after = AccessCounters();
+        EXPECT_GT(after.RunAsShape - before.RunAsShape, quint64(counts.Total()));
+        EXPECT_GT(after.RowsToDisk - before.RowsToDisk, quint64(counts.Total() / 2));
+        EXPECT_LT(after.Prepared - before.Prepared, quint64(counts.Total() / 4));
+
+        EXPECT_EQ(CompareDatabases(without, with), QStringList());
+        // Both runs saw the same rows and reported the same.
+        EXPECT_EQ(fast.Labels, plain.Labels);
+        EXPECT_EQ(fast.MaxValues, plain.MaxValues);
+        EXPECT_EQ(createdWith, createdWithout);
+        created = int(createdWith.size());
     }
 };
 
@@ -46,42 +135,57 @@ struct SpeedupsGuard {
 TEST(Speedups, EveryDestinationTableIsTheSameWithAndWithoutThem)
 {
     SpeedupsGuard guard;
-    QTemporaryDir dir;
-    SampleData::TSampleOptions options;
-    options.Scale = 3;
-    options.Password = kTestPassword;
-    const SampleData::TSampleCounts counts = SampleData::CreateSample(dir.path(), options);
-    const QString source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
-    const QString without = dir.filePath(QStringLiteral("sem.FB"));
-    const QString with = dir.filePath(QStringLiteral("com.FB"));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("VANTORO.FB")), without));
-    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("VANTORO.FB")), with));
-    StampFixedTime(without);
-    StampFixedTime(with);
-
-    SetSpeedups(false);
-    RecordingUi plain;
-    EXPECT_TRUE(TConversionSession(source, without).Run(plain, TClassesConversaoController::DriversDoPrograma()))
-        << plain.Messages.back().Text.toStdString();
-
-    // A small memory budget, so that the sources' rows also go through the temporary file.
-    SetSpeedups(true, 16 * 1024);
-    const TAccessCounters before = AccessCounters();
-    RecordingUi fast;
-    EXPECT_TRUE(TConversionSession(source, with).Run(fast, TClassesConversaoController::DriversDoPrograma()))
-        << fast.Messages.back().Text.toStdString();
-    const TAccessCounters& after = AccessCounters();
-    EXPECT_GT(after.RunAsShape - before.RunAsShape, quint64(counts.Total()));
-    EXPECT_GT(after.RowsToDisk - before.RowsToDisk, quint64(counts.Total() / 2));
-    EXPECT_LT(after.Prepared - before.Prepared, quint64(counts.Total() / 4));
-
-    EXPECT_EQ(CompareDatabases(without, with), QStringList());
-    // Both runs saw the same rows and reported the same.
-    EXPECT_EQ(fast.Labels, plain.Labels);
-    EXPECT_EQ(fast.MaxValues, plain.MaxValues);
+    BothWays run(3, kBhte, {});
+    run.ConvertBoth();
     TIBDatabase db;
-    db.SetDatabaseName(with);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
+    Attach(db, run.with);
     EXPECT_GT(TestDatabases::Count(db, QStringLiteral("CLIENTE")), 0);
-    EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), counts.Produtos);
+    EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
+    // BHTE found BELO HORIZONTE; bhte became a city of its own in each state it came with.
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CODCIDADE = '00003'")),
+              TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE C JOIN CIDADES D ON "
+                                                       "D.CODCIDADE = C.CODCIDADE WHERE D.CIDADE = 'BELO HORIZONTE'")));
+    EXPECT_GT(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CIDADES WHERE CIDADE = 'BHTE'")).toInt(),
+              0);
+    // Every search of a city or group and every next code was answered from the table read once.
+    EXPECT_GT(run.created, 10);
+    EXPECT_GE(run.referenceReadsWithout, 3 * run.created);
+    EXPECT_EQ(run.referenceReadsWith, 0);
+}
+
+// CHAR columns pad their values; the largest code among the longest grows a
+// digit (999, then 1000); without BELO HORIZONTE, BHTE is a city of its own.
+TEST(Speedups, TheSameWithCharColumnsAndCodesThatGrowADigit)
+{
+    SpeedupsGuard guard;
+    BothWays run(
+        2,
+        kBhte +
+            QStringList{QStringLiteral(
+                "UPDATE GRUPO_PRODUTOS SET CODIGO = '998' WHERE CODIGO = (SELECT MIN(CODIGO) FROM GRUPO_PRODUTOS)")},
+        {QStringLiteral("DROP TABLE CIDADES"), QStringLiteral("DROP TABLE GRUPROD"),
+         QStringLiteral("CREATE TABLE CIDADES (CODCIDADE CHAR(10) NOT NULL PRIMARY KEY, CIDADE CHAR(60), "
+                        "ESTADO CHAR(2))"),
+         QStringLiteral("CREATE TABLE GRUPROD (CODGRUPO CHAR(10) NOT NULL PRIMARY KEY, DESCRICAO CHAR(60), "
+                        "DIASESTMAXIMO INTEGER, DIASESTMINIMO INTEGER)"),
+         QStringLiteral("INSERT INTO CIDADES VALUES ('00041', 'POUSO ALEGRE', 'MG')"),
+         QStringLiteral("INSERT INTO CIDADES VALUES ('999', 'SAO PAULO', 'SP')")});
+    run.ConvertBoth();
+    TIBDatabase db;
+    Attach(db, run.with);
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT MIN(CODCIDADE) FROM CIDADES WHERE CODCIDADE > '00041'")),
+              QStringLiteral("00042"));
+    // After 998: 999, then 1000, 1001, ... without a gap.
+    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM GRUPROD WHERE CODGRUPO = '999'")),
+              QStringLiteral("1"));
+    const int longer =
+        TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM GRUPROD WHERE CHAR_LENGTH(TRIM(CODGRUPO)) = 4"))
+            .toInt();
+    EXPECT_GT(longer, 1);
+    EXPECT_EQ(TestDatabases::Scalar(
+                  db, QStringLiteral("SELECT MAX(CODGRUPO) FROM GRUPROD WHERE CHAR_LENGTH(TRIM(CODGRUPO)) = 4")),
+              QString::number(999 + longer));
+    EXPECT_GT(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CIDADES WHERE CIDADE = 'BHTE'")).toInt(),
+              0);
+    EXPECT_EQ(run.referenceReadsWith, 0);
 }

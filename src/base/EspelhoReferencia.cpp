@@ -1,0 +1,192 @@
+#include "base/EspelhoReferencia.h"
+
+#include <vector>
+
+#include "base/classConversao.h"
+#include "db/IBQuery.h"
+
+namespace {
+
+// CHAR_LENGTH(TRIM(codigo)): TRIM takes blanks off both ends; characters, not
+// UTF-16 units.
+int ComprimentoSemBrancos(const QString& codigo)
+{
+    qsizetype b = 0, e = codigo.size();
+    while (b < e && codigo.at(b) == u' ')
+        ++b;
+    while (e > b && codigo.at(e - 1) == u' ')
+        --e;
+    int caracteres = 0;
+    for (qsizetype i = b; i < e; ++i)
+        if (!codigo.at(i).isLowSurrogate())
+            ++caracteres;
+    return caracteres;
+}
+
+// Digits 0 to 9 only, few enough for the integer the maximum is read as: then
+// the database's order of such codes of one length is their numbers' order.
+bool SoDigitos(const QString& codigo)
+{
+    if (codigo.isEmpty() || codigo.size() > 18)
+        return false;
+    for (QChar c : codigo)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QStringList SemBrancosNoFim(const QStringList& valores)
+{
+    QStringList chave;
+    chave.reserve(valores.size());
+    for (const QString& v : valores)
+        chave << TMirrorGuard::WithoutTrailingBlanks(v);
+    return chave;
+}
+
+}  // namespace
+
+bool TEspelhoReferencia::Carrega(TIBDatabase& destino, TIBTransaction* transacao, const TTabelaReferencia& tabela,
+                                 const QStringList& tabelasGravadas)
+{
+    Esquece();
+    FLargura = tabela.Codigo.Width;
+    FChaves = int(tabela.Chaves.size());
+    QStringList colunas;
+    for (const TDestinationColumn& chave : tabela.Chaves)
+        colunas << chave.Name;
+    colunas << tabela.Codigo.Name;
+
+    TIBQuery q(&destino);
+    if (transacao)
+        q.SetTransaction(transacao);
+    if (!FGuarda.Check(q, tabela.Tabela, colunas, tabelasGravadas))
+        return false;
+    colunas.move(colunas.size() - 1, 0);
+    q.SQL().SetText(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                    tabela.Tabela);
+    q.Open();
+    std::vector<std::optional<QString>> chaves(static_cast<size_t>(FChaves));
+    for (; !q.Eof(); q.Next()) {
+        for (int i = 0; i < FChaves; ++i)
+            chaves[size_t(i)] =
+                q.Fields(i + 1).IsNull() ? std::nullopt : std::optional<QString>(q.Fields(i + 1).AsString());
+        if (q.Fields(0).IsNull() || !Acrescenta(q.Fields(0).AsString(), chaves)) {
+            Esquece();
+            return false;
+        }
+    }
+    q.Close();
+    FGuarda.Start(q);
+    return FGuarda.Valid();
+}
+
+bool TEspelhoReferencia::Acrescenta(const QString& codigo, const std::vector<std::optional<QString>>& chaves)
+{
+    if (++FLinhas > kMaximo)
+        return false;
+    NotaCodigo(codigo);
+    // A key column that is NULL matches no search, all of them written as text.
+    QStringList chave;
+    for (const std::optional<QString>& valor : chaves)
+        if (valor)
+            chave << TMirrorGuard::WithoutTrailingBlanks(*valor);
+    if (chave.size() == FChaves) {
+        if (FCodigos.contains(chave))
+            FRepetidas.insert(chave);
+        else
+            FCodigos.insert(chave, codigo);
+    }
+    if (FChaves > 1 && chaves.front()) {
+        if (FPrimeiras.contains(chave.front()))
+            FPrimeirasRepetidas.insert(chave.front());
+        else
+            FPrimeiras.insert(chave.front(), codigo);
+    }
+    return true;
+}
+
+void TEspelhoReferencia::NotaCodigo(const QString& codigo)
+{
+    const int comprimento = ComprimentoSemBrancos(codigo);
+    if (comprimento < FComprimento)
+        return;
+    const bool digitos = SoDigitos(codigo);
+    if (comprimento > FComprimento) {
+        FComprimento = comprimento;
+        FSoDigitos = digitos;
+        FMaior = codigo;
+        return;
+    }
+    FSoDigitos = FSoDigitos && digitos;
+    if (FSoDigitos && codigo > FMaior)
+        FMaior = codigo;
+}
+
+bool TEspelhoReferencia::Cabe(const QStringList& valores) const
+{
+    if (valores.size() != FChaves)
+        return false;
+    for (int i = 0; i < FChaves; ++i)
+        if (!FGuarda.Holds(i, valores.at(i)))
+            return false;
+    return true;
+}
+
+TEspelhoReferencia::TResposta TEspelhoReferencia::Busca(const QStringList& valores)
+{
+    if (!FGuarda.Valid() || !Cabe(valores))
+        return {};
+    const QStringList chave = SemBrancosNoFim(valores);
+    if (FRepetidas.contains(chave))
+        return {};
+    const auto achado = FCodigos.constFind(chave);
+    return {true, achado == FCodigos.cend() ? std::nullopt : std::optional<QString>(*achado)};
+}
+
+TEspelhoReferencia::TResposta TEspelhoReferencia::BuscaPrimeiraChave(const QString& valor)
+{
+    if (FChaves == 1)
+        return Busca({valor});
+    if (!FGuarda.Valid() || FChaves < 1 || !FGuarda.Holds(0, valor))
+        return {};
+    const QString chave = TMirrorGuard::WithoutTrailingBlanks(valor);
+    if (FPrimeirasRepetidas.contains(chave))
+        return {};
+    const auto achado = FPrimeiras.constFind(chave);
+    return {true, achado == FPrimeiras.cend() ? std::nullopt : std::optional<QString>(*achado)};
+}
+
+std::optional<QString> TEspelhoReferencia::ProximoCodigo()
+{
+    if (!FGuarda.Valid())
+        return std::nullopt;
+    if (FComprimento < 0)
+        return TConversao::StrZero(QStringLiteral("1"), FLargura);
+    if (!FSoDigitos)
+        return std::nullopt;
+    return TConversao::StrZero(QString::number(FMaior.toLongLong() + 1), FLargura);
+}
+
+void TEspelhoReferencia::Inserida(const QString& codigo, const QStringList& valores)
+{
+    if (!FGuarda.Written(1) || !Cabe(valores)) {
+        Esquece();
+        return;
+    }
+    if (!Acrescenta(codigo, std::vector<std::optional<QString>>(valores.begin(), valores.end())))
+        Esquece();
+}
+
+void TEspelhoReferencia::Esquece()
+{
+    FGuarda.Forget();
+    FCodigos.clear();
+    FRepetidas.clear();
+    FPrimeiras.clear();
+    FPrimeirasRepetidas.clear();
+    FLinhas = 0;
+    FComprimento = -1;
+    FSoDigitos = true;
+    FMaior.clear();
+}

@@ -1,0 +1,115 @@
+#include "db/MirrorGuard.h"
+
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "db/SqlLiteral.h"
+
+namespace {
+
+constexpr int kUtf8 = 4, kIso8859_1 = 21, kWin1252 = 53;  // character set ids
+constexpr int kChar = 14, kVarchar = 37;                  // field types
+
+QString LiteralList(const QStringList& names)
+{
+    QStringList literals;
+    for (const QString& name : names)
+        literals << SqlLiteral::Text(name);
+    return literals.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringList& columns,
+                         const QStringList& writtenTables)
+{
+    FStarted = false;
+    FColumns.clear();
+    query.SQL().SetText(QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = %1")
+                            .arg(SqlLiteral::Text(table)));
+    query.Open();
+    if (query.IsEmpty())
+        return false;
+    FRelationId = int(query.Fields(0).AsInteger());
+
+    query.SQL().SetText(QStringLiteral("SELECT F.RDB$FIELD_TYPE AS TIPO, F.RDB$CHARACTER_SET_ID AS CONJUNTO, "
+                                       "F.RDB$CHARACTER_LENGTH AS LARGURA, COALESCE(RF.RDB$COLLATION_ID, "
+                                       "F.RDB$COLLATION_ID, 0) AS ORDEM FROM RDB$RELATION_FIELDS RF "
+                                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                       "WHERE RF.RDB$RELATION_NAME = %1 AND RF.RDB$FIELD_NAME = :CAMPO")
+                            .arg(SqlLiteral::Text(table)));
+    for (const QString& column : columns) {
+        query.ParamByName(QStringLiteral("CAMPO")).SetAsString(column);
+        query.Open();
+        if (query.IsEmpty())
+            return false;
+        const int type = int(query.FieldByName(QStringLiteral("TIPO")).AsInteger());
+        const TColumn c{int(query.FieldByName(QStringLiteral("LARGURA")).AsInteger()),
+                        int(query.FieldByName(QStringLiteral("CONJUNTO")).AsInteger())};
+        if ((type != kChar && type != kVarchar) || query.FieldByName(QStringLiteral("ORDEM")).AsInteger() != 0 ||
+            (c.CharacterSet != kUtf8 && c.CharacterSet != kIso8859_1 && c.CharacterSet != kWin1252) || c.Width <= 0)
+            return false;
+        FColumns.push_back(c);
+        query.Close();
+    }
+
+    query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = %1 "
+                                       "AND RDB$DEPENDENT_TYPE IN (2, 5, 15, 18, 19)")
+                            .arg(SqlLiteral::Text(table)));
+    query.Open();
+    if (query.Fields(0).AsInteger() != 0)
+        return false;
+    query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME IN (%1) AND "
+                                       "(RDB$TRIGGER_SOURCE IS NULL OR UPPER(RDB$TRIGGER_SOURCE) CONTAINING 'EXECUTE')")
+                            .arg(LiteralList(writtenTables)));
+    query.Open();
+    const bool none = query.Fields(0).AsInteger() == 0;
+    query.Close();
+    return none;
+}
+
+void TMirrorGuard::Start(TIBQuery& query)
+{
+    FDatabase = query.Database();
+    FTransaction = query.Transaction();
+    FGeneration = FTransaction && FTransaction->InTransaction() ? FTransaction->Generation() : 0;
+    FStarted = FDatabase && FGeneration != 0;
+    if (FStarted)
+        FWrites = FDatabase->TableWrites(FRelationId);
+}
+
+bool TMirrorGuard::Valid()
+{
+    if (FStarted && (!FTransaction->InTransaction() || FTransaction->Generation() != FGeneration ||
+                     FDatabase->TableWrites(FRelationId) != FWrites))
+        FStarted = false;
+    return FStarted;
+}
+
+bool TMirrorGuard::Written(int rows)
+{
+    FWrites += quint64(rows);
+    return Valid();
+}
+
+bool TMirrorGuard::Holds(int column, const QString& value) const
+{
+    const TColumn& c = FColumns.at(size_t(column));
+    if (value.size() > c.Width)
+        return false;
+    for (QChar ch : value) {
+        const char16_t u = ch.unicode();
+        if (ch.isSurrogate() || (c.CharacterSet != kUtf8 && u > 0xFF) ||
+            (c.CharacterSet == kWin1252 && u >= 0x80 && u < 0xA0))
+            return false;
+    }
+    return true;
+}
+
+QString TMirrorGuard::WithoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    return text.left(n);
+}

@@ -1,0 +1,237 @@
+// Reference tables read once: wherever their answer could differ from the
+// database's, the database answers, and the lookups give what they give with
+// the speedups off.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <functional>
+#include <vector>
+
+#include "base/classConversao.h"
+#include "db/DatabaseError.h"
+#include "db/FaultPoint.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Case {
+    const char* Name;
+    QStringList Setup;  // on the destination, each committed, before the lookups
+    // After the tables were read (the first lookups), before the probe.
+    std::function<void(TestDatabases&, TConversao&)> Between;
+    std::function<QStringList(TConversao&)> Probe;
+    // Statements the probe sends with the speedups on: searches of a city or
+    // group by description, reads of their largest code. The database's
+    // answers are the ones it sends also with them off.
+    int Searches;
+    int Maxima;
+};
+
+QString CaughtCall(const std::function<QString()>& call)
+{
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        return u"erro: "_s + ExceptionMessage(e);
+    }
+}
+
+QStringList Cidades(TConversao& c, const std::vector<std::pair<QString, QString>>& cidades)
+{
+    QStringList out;
+    for (const auto& [cidade, estado] : cidades)
+        out << CaughtCall([&] { return c.FCidade(cidade, estado); });
+    return out;
+}
+
+const QRegularExpression kSearch(u"WHERE (CIDADE|DESCRICAO) ="_s);
+const QRegularExpression kMaximum(u"MAX\\((CODCIDADE|CODGRUPO)\\)"_s);
+
+const QString kSeed = u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00001', 'POUSO ALEGRE', 'MG')"_s;
+
+QStringList NewCityTwice(TConversao& c)
+{
+    return Cidades(c, {{u"NOVA"_s, u"MG"_s}, {u"NOVA"_s, u"MG"_s}, {u"POUSO ALEGRE"_s, u"MG"_s}});
+}
+
+QStringList RecreateCidades(const QString& cidade)
+{
+    return {u"DROP TABLE CIDADES"_s,
+            u"CREATE TABLE CIDADES (CODCIDADE VARCHAR(10) NOT NULL PRIMARY KEY, CIDADE %1, ESTADO VARCHAR(2))"_s.arg(
+                cidade),
+            kSeed};
+}
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases = {
+        // The table read once answers: none of the statements below.
+        {"CodesShorterThanTheLongestMayBeAnything",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('X1', 'X', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('  0009', 'BRANCOS', 'MG')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}, {u"NOVA  "_s, u"MG"_s}, {u"  NOVA"_s, u"MG"_s}});
+         },
+         0,
+         0},
+        // Adds NOVA. twice: the database does not find NOVA again.
+        {"ATriggerChangesTheRowsAdded",
+         {kSeed,
+          u"CREATE TRIGGER CIDADES_PONTO FOR CIDADES BEFORE INSERT AS BEGIN NEW.CIDADE = NEW.CIDADE || '.'; END"_s},
+         {},
+         NewCityTwice,
+         3,
+         2},
+        {"ATriggerOfAWrittenTableRunsStatementsOfItsOwnMaking",
+         {kSeed,
+          u"CREATE TRIGGER CLIENTE_ANOTA FOR CLIENTE AFTER INSERT AS BEGIN "
+          "EXECUTE STATEMENT 'DELETE FROM CIDADES WHERE CODCIDADE = ''' || NEW.CODCIDADE || ''''; END"_s},
+         {},
+         NewCityTwice,
+         3,
+         1},
+        // The database finds sao paulo for SAO PAULO.
+        {"ANonBinaryCollation",
+         RecreateCidades(u"VARCHAR(60) CHARACTER SET ISO8859_1 COLLATE PT_BR"_s) +
+             QStringList{u"INSERT INTO CIDADES VALUES ('00002', 'sao paulo', 'SP')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"Sao Paulo"_s, u"SP"_s}, {u"NOVA"_s, u"MG"_s}});
+         },
+         2,
+         1},
+        {"ACharacterSetOfNone", RecreateCidades(u"VARCHAR(60) CHARACTER SET NONE"_s), {}, NewCityTwice, 3, 1},
+        // All three refused by the server itself, with its own message (the last one at the search).
+        {"AValueLongerThanItsColumnOrOutsideItsSet",
+         {kSeed},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{QString(61, u'A'), u"MG"_s}, {u"NOVA"_s, u"MGX"_s}, {u"CIDADE €"_s, u"MG"_s}});
+         },
+         3,
+         2},
+        {"ALargestCodeThatIsNoNumber",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+         },
+         0,
+         1},
+        // Which of the two the database gives first is its own choice.
+        {"AKeyTwoRowsHold",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('00002', 'DUPLA', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00003', 'DUPLA ', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00004', 'BELO HORIZONTE', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00005', 'BELO HORIZONTE', 'SP')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"DUPLA"_s, u"MG"_s}, {u"BHTE"_s, u"RJ"_s}, {u"BELO HORIZONTE"_s, u"SP"_s}});
+         },
+         2,
+         0},
+        // Another program's row shows after the commit: the table is read again.
+        {"ACommitInBetween",
+         {kSeed},
+         [](TestDatabases& dbs, TConversao&) {
+             TIBDatabase outro;
+             outro.SetDatabaseName(dbs.DestPath);
+             outro.Params() << u"password="_s + kTestPassword;
+             TestDatabases::Exec(outro, u"INSERT INTO CIDADES VALUES ('00050', 'OUTRA', 'MG')"_s);
+             dbs.TransacaoVantoro.Commit();
+         },
+         [](TConversao& c) {
+             return Cidades(c, {{u"OUTRA"_s, u"MG"_s}, {u"NOVA"_s, u"MG"_s}});
+         },
+         0,
+         0},
+        // The row added before the rollback is gone.
+        {"ARollbackInBetween",
+         {kSeed},
+         [](TestDatabases& dbs, TConversao& c) {
+             c.FCidade(u"NOVA"_s, u"MG"_s);
+             dbs.TransacaoVantoro.Rollback();
+         },
+         NewCityTwice,
+         0,
+         0},
+        // A row another statement of the same transaction added.
+        {"AWriteOfAnotherQuery",
+         {kSeed},
+         [](TestDatabases& dbs, TConversao&) {
+             TIBQuery q(&dbs.Vantoro);
+             q.SQL().SetText(u"INSERT INTO CIDADES VALUES ('00050', 'OUTRA', 'MG')"_s);
+             q.ExecSQL();
+         },
+         [](TConversao& c) {
+             return Cidades(c, {{u"OUTRA"_s, u"MG"_s}, {u"NOVA"_s, u"MG"_s}});
+         },
+         2,
+         1},
+        {"AGroupAddedWithItsOwnCode",
+         {},
+         [](TestDatabases&, TConversao& c) { c.FGrupoComCodigoPredefinido(u"50"_s, u"Cinquenta"_s); },
+         [](TConversao& c) {
+             return QStringList{c.FGrupo(u"CINQUENTA"_s), c.FGrupo(u"NOVO"_s)};
+         },
+         2,
+         1},
+    };
+    return cases;
+}
+
+struct Outcome {
+    QStringList Answers;  // the probe's, then every city and group as committed
+    int Searches = 0;
+    int Maxima = 0;
+};
+
+Outcome RunCase(const Case& k, bool speedups)
+{
+    TConversao::LembraCodigos() = speedups;
+    TestDatabases dbs;
+    RecordingUi ui;
+    for (const QString& sql : k.Setup)
+        TestDatabases::Exec(dbs.Vantoro, sql);
+    TConversao c(dbs.Vantoro, ui);
+    Outcome out;
+    // Reads both tables.
+    out.Answers << CaughtCall([&] { return c.FCidade(u"POUSO ALEGRE"_s, u"MG"_s); })
+                << CaughtCall([&] { return c.FGrupo(u"DIVERSOS"_s); });
+    if (k.Between)
+        k.Between(dbs, c);
+    FaultPoint::SetWatcher([&](long, const QString& what) {
+        out.Searches += kSearch.match(what).hasMatch();
+        out.Maxima += kMaximum.match(what).hasMatch();
+    });
+    FaultPoint::Start();
+    out.Answers << k.Probe(c);
+    FaultPoint::Stop();
+    FaultPoint::SetWatcher({});
+    if (dbs.TransacaoVantoro.InTransaction())
+        dbs.TransacaoVantoro.Commit();
+    out.Answers << TestDatabases::Column(
+                       dbs.Vantoro, u"SELECT CODCIDADE || '|' || CIDADE || '|' || ESTADO FROM CIDADES ORDER BY 1"_s)
+                << TestDatabases::Column(dbs.Vantoro, u"SELECT CODGRUPO || '|' || DESCRICAO FROM GRUPROD ORDER BY 1"_s);
+    return out;
+}
+
+}  // namespace
+
+TEST(EspelhoReferencia, WhereItsAnswerCouldDifferTheDatabaseAnswers)
+{
+    const bool saved = TConversao::LembraCodigos();
+    for (const Case& k : Cases()) {
+        SCOPED_TRACE(k.Name);
+        const Outcome without = RunCase(k, false);
+        const Outcome with = RunCase(k, true);
+        EXPECT_EQ(with.Answers, without.Answers);
+        EXPECT_EQ(with.Searches, k.Searches);
+        EXPECT_EQ(with.Maxima, k.Maxima);
+    }
+    TConversao::LembraCodigos() = saved;
+}
