@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/DestinationTable.h"
@@ -13,6 +14,8 @@ class TSourceRow;
 
 // Receives a source row and the destination key it becomes.
 using TKeyVisitor = std::function<void(const TSourceRow& row, const QString& key)>;
+// The destination key of one source row; nothing for a row the run skips.
+using TRowKey = std::function<std::optional<QString>(const TSourceRow& row)>;
 
 // The destination key a table's conversion makes of each source row: before
 // anything is emptied, the run looks for rows that would meet under one key
@@ -21,9 +24,10 @@ struct TDriverKeys {
     QString DestinationTable;  // PRODUTO
     QString Column;            // CODPROD
     QString SourceColumn;      // CODIGO: the source's key, named with each colliding row
-    // Visits every source row the conversion writes, in the source's order,
-    // with the key the converter's own setter makes of it. Empty: no check.
-    std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita)> ForEach;
+    // The key the converter's own setters make of a source row (the driver's
+    // fixed query, read as the run reads it), one converter for a whole pass
+    // over the source. Empty: no check.
+    std::function<TRowKey(TIBDatabase& destino, ConversionUi& ui)> KeyOf;
 };
 
 // What a table's conversion needs of the two databases, checked before

@@ -84,9 +84,7 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 }
 
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
-                    TIBDatabase& destino, ConversionUi& ui,
-                    const std::function<std::optional<QString>(const TSourceRow&)>& chaveDestino,
-                    const TKeyVisitor& visita)
+                    TIBDatabase& destino, ConversionUi& ui, const TRowKey& chaveDestino, const TKeyVisitor& visita)
 {
     TIBQuery qryBusca(&origem);
     qryBusca.SQL().SetText(sqlBusca);

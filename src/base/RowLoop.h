@@ -30,6 +30,4 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 // key the converter's own setter makes of it, or nothing for a row the driver
 // skips; each key goes to visita with its row.
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
-                    TIBDatabase& destino, ConversionUi& ui,
-                    const std::function<std::optional<QString>(const TSourceRow&)>& chaveDestino,
-                    const TKeyVisitor& visita);
+                    TIBDatabase& destino, ConversionUi& ui, const TRowKey& chaveDestino, const TKeyVisitor& visita);

@@ -49,18 +49,15 @@ TConversionDriver TClientesController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("CLIENTE");
     d.Keys.Column = QStringLiteral("CODCLIENTE");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
-    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
-        TConverteCliente cliente(destino, ui);
-        PercorreChaves(
-            origem, SqlBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), destino, ui,
-            [&](const TSourceRow& linha) -> std::optional<QString> {
-                cliente.SetNome(linha.Text(QStringLiteral("NOME")));
-                if (!Preenchido(cliente.Nome()))
-                    return std::nullopt;  // skipped by the run
-                cliente.SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
-                return cliente.CodCliente();
-            },
-            visita);
+    d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
+        auto cliente = std::make_shared<TConverteCliente>(destino, ui);
+        return [cliente](const TSourceRow& linha) -> std::optional<QString> {
+            cliente->SetNome(linha.Text(QStringLiteral("NOME")));
+            if (!Preenchido(cliente->Nome()))
+                return std::nullopt;  // skipped by the run
+            cliente->SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
+            return cliente->CodCliente();
+        };
     };
     return d;
 }

@@ -26,15 +26,12 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.Keys.DestinationTable = QStringLiteral("GRUPROD");
     d.Keys.Column = QStringLiteral("CODGRUPO");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
-    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
-        TConverteGruposProd grupo(destino, ui);
-        PercorreChaves(
-            origem, SqlBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), destino, ui,
-            [&](const TSourceRow& linha) -> std::optional<QString> {
-                grupo.SetCodigo(linha.Text(QStringLiteral("CODIGO")));
-                return grupo.Codigo();
-            },
-            visita);
+    d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
+        auto grupo = std::make_shared<TConverteGruposProd>(destino, ui);
+        return [grupo](const TSourceRow& linha) -> std::optional<QString> {
+            grupo->SetCodigo(linha.Text(QStringLiteral("CODIGO")));
+            return grupo->Codigo();
+        };
     };
     return d;
 }

@@ -65,15 +65,12 @@ TConversionDriver TProdutosController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("PRODUTO");
     d.Keys.Column = QStringLiteral("CODPROD");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
-    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
-        TConverteProduto produto(destino, ui);
-        PercorreChaves(
-            origem, SqlBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), destino, ui,
-            [&](const TSourceRow& linha) -> std::optional<QString> {
-                produto.SetCodProd(linha.Text(QStringLiteral("CODIGO")));
-                return produto.CodProd();
-            },
-            visita);
+    d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
+        auto produto = std::make_shared<TConverteProduto>(destino, ui);
+        return [produto](const TSourceRow& linha) -> std::optional<QString> {
+            produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));
+            return produto->CodProd();
+        };
     };
     return d;
 }

@@ -5,6 +5,7 @@
 
 #include "db/SqlLiteral.h"
 
+#include "base/RowLoop.h"
 #include "base/SourceRow.h"
 #include "base/classConversao.h"
 #include "clients/ClientesController.h"
@@ -257,16 +258,18 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
     QStringList colisoes;
     for (const TConversionDriver* d : selecionados) {
         const TDriverKeys& chaves = d->Keys;
-        if (!chaves.ForEach)
+        if (!chaves.KeyOf)
             continue;
         const QString& origem = d->Requirements.SourceTable;
+        auto percorre = [&](const TKeyVisitor& visita) {
+            PercorreChaves(BDOrigem, d->Requirements.SourceQuery, origem, chaves.SourceColumn, BDDestino, ui,
+                           chaves.KeyOf(BDDestino, ui), visita);
+        };
         TKeyCollisions colisao;
-        chaves.ForEach(BDOrigem, BDDestino, ui, [&](const TSourceRow&, const QString& key) { colisao.Add(key); });
+        percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });
         if (!colisao.Suspects())
             continue;
-        chaves.ForEach(BDOrigem, BDDestino, ui, [&](const TSourceRow& row, const QString& key) {
-            colisao.AddRow(key, row.Number(), row.Key());
-        });
+        percorre([&](const TSourceRow& row, const QString& key) { colisao.AddRow(key, row.Number(), row.Key()); });
         for (const TKeyCollisions::TGroup& g : colisao.Groups()) {
             QStringList registros;
             for (const TKeyCollisions::TSourceRowKey& r : g.Rows) {

@@ -32,18 +32,15 @@ TConversionDriver TFornecedoresController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("FORNECE");
     d.Keys.Column = QStringLiteral("CODFORNEC");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
-    d.Keys.ForEach = [](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, const TKeyVisitor& visita) {
-        TConverteFornece fornecedor(destino, ui);
-        PercorreChaves(
-            origem, SqlBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), destino, ui,
-            [&](const TSourceRow& linha) -> std::optional<QString> {
-                fornecedor.SetNome(linha.Text(QStringLiteral("NOME")));
-                if (TrimText(fornecedor.Nome()).isEmpty())
-                    return std::nullopt;  // skipped by the run
-                fornecedor.SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
-                return fornecedor.CodFornec();
-            },
-            visita);
+    d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
+        auto fornecedor = std::make_shared<TConverteFornece>(destino, ui);
+        return [fornecedor](const TSourceRow& linha) -> std::optional<QString> {
+            fornecedor->SetNome(linha.Text(QStringLiteral("NOME")));
+            if (TrimText(fornecedor->Nome()).isEmpty())
+                return std::nullopt;  // skipped by the run
+            fornecedor->SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
+            return fornecedor->CodFornec();
+        };
     };
     return d;
 }
