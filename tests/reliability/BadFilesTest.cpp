@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Conversor.h"
+#include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 #include "tools/SampleData.h"

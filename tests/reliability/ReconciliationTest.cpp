@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Conversor.h"
 #include "db/IBDatabase.h"
 #include "shell/ClassesConversaoController.h"
+#include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 #include "tools/SampleData.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "Conversor.h"
 #include "db/IBDatabase.h"
 #include "shell/SafetyCopy.h"
+#include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 #include "tools/SampleData.h"

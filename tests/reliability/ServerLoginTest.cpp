@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "Conversor.h"
+#include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 #include "tools/SampleData.h"

@@ -10,41 +10,11 @@
 
 #include "shell/PasswordSetting.h"
 #include "shell/TerminalUi.h"
+#include "support/Conversor.h"
 #include "support/Fixtures.h"
 #include "tools/SampleData.h"
 
 namespace {
-
-struct Result {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-// The environment of a machine without a keyring service (CI, SSH).
-QProcessEnvironment NoKeyring(const QString& home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    env.remove(QStringLiteral("ISC_PASSWORD"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    return env;
-}
-
-Result RunConversor(const QStringList& args, const QString& home, const QByteArray& input = {})
-{
-    QProcess p;
-    p.setProcessEnvironment(NoKeyring(home));
-    p.start(QStringLiteral(CONVERSOR_EXE), args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        p.kill();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 int Count(const QString& path, const QString& table)
 {
@@ -90,11 +60,8 @@ protected:
         source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
         dest = dir.filePath(QStringLiteral("VANTORO.FB"));
     }
-    Result Convert(const QString& tables) { return RunConversor(Args(source, dest, tables), dir.path()); }
-    static QStringList Args(const QString& s, const QString& d, const QString& t)
-    {
-        return {QStringLiteral("--source"), s, QStringLiteral("--dest"), d, QStringLiteral("--tables"), t};
-    }
+    TConversorResult Convert(const QString& tables) { return RunConversor(Args(source, dest, tables), dir.path()); }
+    static QStringList Args(const QString& s, const QString& d, const QString& t) { return ConversorArgs(s, d, t); }
 
     QTemporaryDir dir;
     QString source;
@@ -106,7 +73,7 @@ protected:
 TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
 {
     const int groups = SampleData::CountsForScale(1).Grupos;
-    const Result r = Convert(QStringLiteral("GRUPOS"));
+    const TConversorResult r = Convert(QStringLiteral("GRUPOS"));
     EXPECT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
     EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Conversão concluída com sucesso!\n"))) << qPrintable(r.Out);
     EXPECT_TRUE(r.Out.contains(
@@ -126,7 +93,7 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     EXPECT_TRUE(QFile::exists(dir.filePath(reports[0]) + QStringLiteral("/resumo.txt")));
 
     // the parameter list's name works too
-    const Result again = Convert(QStringLiteral("gruposprodutos"));
+    const TConversorResult again = Convert(QStringLiteral("gruposprodutos"));
     EXPECT_EQ(again.ExitCode, 0) << qPrintable(again.Err);
     EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
 }
@@ -136,7 +103,7 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
 TEST_F(CommandLine, ARunThatFailsExitsWithOne)
 {
     Exec(source, QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
-    const Result r = Convert(QStringLiteral("grupos"));
+    const TConversorResult r = Convert(QStringLiteral("grupos"));
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(
         r.Err.contains(QStringLiteral("Ocorreu um erro durante a conversão! Motivo: Registros diferentes da "
@@ -155,9 +122,10 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
     const QByteArray before = Sha256(dest);
     ASSERT_FALSE(before.isEmpty());
     const QString simulado = dir.filePath(QStringLiteral("simulado"));
-    const Result dry = RunConversor(Args(source, dest, QStringLiteral("all"))
-                                        << QStringLiteral("--simular") << QStringLiteral("--relatorio") << simulado,
-                                    dir.path());
+    const TConversorResult dry =
+        RunConversor(Args(source, dest, QStringLiteral("all"))
+                         << QStringLiteral("--simular") << QStringLiteral("--relatorio") << simulado,
+                     dir.path());
     EXPECT_EQ(dry.ExitCode, 0) << qPrintable(dry.Err);
     EXPECT_TRUE(
         dry.Out.contains(QStringLiteral("Simulação: a conversão foi feita numa cópia temporária do destino; o "
@@ -169,7 +137,7 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
     EXPECT_TRUE(ReportsBeside(dest).isEmpty());  // the folder given was used
 
     const QString real = dir.filePath(QStringLiteral("real"));
-    const Result run =
+    const TConversorResult run =
         RunConversor(Args(source, dest, QStringLiteral("all")) << QStringLiteral("--relatorio") << real, dir.path());
     EXPECT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
     EXPECT_NE(Sha256(dest), before);
@@ -202,7 +170,7 @@ TEST_F(CommandLine, ADryRunRefusesADestinationOpenElsewhere)
     aberto.SetDatabaseName(dest);
     aberto.Params() << QStringLiteral("password=") + kTestPassword;
     aberto.Open();
-    const Result r =
+    const TConversorResult r =
         RunConversor(Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--simular"), dir.path());
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("está aberto em outro programa"))) << qPrintable(r.Err);
@@ -250,7 +218,7 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = RunConversor(c.args, dir.path());
+        const TConversorResult r = RunConversor(c.args, dir.path());
         EXPECT_EQ(r.ExitCode, 2);
         EXPECT_TRUE(r.Err.contains(c.message)) << qPrintable(r.Err);
         EXPECT_TRUE(r.Out.isEmpty()) << qPrintable(r.Out);
@@ -261,7 +229,7 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
 TEST(CommandLineHelp, ExplainsEveryOption)
 {
     QTemporaryDir home;
-    const Result r = RunConversor({QStringLiteral("--help")}, home.path());
+    const TConversorResult r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
     for (const char* option : {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password",
                                "ISC_PASSWORD", "Código de saída"})
@@ -273,7 +241,7 @@ TEST(Password, SetPasswordWithoutAKeyringFailsClearlyAndStoresNothing)
 {
     QTemporaryDir home;
     const QByteArray secret = "segredo-de-teste-42";
-    const Result r = RunConversor({QStringLiteral("--set-password")}, home.path(), secret + '\n');
+    const TConversorResult r = RunConversor({QStringLiteral("--set-password")}, home.path(), secret + '\n');
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("A senha não foi guardada no chaveiro do sistema"))) << qPrintable(r.Err);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("ISC_PASSWORD"))) << qPrintable(r.Err);

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The real conversor executable, run as a user runs it.
+// The real conversor executable, run as a user runs it (CONVERSOR_EXE: the
+// test target names it).
 struct TConversorResult {
     int ExitCode = -1;  // -1: killed or did not finish
     QString Out;
@@ -31,13 +32,15 @@ inline QStringList ConversorArgs(const QString& source, const QString& dest,
     return {QStringLiteral("--source"), source, QStringLiteral("--dest"), dest, QStringLiteral("--tables"), tables};
 }
 
-// Runs program with args (the conversor when program is empty) and waits for it.
+// Runs program with args (the conversor when program is empty), input on its
+// standard input, and waits for it.
 inline TConversorResult RunProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                                   int timeoutMs = 120000)
+                                   int timeoutMs = 120000, const QByteArray& input = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program.isEmpty() ? QStringLiteral(CONVERSOR_EXE) : program, args);
+    p.write(input);
     p.closeWriteChannel();
     if (!p.waitForFinished(timeoutMs))
         p.kill();
@@ -46,9 +49,9 @@ inline TConversorResult RunProgram(const QString& program, const QStringList& ar
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-inline TConversorResult RunConversor(const QStringList& args, const QString& home)
+inline TConversorResult RunConversor(const QStringList& args, const QString& home, const QByteArray& input = {})
 {
-    return RunProgram(QString(), args, ConversorEnvironment(home));
+    return RunProgram(QString(), args, ConversorEnvironment(home), 120000, input);
 }
 
 inline QByteArray FileBytes(const QString& path)
