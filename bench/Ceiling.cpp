@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bench/ProcessMemory.h"
+#include "bench/StoredColumns.h"
 #include "db/Firebird.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -30,20 +31,12 @@ QStringList Columns(TIBDatabase& db, const QString& table)
     TIBTransaction t(&db);
     TIBQuery q(&db);
     q.SetTransaction(&t);
-    q.SQL().SetText(
-        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF "
-                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                       "WHERE RF.RDB$RELATION_NAME = :T AND F.RDB$COMPUTED_BLR IS NULL "
-                       "ORDER BY RF.RDB$FIELD_POSITION"));
-    q.ParamByName(QStringLiteral("T")).SetAsString(table);
-    q.Open();
     QStringList names;
-    for (; !q.Eof(); q.Next()) {
-        if (q.Fields(1).AsInteger() == 261)
+    for (const TStoredColumn& c : StoredColumns(q, table)) {
+        if (c.Type == kFieldBlob)
             throw Exception(QStringLiteral("A tabela %1 tem colunas BLOB, que o teto não copia.").arg(table));
-        names << q.Fields(0).AsString();
+        names << c.Name;
     }
-    q.Close();
     t.Commit();
     return names;
 }

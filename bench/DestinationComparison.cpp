@@ -4,19 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/StoredColumns.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 
 namespace {
-
-struct ColumnInfo {
-    QString Name;
-    int Type = 0;  // RDB$FIELD_TYPE
-};
-
-// Field types of the system tables.
-constexpr int kFloat = 10, kDouble = 27, kDate = 12, kTime = 13, kTimestamp = 35, kBlob = 261;
 
 class Reader {
 public:
@@ -32,20 +25,10 @@ public:
             QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, "
                            "0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
     }
-    std::vector<ColumnInfo> Columns(const QString& table)
+    std::vector<TStoredColumn> Columns(const QString& table)
     {
         TIBQuery q(&FDatabase);
-        q.SQL().SetText(
-            QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF "
-                           "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                           "WHERE RF.RDB$RELATION_NAME = :T AND F.RDB$COMPUTED_BLR IS NULL "
-                           "ORDER BY RF.RDB$FIELD_POSITION"));
-        q.ParamByName(QStringLiteral("T")).SetAsString(table);
-        q.Open();
-        std::vector<ColumnInfo> out;
-        for (; !q.Eof(); q.Next())
-            out.push_back({q.Fields(0).AsString(), int(q.Fields(1).AsInteger())});
-        return out;
+        return StoredColumns(q, table);
     }
     TIBQuery& Open(const QString& sql)
     {
@@ -85,11 +68,11 @@ QString Encode(const TField& f, int type)
     if (f.IsNull())
         return QStringLiteral("<NULL>");
     switch (type) {
-    case kFloat:
-    case kDouble: return f.AsString() + QStringLiteral(" [") + Bits(f.AsFloat()) + u']';
-    case kDate:
-    case kTime:
-    case kTimestamp: return f.AsString() + QStringLiteral(" [") + Bits(f.AsDate()) + u']';
+    case kFieldFloat:
+    case kFieldDouble: return f.AsString() + QStringLiteral(" [") + Bits(f.AsFloat()) + u']';
+    case kFieldDate:
+    case kFieldTime:
+    case kFieldTimestamp: return f.AsString() + QStringLiteral(" [") + Bits(f.AsDate()) + u']';
     default: return u'\'' + f.AsString() + u'\'';
     }
 }
@@ -109,9 +92,9 @@ QStringList CompareDatabases(const QString& a, const QString& b, const QStringLi
         differ(QStringLiteral("tables: %1 | %2").arg(tables.join(u','), rb.Tables().join(u',')));
     const QSet<QString> skipped(ignore.begin(), ignore.end());
     for (const QString& table : tables) {
-        std::vector<ColumnInfo> columns;
-        for (const ColumnInfo& c : ra.Columns(table))
-            if (c.Type != kBlob && !skipped.contains(table + u'.' + c.Name))
+        std::vector<TStoredColumn> columns;
+        for (const TStoredColumn& c : ra.Columns(table))
+            if (c.Type != kFieldBlob && !skipped.contains(table + u'.' + c.Name))
                 columns.push_back(c);
         if (columns.empty())
             continue;
