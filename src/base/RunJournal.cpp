@@ -109,16 +109,24 @@ void TRunJournal::TextFitted(const QString& table, int row, const QString& key, 
     Emit(std::move(e));
 }
 
+TRunJournal::TCodeChange TRunJournal::CodeChange(const QString& key, const QString& code)
+{
+    if (code == key)
+        return TCodeChange::Unchanged;
+    if (!TrimText(key).isEmpty() && WithoutLeadingZeros(code) == WithoutLeadingZeros(key))
+        return TCodeChange::Padded;
+    return TCodeChange::Changed;
+}
+
 void TRunJournal::CodeMapped(const QString& table, int row, const QString& key, const QString& destinationTable,
                              const QString& code)
 {
     TTableCounts& counts = CountsOf(table);
-    if (code == key)
-        ++counts.Unchanged;
-    else if (!TrimText(key).isEmpty() && WithoutLeadingZeros(code) == WithoutLeadingZeros(key))
-        ++counts.Padded;
-    else
-        ++counts.Changed;
+    switch (CodeChange(key, code)) {
+    case TCodeChange::Unchanged: ++counts.Unchanged; break;
+    case TCodeChange::Padded: ++counts.Padded; break;
+    case TCodeChange::Changed: ++counts.Changed; break;
+    }
     TEvent e = Event(TEventKind::CodeMapped, table, row, key);
     e.DestinationTable = destinationTable;
     e.Code = code;

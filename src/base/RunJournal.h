@@ -59,6 +59,11 @@ public:
         int Findings = 0;
     };
 
+    // How a written row's destination code stands to its source code (the
+    // row's key): the same, the same but for zeros in front, or cut or cleaned.
+    enum class TCodeChange { Unchanged, Padded, Changed };
+    static TCodeChange CodeChange(const QString& key, const QString& code);
+
     // Forgets everything but the sink; a run starts with this.
     void Clear();
     void SetSink(std::function<void(const TEvent&)> sink) { FSink = std::move(sink); }
