@@ -476,7 +476,7 @@ int Convert(const Arguments& args)
     TClassesConversaoController controller;
     const bool ok =
         controller.FEfetuaConversao(params, ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, ui);
-    relatorio->Finish();
+    relatorio->Finish(&ibdVantoro);
 
     // What each table holds now, asked of the databases themselves.
     const TRunJournal& journal = ui.Journal();

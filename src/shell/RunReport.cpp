@@ -10,6 +10,7 @@
 #include "shell/CsvFile.h"
 
 const char* const TRunReport::kSummaryFile = "resumo.txt";
+const char* const TRunReport::kPageFile = "relatorio.html";
 
 namespace {
 
@@ -34,6 +35,37 @@ QString Number(int n)
 QString Plural(int n, const char* one, const char* many)
 {
     return Number(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
+}
+
+// The spreadsheets of the folder, in the summary's order, with what each holds.
+struct TFileKind {
+    const QString& Name;
+    TRunJournal::TEventKind Kind;
+    const char* Description;
+};
+const TFileKind kFiles[] = {
+    {kSkipped, TRunJournal::TEventKind::Skipped, "cada linha da origem que não foi gravada, com o motivo"},
+    {kCodes, TRunJournal::TEventKind::CodeMapped, "o código que cada linha gravada recebeu no destino"},
+    {kFindings, TRunJournal::TEventKind::Finding, "CPF, CNPJ, CEP, UF e e-mail com problema, gravados como estavam"},
+    {kFitted, TRunJournal::TEventKind::Fitted, "textos com caracteres que o destino não guarda, antes e depois"},
+    {kCreated, TRunJournal::TEventKind::ReferenceCreated,
+     "cidades, grupos, unidades, ... criados pela conversão, com o código novo"},
+    {kWarnings, TRunJournal::TEventKind::Warning, "os avisos que as buscas de cadastros mostraram"},
+    {kCollisions, TRunJournal::TEventKind::KeyCollision,
+     "registros da origem que ficariam com o mesmo código no destino"},
+};
+
+// What a failed run leaves in the destination.
+QString FailureNote(bool simulation)
+{
+    return simulation ? QStringLiteral(
+                            "Na simulação, como numa conversão de verdade, o que foi gravado depois do "
+                            "último ponto confirmado foi desfeito. As contagens abaixo são do que a "
+                            "conversão fez até parar.")
+                      : QStringLiteral(
+                            "O destino voltou ao último ponto confirmado: o que foi gravado depois dele "
+                            "foi desfeito, e as tabelas já esvaziadas continuam vazias. As contagens "
+                            "abaixo são do que a conversão fez até parar.");
 }
 
 }  // namespace
@@ -108,6 +140,9 @@ TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
     FCollisions = std::make_unique<TCsvFile>(
         dir.filePath(kCollisions), QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código no destino"),
                                                origem, registro, codigoOrigem});
+    QString error;
+    if (!WritePage(error))
+        throw Exception(error);
     FJournal.SetSink([this](const TRunJournal::TEvent& e) { Record(e); });
 }
 
@@ -119,6 +154,9 @@ TRunReport::~TRunReport()
 
 void TRunReport::Record(const TRunJournal::TEvent& e)
 {
+    FPage.Record(e);
+    if (e.Kind == TRunJournal::TEventKind::ReferenceCreated)
+        FCreatedCodes.Created(e.DestinationTable, e.Code);
     const QString row = e.Row > 0 ? Number(e.Row) : QString();
     switch (e.Kind) {
     case TRunJournal::TEventKind::Skipped: FSkipped->Row({e.Table, row, e.Key, e.Reason}); break;
@@ -141,7 +179,7 @@ void TRunReport::Record(const TRunJournal::TEvent& e)
     }
 }
 
-bool TRunReport::Finish()
+bool TRunReport::Finish(TIBDatabase* destination)
 {
     if (FFinished)
         return FError.isEmpty();
@@ -162,7 +200,58 @@ bool TRunReport::Finish()
             FError = QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2")
                          .arg(resumo.fileName(), resumo.errorString());
     }
+
+    // Only the reference tables the run added to are read, and only while the
+    // destination is attached: a finished report never attaches it again.
+    if (destination && destination->Connected())
+        FDuplicates = FCreatedCodes.Find(*destination);
+    QString error;
+    FPageWritten = WritePage(error);
+    if (!FPageWritten && FError.isEmpty())
+        FError = error;
     return FError.isEmpty();
+}
+
+QString TRunReport::PagePath() const
+{
+    return QDir::toNativeSeparators(QDir(FFolder).filePath(QString::fromLatin1(kPageFile)));
+}
+
+bool TRunReport::WritePage(QString& error) const
+{
+    TReportPage::TFacts facts;
+    facts.Start = FStart;
+    facts.End = FEnd;
+    facts.Source = FInfo.Source;
+    facts.Destination = FInfo.Destination;
+    facts.Simulation = FInfo.Simulation;
+    if (ServerDestination(FInfo.Destination))
+        facts.ServerNote =
+            QStringLiteral("O destino está num servidor: este relatório foi gravado em \"%1\".").arg(FFolder);
+    facts.Tables = FInfo.Tables;
+    facts.FailureNote = FailureNote(FInfo.Simulation);
+    facts.Error = FError;
+    for (const TCsvFile* csv : {FSkipped.get(), FCodes.get(), FFindings.get(), FFitted.get(), FCreated.get(),
+                                FWarnings.get(), FCollisions.get()}) {
+        TReportPage::TFile file{QFileInfo(csv->FileName()).fileName(), QString(), csv->Rows(), std::nullopt};
+        for (const TFileKind& f : kFiles)
+            if (f.Name == file.Name) {
+                file.Description = QString::fromUtf8(f.Description);
+                file.Kind = f.Kind;
+            }
+        facts.Files.push_back(std::move(file));
+    }
+    if (FFinished)
+        facts.Summary = QString::fromLatin1(kSummaryFile);
+    facts.MappedTo = FMappedTo;
+    facts.Duplicates = FDuplicates;
+
+    QSaveFile page(QDir(FFolder).filePath(QString::fromLatin1(kPageFile)));
+    if (!page.open(QIODevice::WriteOnly) || page.write(FPage.Html(facts, FJournal).toUtf8()) < 0 || !page.commit()) {
+        error = QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2").arg(page.fileName(), page.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString TRunReport::Summary() const
@@ -186,13 +275,7 @@ QString TRunReport::Summary() const
     } else {
         l << QStringLiteral("Resultado: ") + FJournal.Outcome();
         if (!FJournal.Succeeded())
-            l << (FInfo.Simulation
-                      ? QStringLiteral("Na simulação, como numa conversão de verdade, o que foi gravado depois do "
-                                       "último ponto confirmado foi desfeito. As contagens abaixo são do que a "
-                                       "conversão fez até parar.")
-                      : QStringLiteral("O destino voltou ao último ponto confirmado: o que foi gravado depois dele "
-                                       "foi desfeito, e as tabelas já esvaziadas continuam vazias. As contagens "
-                                       "abaixo são do que a conversão fez até parar."));
+            l << FailureNote(FInfo.Simulation);
     }
     l << QString();
 
@@ -246,13 +329,8 @@ QString TRunReport::Summary() const
     l << QString();
 
     l << QStringLiteral("Arquivos desta pasta (planilhas: valores separados por \";\", texto UTF-8):");
-    l << QStringLiteral("  %1: cada linha da origem que não foi gravada, com o motivo").arg(kSkipped);
-    l << QStringLiteral("  %1: o código que cada linha gravada recebeu no destino").arg(kCodes);
-    l << QStringLiteral("  %1: CPF, CNPJ, CEP, UF e e-mail com problema, gravados como estavam").arg(kFindings);
-    l << QStringLiteral("  %1: textos com caracteres que o destino não guarda, antes e depois").arg(kFitted);
-    l << QStringLiteral("  %1: cidades, grupos, unidades, ... criados pela conversão, com o código novo").arg(kCreated);
-    l << QStringLiteral("  %1: os avisos que as buscas de cadastros mostraram").arg(kWarnings);
-    l << QStringLiteral("  %1: registros da origem que ficariam com o mesmo código no destino").arg(kCollisions);
+    for (const TFileKind& f : kFiles)
+        l << QStringLiteral("  %1: %2").arg(f.Name, QString::fromUtf8(f.Description));
     if (!FError.isEmpty())
         l << QString() << QStringLiteral("Atenção: o relatório está incompleto, porque ") + FError;
     return l.join(u'\n') + u'\n';
@@ -288,5 +366,7 @@ QStringList TRunReport::TerminalLines() const
     if (!FError.isEmpty())
         l << QStringLiteral("Atenção: o relatório está incompleto, porque ") + FError;
     l << QStringLiteral("Relatório da conversão: ") + FFolder;
+    if (FPageWritten)
+        l << QStringLiteral("Página do relatório: ") + PagePath();
     return l;
 }

@@ -5,16 +5,23 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/RunJournal.h"
 #include "base/StringList.h"
+#include "shell/LikelyDuplicates.h"
+#include "shell/ReportPage.h"
 
 class TCsvFile;
+class TIBDatabase;
 
 // The report of one conversion run, written while the run goes: a folder with
 // one spreadsheet file (CSV) per kind of event, streamed from the run's
-// journal as the events come, and a readable summary (resumo.txt) written
-// when the run has ended. Memory holds counts only.
+// journal as the events come, a readable summary (resumo.txt) written when
+// the run has ended, and a page for the browser (relatorio.html), written
+// when the report is made (saying that the run goes on) and again when it is
+// finished. Memory holds counts, the page's first rows of each list and the
+// codes of the reference rows the run created.
 class TRunReport {
 public:
     struct TInfo {
@@ -33,28 +40,36 @@ public:
     // The command-line names of the tables a parameter list ticks, in run order.
     static QStringList TablesOf(const TStringList& MParams);
 
-    // Creates the folder and every file with its header, and attaches itself
-    // to the journal. Throws Exception with the reason when it cannot.
+    // Creates the folder, every file with its header and the first page, and
+    // attaches itself to the journal. Throws Exception with the reason when it cannot.
     TRunReport(const QString& folder, TInfo info, TRunJournal& journal);
     ~TRunReport();
     TRunReport(const TRunReport&) = delete;
     TRunReport& operator=(const TRunReport&) = delete;
 
-    // Detaches from the journal, closes the files and writes resumo.txt.
-    // False when some of it could not be written (Error() says what).
-    bool Finish();
+    // Detaches from the journal, closes the files, writes resumo.txt and the
+    // final page. With the destination (still attached), the page also lists
+    // the likely duplicates among the reference rows the run created, read
+    // from it once per table. False when some of the report could not be
+    // written (Error() says what).
+    bool Finish(TIBDatabase* destination = nullptr);
     const QString& Error() const { return FError; }
 
     const QString& Folder() const { return FFolder; }
+    // relatorio.html, with the system's separators.
+    QString PagePath() const;
     // resumo.txt's text, with "\n" line ends.
     QString Summary() const;
     // What the command line prints after its lines per table.
     QStringList TerminalLines() const;
 
     static const char* const kSummaryFile;
+    static const char* const kPageFile;
 
 private:
     void Record(const TRunJournal::TEvent& e);
+    // Writes relatorio.html whole (replacing the earlier one only once the new one is complete).
+    bool WritePage(QString& error) const;
 
     QString FFolder;
     TInfo FInfo;
@@ -71,4 +86,8 @@ private:
     std::unique_ptr<TCsvFile> FWarnings;
     std::unique_ptr<TCsvFile> FCollisions;
     std::map<QString, QString> FMappedTo;  // source table -> destination table of its codes
+    TReportPage FPage;
+    TLikelyDuplicates FCreatedCodes;
+    std::optional<TLikelyDuplicates::TResult> FDuplicates;
+    bool FPageWritten = false;
 };

@@ -373,7 +373,7 @@ void TFPrincipal::btnConverterClick(QObject*)
         TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibtTransacaoOrigem, ibdVantoro,
                                                        ibtTransacaoVantoro, *this);
         if (relatorio) {
-            relatorio->Finish();
+            relatorio->Finish(&ibdVantoro);
             ondeRelatorio = QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(relatorio->Folder());
             if (!relatorio->Error().isEmpty())
                 ondeRelatorio += QStringLiteral(" (incompleto: ") + relatorio->Error() + u')';

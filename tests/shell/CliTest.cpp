@@ -88,7 +88,8 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     // the report beside the destination, its folder named last
     const QStringList reports = ReportsBeside(dest);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(r.Out.endsWith(QStringLiteral("Relatório da conversão: ") + dir.filePath(reports[0]) + u'\n'))
+    EXPECT_TRUE(r.Out.endsWith(QStringLiteral("Relatório da conversão: %1\nPágina do relatório: %1/relatorio.html\n")
+                                   .arg(dir.filePath(reports[0]))))
         << qPrintable(r.Out);
     EXPECT_TRUE(QFile::exists(dir.filePath(reports[0]) + QStringLiteral("/resumo.txt")));
 
@@ -112,6 +113,18 @@ TEST_F(CommandLine, ARunThatFailsExitsWithOne)
     EXPECT_TRUE(r.Err.contains(QStringLiteral("GRUPROD.CODGRUPO \"007\""))) << qPrintable(r.Err);
     EXPECT_FALSE(r.Out.contains(QStringLiteral("sucesso")));
     EXPECT_TRUE(r.Out.contains(QStringLiteral("GRUPROD tem agora 1 linhas"))) << qPrintable(r.Out);
+    // the report's page tells the failure too, with the rows that collide
+    const QStringList reports = ReportsBeside(dest);
+    ASSERT_EQ(reports.size(), 1);
+    const QString page = dir.filePath(reports[0]) + QStringLiteral("/relatorio.html");
+    EXPECT_TRUE(r.Out.endsWith(QStringLiteral("Página do relatório: ") + page + u'\n')) << qPrintable(r.Out);
+    const QString html = QString::fromUtf8(FileBytes(page));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<div class=\"resultado falha\">Ocorreu um erro durante a conversão! "
+                                     "Motivo: Registros diferentes da origem")))
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral("<h3>GRUPROD &quot;007&quot; <span class=\"n\">(2)</span></h3>")))
+        << qPrintable(html);
 }
 
 // A dry run converts a copy: the destination's bytes stay as they were, and
@@ -144,7 +157,7 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
 
     const QStringList files = QDir(simulado).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, QDir(real).entryList(QDir::Files, QDir::Name));
-    EXPECT_EQ(files.size(), 8);
+    EXPECT_EQ(files.size(), 9);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QFile a(simulado + u'/' + file), b(real + u'/' + file);
@@ -156,6 +169,16 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
                 lines->removeIf([](const QString& l) {
                     return l.startsWith(QStringLiteral("Início: ")) || l.startsWith(QStringLiteral("Fim: ")) ||
                            l.startsWith(QStringLiteral("Simulação: "));
+                });
+        }
+        if (file == QLatin1String("relatorio.html")) {
+            linesA = QString::fromUtf8(FileBytes(simulado + u'/' + file)).split(u'\n');
+            linesB = QString::fromUtf8(FileBytes(real + u'/' + file)).split(u'\n');
+            for (QStringList* lines : {&linesA, &linesB})
+                lines->removeIf([](const QString& l) {
+                    return l.startsWith(QStringLiteral("<tr><th>Início</th>")) ||
+                           l.startsWith(QStringLiteral("<tr><th>Fim</th>")) ||
+                           l.startsWith(QStringLiteral("<p class=\"simulacao\">"));
                 });
         }
         EXPECT_EQ(linesA, linesB);

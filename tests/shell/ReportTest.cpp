@@ -9,6 +9,8 @@
 #include "shell/ClassesConversaoController.h"
 #include "shell/CsvFile.h"
 #include "shell/KeyCollisions.h"
+#include "shell/LikelyDuplicates.h"
+#include "shell/ReportPage.h"
 #include "shell/RunReport.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
@@ -125,6 +127,61 @@ TEST(ReportFiles, FolderBesideTheDestinationOrWhereTheUserSays)
     // a server's path has no folder here: the current one
     EXPECT_EQ(TRunReport::ChooseFolder(QStringLiteral("servidor:/dados/VANTORO.FB"), QString(), when),
               QDir::current().absoluteFilePath(QStringLiteral("VANTORO.FB.relatorio-20250131-142500")));
+}
+
+// The page groups reasons and problems by what they say, not by their
+// details, and compares reference names without case, accents and blanks at
+// the ends.
+TEST(ReportPageText, ProblemsGroupAndNamesFold)
+{
+    const std::pair<const char*, const char*> groups[] = {
+        {"CEP com 7 dígitos (deve ter 8)", "CEP com … dígitos"},
+        {"CEP com 12 dígitos (deve ter 8)", "CEP com … dígitos"},
+        {"CPF com dígitos verificadores errados (deveriam ser 35)", "CPF com dígitos verificadores errados"},
+        {"nem CPF nem CNPJ: 9 caracteres (um CPF tem 11, um CNPJ 14)", "nem CPF nem CNPJ"},
+        {"sem nome", "sem nome"},
+        {"arithmetic exception, numeric overflow, or string truncation\n-string right truncation\n-expected "
+         "length 10, actual 11",
+         "arithmetic exception, numeric overflow, or string truncation"},
+        {"Erro ao converter Família. Motivo: \rlock conflict", "Erro ao converter Família. Motivo"},
+        {"", "(sem descrição)"},
+    };
+    for (const auto& [text, group] : groups)
+        EXPECT_EQ(TReportPage::GroupOf(QString::fromUtf8(text)), QString::fromUtf8(group)) << text;
+
+    const std::pair<const char*, const char*> names[] = {
+        {"CAMBUí", "CAMBUI"},         {"  AçOUGUE ", "ACOUGUE"}, {"São João d'Aliança", "SAO JOAO D'ALIANCA"},
+        {"ÑANDUTÍ\t\r\n", "NANDUTI"}, {"Ü ü Ç ç", "U U C C"},    {"", ""},
+    };
+    for (const auto& [name, folded] : names)
+        EXPECT_EQ(TLikelyDuplicates::Fold(QString::fromUtf8(name)), QString::fromUtf8(folded)) << name;
+}
+
+// The page is there as soon as the report is made, saying that the run goes
+// on (an earlier run's figures still in the journal are not shown); a report
+// that was never finished (an exception went past its owner) still ends with
+// a page, which says that the run did not reach its end.
+TEST(RunReportPage, WrittenWhenMadeAndWhenLeftUnfinished)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("relatorio.html"));
+    TRunJournal journal;
+    journal.RowRead(QStringLiteral("DE_ANTES"));
+    {
+        TRunReport report(dir.path(), {QStringLiteral("o.fdb"), QStringLiteral("d.fb"), false, {}}, journal);
+        const QString first = QString::fromUtf8(ReadAll(page));
+        EXPECT_TRUE(first.contains(QStringLiteral("A conversão está em andamento"))) << qPrintable(first);
+        EXPECT_FALSE(first.contains(QStringLiteral("DE_ANTES")));
+        journal.Clear();
+        journal.RowRead(QStringLiteral("GRUPO_PRODUTOS"));
+        journal.RowSkipped(QStringLiteral("GRUPO_PRODUTOS"), 1, QStringLiteral("<b>"), QStringLiteral("sem nome"));
+    }
+    const QString last = QString::fromUtf8(ReadAll(page));
+    EXPECT_TRUE(last.contains(QStringLiteral("<p class=\"resultado incompleto\">A conversão não chegou ao fim.</p>")));
+    EXPECT_TRUE(
+        last.contains(QStringLiteral("<figcaption>GRUPO_PRODUTOS: 1 lida = 0 gravadas + 1 não gravada</figcaption>")));
+    EXPECT_TRUE(last.contains(QStringLiteral("<td>GRUPO_PRODUTOS</td><td>1</td><td>&lt;b&gt;</td><td>sem nome</td>")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("resumo.txt"))));
 }
 
 TEST(KeyCollisions, EveryGroupOnceInSourceOrder)

@@ -2,6 +2,7 @@
 conversor_test(cli_tests
     CliTest.cpp
     LocaleEndToEndTest.cpp
+    ReportPageTest.cpp
 )
 target_link_libraries(cli_tests PRIVATE conversor_cli conversor_sample)
 add_dependencies(cli_tests conversor)
