@@ -120,6 +120,10 @@ protected:
         Origem(6, {{"NOME", T(QStringLiteral("Comércio Digital"))},
                    {"CNPJ_CPF", T(QStringLiteral("12.abc.345/01de-35"))},
                    {"DATA_CADASTRO", QStringLiteral("TIMESTAMP '2020-07-01 00:00:00'")}});
+        // a word before a CPF makes no CNPJ of it
+        Origem(7, {{"NOME", T(QStringLiteral("Posto Bom Jesus"))},
+                   {"CNPJ_CPF", T(QStringLiteral("CPF 111.444.777-35"))},
+                   {"DATA_CADASTRO", QStringLiteral("TIMESTAMP '2021-05-02 00:00:00'")}});
 
         ASSERT_TRUE(Converte()) << qPrintable(Motivo());
         const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -139,6 +143,9 @@ protected:
                       QStringLiteral("00000006|COMéRCIO DIGITAL|COMéRCIO DIGITAL||||||12ABC34501DE35|J|||||||||0|"
                                      "01/07/2020|<null>|") +
                           hoje + QStringLiteral("|<null>|S|N|N|N||||"),
+                      QStringLiteral("00000007|POSTO BOM JESUS|POSTO BOM JESUS||||||11144477735|F|||||||||0|"
+                                     "02/05/2021|<null>|") +
+                          hoje + QStringLiteral("|<null>|S|N|N|N||||"),
                   }));
         // The cities of the skipped rows were looked up before their rows were
         // found nameless; the spelling of a city's name is kept as given.
@@ -148,8 +155,8 @@ protected:
                                QStringLiteral("00005|SANTOS|")}));
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("COMPCLIE")), 0);
         const TRunJournal::TTableCounts contas = ui.Journal().Counts(QStringLiteral("CLIENTES"));
-        EXPECT_EQ(contas.Read, 6);
-        EXPECT_EQ(contas.Written, 4);
+        EXPECT_EQ(contas.Read, 7);
+        EXPECT_EQ(contas.Written, 5);
         EXPECT_EQ(contas.Skipped, 2);
         EXPECT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Label, QString());
