@@ -23,7 +23,8 @@ public:
         Warning,           // a lookup showed a warning and went on
         ReferenceCreated,  // a lookup added a reference row (city, group, unit, ...)
         CodeMapped,        // a written source row and the destination code it became
-        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail)
+        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail), or a
+                           // value of it could not be stored as given (a date the destination cannot read)
         KeyCollision,      // a source row whose destination key another row also becomes
     };
     // The source row an event belongs to is Table, Row and Key (empty when it
@@ -33,7 +34,8 @@ public:
     //   Warning           DestinationTable (the lookup's table), Reason (the message)
     //   ReferenceCreated  DestinationTable, Code, Description
     //   CodeMapped        DestinationTable, Code
-    //   Finding           Column, Before (the value as stored), Reason (what is wrong), DestinationTable, Code
+    //   Finding           Column, Before (the value as stored; as read when it could not be),
+    //                     Reason (what is wrong), DestinationTable, Code
     //   KeyCollision      DestinationTable, Code (the key)
     struct TEvent {
         TEventKind Kind = TEventKind::Fitted;

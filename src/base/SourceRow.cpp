@@ -53,6 +53,11 @@ void TSourceRow::Check(DocumentChecks::TDocumentKind kind, const QString& column
         FFindings.push_back({column, value, *problem});
 }
 
+void TSourceRow::Finding(const QString& column, const QString& value, const QString& problem)
+{
+    FFindings.push_back({column, value, problem});
+}
+
 void TSourceRow::MoveTo(int number)
 {
     FNumber = number;

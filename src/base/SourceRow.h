@@ -37,6 +37,9 @@ public:
     // Checks a document as the converter stores it (never changing it); what
     // is wrong is reported under the source column.
     void Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value);
+    // A value the converter could not store as the source gave it (value as
+    // read, problem saying what was stored instead); reported as a finding.
+    void Finding(const QString& column, const QString& value, const QString& problem);
 
     // The loop moves the row on.
     void MoveTo(int number);

@@ -75,9 +75,9 @@ public:
     static QString FSoNumero(const QString& MNumero);
     // TiraMascara for a tax number (CNPJ/CPF), keeping the letters of an
     // alphanumeric CNPJ: a value that, without its mask (".", "/", "-" and
-    // blanks), is twelve letters or digits followed by two digits comes back
-    // as those fourteen characters, letters upper-cased. Every other value
-    // goes through TiraMascara.
+    // blanks), is fourteen letters or digits, at least one a letter, whose
+    // check digits verify comes back as those fourteen characters, letters
+    // upper-cased. Every other value goes through TiraMascara (digits only).
     static QString TiraMascaraDocumento(const QString& Valor);
     static bool FCnpjAlfanumerico(const QString& Valor);
 

@@ -1,6 +1,7 @@
 // Value normalisers of TConversao.
 #include <cmath>
 
+#include "base/DocumentChecks.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
@@ -159,13 +160,16 @@ QString SemMascaraDeCnpj(const QString& Valor)
 
 bool TConversao::FCnpjAlfanumerico(const QString& Valor)
 {
+    // Letters are kept only for a number that is a CNPJ beyond doubt: its
+    // check digits verify. Without that, "CPF 111.444.777-35" would keep the
+    // word and become a company's number.
     const QString s = SemMascaraDeCnpj(Valor);
     if (s.size() != 14)
         return false;
+    bool letra = false;
     for (qsizetype i = 0; i < 12; ++i)
-        if (!IsAsciiDigit(s.at(i)) && !(s.at(i) >= u'A' && s.at(i) <= u'Z'))
-            return false;
-    return IsAsciiDigit(s.at(12)) && IsAsciiDigit(s.at(13));
+        letra = letra || (s.at(i) >= u'A' && s.at(i) <= u'Z');
+    return letra && DocumentChecks::CnpjValido(s);
 }
 
 QString TConversao::TiraMascaraDocumento(const QString& Valor)

@@ -8,6 +8,7 @@
 #include "base/classConversao.h"
 #include "clients/Cliente.h"
 #include "clients/ComplClientes.h"
+#include "db/DateReading.h"
 
 using DocumentChecks::TDocumentKind;
 
@@ -17,6 +18,26 @@ namespace {
 bool Preenchido(const QString& texto)
 {
     return !TrimText(texto).isEmpty();
+}
+
+using DataCliente = void (TConverteCliente::*)(const QString&);
+using LeDataCliente = const QString& (TConverteCliente::*)() const;
+
+// Sets a client date from its source column when the column is filled. A date
+// the destination cannot read (31/02/1980, 00/00/0000, an empty mask) would
+// stop the run at the insert: the setter takes it as blank instead, as if the
+// column had been, and the row reports what the source held.
+void DefineData(TSourceRow& linha, const QString& coluna, TConverteCliente& cliente, DataCliente define,
+                LeDataCliente le, TDateReading& datas, const QString& problema)
+{
+    const QString texto = linha.Text(coluna);
+    if (!Preenchido(texto))
+        return;
+    (cliente.*define)(texto);
+    if (datas.Reads((cliente.*le)()))
+        return;
+    linha.Finding(coluna, texto, problema);
+    (cliente.*define)(QString());
 }
 
 }  // namespace
@@ -42,7 +63,7 @@ TConversionDriver TClientesController::Descricao()
         TConverteCliente::Tabela(), {QStringLiteral("COMPCLIE"), {}}, TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         QStringList comandos{QStringLiteral("Delete from CLIENTE"), QStringLiteral("Delete from COMPCLIE"),
-                             TConverteCliente::InsertVerificacao(destino, ui)};
+                             TConverteCliente::InsertVerificacao(destino, ui), TDateReading::Statement()};
         comandos << TConversao::TabelaCidades().Comandos();
         return comandos;
     };
@@ -77,6 +98,7 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
     auto complemento = std::make_unique<TConverteCompClie>(DbDestino, ui);
     auto consulta = std::make_unique<TConversao>(DbDestino, ui);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
+    TDateReading datas(DbDestino);
 
     cliente->LimpaTabela();
     complemento->LimpaTabela();
@@ -99,12 +121,12 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
             cliente->SetContato(linha.Text(QStringLiteral("CONTATO")));
             cliente->SetCgcCpf(linha.Text(QStringLiteral("CNPJ_CPF")));
             cliente->SetInscEst(linha.Text(QStringLiteral("INSCR_IDENT")));
-            const QString cadastro = linha.Text(QStringLiteral("DATA_CADASTRO"));
-            if (Preenchido(cadastro))
-                cliente->SetDT_Cadastro(cadastro);
-            const QString nascimento = linha.Text(QStringLiteral("DATA_NASCIMENTO"));
-            if (Preenchido(nascimento))
-                cliente->SetDT_Nascimento(nascimento);
+            DefineData(linha, QStringLiteral("DATA_CADASTRO"), *cliente, &TConverteCliente::SetDT_Cadastro,
+                       &TConverteCliente::DT_Cadastro, datas,
+                       QStringLiteral("data que o destino não lê; gravada a data da conversão"));
+            DefineData(linha, QStringLiteral("DATA_NASCIMENTO"), *cliente, &TConverteCliente::SetDT_Nascimento,
+                       &TConverteCliente::DT_Nascimento, datas,
+                       QStringLiteral("data que o destino não lê; gravada vazia"));
             cliente->SetEnderecoCob(linha.Text(QStringLiteral("COBRANC_ENDERECO")));
             cliente->SetBairroCob(linha.Text(QStringLiteral("COBRANC_BAIRRO")));
             cliente->SetCepCob(linha.Text(QStringLiteral("COBRANC_CEP")));

@@ -347,12 +347,15 @@ bool ParseDate(const QString& s, qsizetype& i, QDate& date, const TFormatSetting
         }
         ++k;
     }
-    if (yearGiven && yearWidth <= 2) {  // two-digit year: the century that keeps it within 50 years of now
+    if (yearGiven && yearWidth <= 2) {
+        // Two-digit year: the century that keeps it within 50 years of now. At
+        // exactly 50 years, where both centuries do, the future wins: now + 50,
+        // never now - 50, whatever the century's half we are in.
         const int now = QDate::currentDate().year();
         int y = now / 100 * 100 + year;
         if (y > now + 50)
             y -= 100;
-        else if (y < now - 50)
+        else if (y <= now - 50)
             y += 100;
         year = y;
     }

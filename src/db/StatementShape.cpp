@@ -6,6 +6,7 @@
 #include <firebird/Interface.h>
 #include <string>
 
+#include "db/DateReading.h"
 #include "db/FormatSettings.h"
 
 namespace {
@@ -489,48 +490,6 @@ QString TextOf(QStringView quoted)
 constexpr qsizetype kMaxText = 32765;                  // the longest VARCHAR a message carries
 constexpr unsigned kNone = 0, kOctets = 1, kUtf8 = 4;  // character set ids
 
-bool Digits(QStringView text, int from, int count, int& value)
-{
-    value = 0;
-    for (int i = from; i < from + count; ++i) {
-        if (!IsDigit(text.at(i)))
-            return false;
-        value = value * 10 + (text.at(i).unicode() - u'0');
-    }
-    return true;
-}
-
-// The forms the converters write a date in, read the way the server reads
-// them: 'dd.mm.yyyy' (a point puts the day first), 'yyyy.mm.dd' (four digits
-// first are the year), each optionally followed by ' hh:mm:ss' when the
-// parameter holds a time of day too.
-bool ReadDate(const QString& text, bool withTime, TDateTime& out)
-{
-    const QStringView t(text);
-    if (t.size() != 10 && !(withTime && t.size() == 19))
-        return false;
-    int day = 0, month = 0, year = 0;
-    if (t.at(2) == u'.' && t.at(5) == u'.') {
-        if (!Digits(t, 0, 2, day) || !Digits(t, 3, 2, month) || !Digits(t, 6, 4, year))
-            return false;
-    } else if (t.at(4) == u'.' && t.at(7) == u'.') {
-        if (!Digits(t, 0, 4, year) || !Digits(t, 5, 2, month) || !Digits(t, 8, 2, day))
-            return false;
-    } else {
-        return false;
-    }
-    if (year < 1 || !QDate(year, month, day).isValid())
-        return false;
-    int hour = 0, minute = 0, second = 0;
-    if (t.size() == 19) {
-        if (t.at(10) != u' ' || t.at(13) != u':' || t.at(16) != u':' || !Digits(t, 11, 2, hour) ||
-            !Digits(t, 14, 2, minute) || !Digits(t, 17, 2, second) || hour > 23 || minute > 59 || second > 59)
-            return false;
-    }
-    out = EncodeDateTime(year, month, day, hour, minute, second);
-    return true;
-}
-
 bool IsNumberType(unsigned type)
 {
     return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64 || type == SQL_FLOAT || type == SQL_DOUBLE ||
@@ -614,7 +573,7 @@ bool BindableValues(const TStatementShape& shape, const std::vector<TColumnDesc>
                 textCapacities[i] = capacity;
             } else if (p.Type == SQL_TIMESTAMP || p.Type == SQL_TYPE_DATE) {
                 TDateTime date = 0;
-                if (!ReadDate(literal.Value, p.Type == SQL_TIMESTAMP, date))
+                if (!ReadDateLiteral(literal.Value, p.Type == SQL_TIMESTAMP, date))
                     return false;
                 values[i] = TParam::DateValue{date};
             } else {

@@ -37,7 +37,7 @@ TEST(DocumentChecks, CheckDigitsOfTheWorkedExamples)
     EXPECT_EQ(CnpjCheckDigits(QStringLiteral("112223330001")), QStringLiteral("81"));  // 11.222.333/0001-81
     EXPECT_EQ(CpfCheckDigits(QStringLiteral("111444777")), QStringLiteral("35"));      // 111.444.777-35
     EXPECT_EQ(CpfCheckDigits(QStringLiteral("529982247")), QStringLiteral("25"));      // 529.982.247-25
-    // a remainder below 2 gives 0
+    // remainders 2 and 10 give 9 and 1 (remainders 1 and 0, which give 0, are in the table below)
     EXPECT_EQ(CnpjCheckDigits(QStringLiteral("000000000001")), QStringLiteral("91"));
     EXPECT_EQ(CpfCheckDigits(QStringLiteral("000000001")), QStringLiteral("91"));
     // neither digit nor capital letter: no check digits
@@ -55,6 +55,13 @@ TEST(DocumentChecks, CpfAndCnpj)
                                       {"11222333000181", nullptr},
                                       {"12ABC34501DE35", nullptr},
                                       {"00000000000191", nullptr},
+                                      // check digits 0 from the remainders 1 then 0, and 0 then 1
+                                      {"41638835500", nullptr},
+                                      {"79588202400", nullptr},
+                                      {"66703821000100", nullptr},
+                                      {"61971269000100", nullptr},
+                                      {"UFLBBSY9000100", nullptr},
+                                      {"PTF4K81O000100", nullptr},
                                       {"", nullptr},
                                       {"   ", nullptr},
                                       {"ISENTO", nullptr},

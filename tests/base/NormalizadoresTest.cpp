@@ -193,7 +193,8 @@ TEST(NormalizadoresTest, FSoNumero)
                                      });
 }
 
-// Since July 2026 a CNPJ may carry letters in its first twelve positions.
+// Since July 2026 a CNPJ may carry letters in its first twelve positions;
+// only a value whose check digits verify keeps them.
 TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
 {
     const struct {
@@ -206,6 +207,8 @@ TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
         {u"12.345.678/0001-90"_s, u"12345678000190"_s},  // all digits: as TiraMascara
         {u"123.456.789-01"_s, u"12345678901"_s},         // a CPF
         {u"12.ABC.345/01DE-3X"_s, u"12345013"_s},        // not shaped like a CNPJ: digits only
+        {u"12.ABC.345/01DE-53"_s, u"123450153"_s},       // check digits that do not verify: digits only
+        {u"CPF 111.444.777-35"_s, u"11144477735"_s},     // a word before a CPF
         {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},
         {u"isento"_s, u"ISENTO"_s},
         {u""_s, u""_s},

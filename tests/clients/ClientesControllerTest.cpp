@@ -1,6 +1,7 @@
 // The client conversion through the program's real run: messy source rows in,
 // one line per destination row out.
 #include <QDate>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
@@ -11,6 +12,8 @@
 #include "clients/ClientesController.h"
 #include "db/SqlLiteral.h"
 #include "shell/ClassesConversaoController.h"
+#include "shell/RunReport.h"
+#include "support/Conversor.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "tools/SampleData.h"
@@ -18,7 +21,6 @@
 namespace {
 
 const QString kLabel = QStringLiteral("Convertendo Clientes - Registro ");
-const QString kErro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ");
 
 // The columns a converted client is compared by.
 const QString kCliente = QStringLiteral(
@@ -120,6 +122,10 @@ protected:
         Origem(6, {{"NOME", T(QStringLiteral("Comércio Digital"))},
                    {"CNPJ_CPF", T(QStringLiteral("12.abc.345/01de-35"))},
                    {"DATA_CADASTRO", QStringLiteral("TIMESTAMP '2020-07-01 00:00:00'")}});
+        // a word before a CPF makes no CNPJ of it
+        Origem(7, {{"NOME", T(QStringLiteral("Posto Bom Jesus"))},
+                   {"CNPJ_CPF", T(QStringLiteral("CPF 111.444.777-35"))},
+                   {"DATA_CADASTRO", QStringLiteral("TIMESTAMP '2021-05-02 00:00:00'")}});
 
         ASSERT_TRUE(Converte()) << qPrintable(Motivo());
         const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -139,6 +145,9 @@ protected:
                       QStringLiteral("00000006|COMéRCIO DIGITAL|COMéRCIO DIGITAL||||||12ABC34501DE35|J|||||||||0|"
                                      "01/07/2020|<null>|") +
                           hoje + QStringLiteral("|<null>|S|N|N|N||||"),
+                      QStringLiteral("00000007|POSTO BOM JESUS|POSTO BOM JESUS||||||11144477735|F|||||||||0|"
+                                     "02/05/2021|<null>|") +
+                          hoje + QStringLiteral("|<null>|S|N|N|N||||"),
                   }));
         // The cities of the skipped rows were looked up before their rows were
         // found nameless; the spelling of a city's name is kept as given.
@@ -148,8 +157,8 @@ protected:
                                QStringLiteral("00005|SANTOS|")}));
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("COMPCLIE")), 0);
         const TRunJournal::TTableCounts contas = ui.Journal().Counts(QStringLiteral("CLIENTES"));
-        EXPECT_EQ(contas.Read, 6);
-        EXPECT_EQ(contas.Written, 4);
+        EXPECT_EQ(contas.Read, 7);
+        EXPECT_EQ(contas.Written, 5);
         EXPECT_EQ(contas.Skipped, 2);
         EXPECT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Label, QString());
@@ -218,37 +227,63 @@ TEST_F(ClientesTest, EmptySourceEmptiesBothTablesAndShowsNoRow)
     EXPECT_EQ(ui.MaxValues, (std::vector<int>{0, 0}));
 }
 
-// A date the destination cannot read ends the run in the error branch with
-// the server's words; the clients written before it go with the rollback.
-TEST(ClientesDates, AnUnreadableBirthDateEndsTheRunInTheErrorBranch)
+// A birth or registration date the destination cannot read does not stop the
+// run: the birth date is left out, the registration date becomes the date of
+// the conversion, and the report lists what the source held. A date the
+// destination does read, in whatever form, is kept.
+TEST(ClientesDates, ADateTheDestinationCannotReadIsLeftEmptyAndReported)
 {
-    struct Case {
-        const char* Nascimento;
-        QString Motivo;
-    } cases[] = {
-        {"nasceu em 85", QStringLiteral("conversion error from string \"nasceu em 85\"")},
-        {"31/02/1980", QStringLiteral("conversion error from string \"31.02.1980\"")},
-        {"  /  /    ", QStringLiteral("conversion error from string \"  .  .    \"")},
+    TestDatabases dbs;
+    // sources that keep the registration date as text
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("ALTER TABLE CLIENTES DROP DATA_CADASTRO"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("ALTER TABLE CLIENTES ADD DATA_CADASTRO VARCHAR(30)"));
+    const char* linhas[][4] = {
+        {"1", "Ana", "10/03/1985", "15/03/2013 10:20:30"},
+        {"2", "Bia", "31/02/1980", nullptr},
+        {"3", "Caio", "00/00/0000", "31/02/2020"},
+        {"4", "Duda", "  /  /    ", "  /  /    "},
+        {"5", "Eva", "5/3/85", "today"},
+        {"6", "  ", "31/02/1980", "31/02/2020"},  // no name: not written, nothing reported
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Nascimento);
-        TestDatabases dbs;
-        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1, 'Ana')"));
-        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO) VALUES "
-                                                       "(2, 'Bia', %1)")
-                                            .arg(T(QLatin1String(c.Nascimento))));
-        RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("CLIENTES=S"));
-        EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                    dbs.Vantoro, dbs.TransacaoVantoro, ui));
-        ASSERT_EQ(ui.Messages.size(), 1u);
-        EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtError);
-        EXPECT_TRUE(ui.Messages[0].Text.startsWith(kErro + c.Motivo)) << qPrintable(ui.Messages[0].Text);
-        EXPECT_EQ(ui.Label, kLabel + QStringLiteral("2 de 2"));
-        EXPECT_EQ(ui.Max, 0);
-        EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CLIENTE")), 0);
-    }
+    for (const auto& l : linhas)
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO, "
+                                                       "DATA_CADASTRO) VALUES (%1, %2, %3, %4)")
+                                            .arg(QLatin1String(l[0]), T(QLatin1String(l[1])), T(QLatin1String(l[2])),
+                                                 l[3] ? T(QLatin1String(l[3])) : QStringLiteral("NULL")));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+
+    RecordingUi ui;
+    QTemporaryDir pasta;
+    TRunReport relatorio(pasta.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    TStringList params;
+    params.Add(QStringLiteral("CLIENTES=S"));
+    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                                               dbs.TransacaoVantoro, ui))
+        << qPrintable(ui.Messages.back().Text);
+    ASSERT_TRUE(relatorio.Finish());
+
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(Linhas(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE, DT_NASCIMENTO, DT_CADASTRO FROM CLIENTE "
+                                                 "ORDER BY CODCLIENTE")),
+              (QStringList{QStringLiteral("00000001|10/03/1985|15/03/2013 10:20:30"),
+                           QStringLiteral("00000002|<null>|") + hoje, QStringLiteral("00000003|<null>|") + hoje,
+                           QStringLiteral("00000004|<null>|") + hoje, QStringLiteral("00000005|05/03/1985|") + hoje}));
+
+    const QString vazia = QStringLiteral("\"data que o destino não lê; gravada vazia\"");
+    const QString conversao = QStringLiteral("\"data que o destino não lê; gravada a data da conversão\"");
+    const QString documentos =
+        QString::fromUtf8(FileBytes(QDir(pasta.path()).filePath(QStringLiteral("documentos.csv"))).mid(3));
+    EXPECT_EQ(
+        documentos.split(QStringLiteral("\r\n")).mid(1),
+        (QStringList{QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;31/02/1980;") + vazia,
+                     QStringLiteral("CLIENTES;3;3;CLIENTE;00000003;DATA_CADASTRO;31/02/2020;") + conversao,
+                     QStringLiteral("CLIENTES;3;3;CLIENTE;00000003;DATA_NASCIMENTO;00/00/0000;") + vazia,
+                     QStringLiteral("CLIENTES;4;4;CLIENTE;00000004;DATA_CADASTRO;  /  /    ;") + conversao,
+                     QStringLiteral("CLIENTES;4;4;CLIENTE;00000004;DATA_NASCIMENTO;  /  /    ;") + vazia, QString()}));
+    EXPECT_TRUE(relatorio.TerminalLines().contains(QStringLiteral(
+        "Documentos a conferir no sistema novo: 5 (CLIENTES.DATA_NASCIMENTO 3, CLIENTES.DATA_CADASTRO 2)")))
+        << qPrintable(relatorio.TerminalLines().join(u'\n'));
 }
 
 // The checks before the run find what the destination lacks before anything is emptied.

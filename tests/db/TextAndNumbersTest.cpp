@@ -92,6 +92,18 @@ TEST_P(RegionalText, DateTextsFollowTheRegionalSettings)
     EXPECT_EQ(DateTimeToStr(early), QStringLiteral("29/12/1899 06:00:00"));
 }
 
+// A two-digit year is read in the century within 50 years of this year; at
+// exactly 50 years the future wins.
+TEST(TwoDigitYears, TheTurningPointIsFiftyYearsAhead)
+{
+    const int now = QDate::currentDate().year();
+    for (const int ahead : {49, 50, 51}) {
+        SCOPED_TRACE(ahead);
+        const QString text = QStringLiteral("01/01/%1").arg((now + ahead) % 100, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(ToQDate(StrToDate(text)).year(), ahead <= 50 ? now + ahead : now + ahead - 100);
+    }
+}
+
 TEST_P(RegionalText, SqlLiteralValuesCannotEscapeTheirLiteral)
 {
     EXPECT_EQ(SqlLiteral::Text(QStringLiteral("D'Avila")), QStringLiteral("'D''Avila'"));

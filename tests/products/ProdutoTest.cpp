@@ -122,6 +122,16 @@ TEST(ProdutoRecord, SettersCleanCutAndPad)
         {"TipoEntrega", &P::SetTipoEntrega, &P::TipoEntrega, "Retira", "R"},
         {"CFOPForaUF", &P::SetCFOPForaUF, &P::CFOPForaUF, "6102-1", "6102"},
         {"CFOPDentroUF", &P::SetCFOPDentroUF, &P::CFOPDentroUF, "5102", "5102"},
+        // one value longer than its column for each setter that cuts and has no case above
+        {"Descricao3", &P::SetDescricao3, &P::Descricao3, QString(51, u'd'), QString(50, u'd')},
+        {"CodSubGrupo", &P::SetCodSubGrupo, &P::CodSubGrupo, QString(5, u'4'), QString(3, u'4')},
+        {"UnidSaida", &P::SetUnidSaida, &P::UnidSaida, QString(7, u'u'), QString(6, u'u')},
+        {"DescricaoPreco2", &P::SetDescricaoPreco2, &P::DescricaoPreco2, QString(11, u'p'), QString(10, u'p')},
+        {"DescricaoPreco3", &P::SetDescricaoPreco3, &P::DescricaoPreco3, QString(11, u'p'), QString(10, u'p')},
+        {"DescricaoPreco4", &P::SetDescricaoPreco4, &P::DescricaoPreco4, QString(11, u'p'), QString(10, u'p')},
+        {"CampoLivre2", &P::SetCampoLivre2, &P::CampoLivre2, QString(21, u'l'), QString(20, u'l')},
+        {"CampoLivre4", &P::SetCampoLivre4, &P::CampoLivre4, QString(51, u'l'), QString(50, u'l')},
+        {"CFOPDentroUF", &P::SetCFOPDentroUF, &P::CFOPDentroUF, QString(5, u'5'), QString(4, u'5')},
     };
     TIBDatabase db;
     RecordingUi ui;

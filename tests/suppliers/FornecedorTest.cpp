@@ -109,6 +109,23 @@ TEST(FornecedorSetters, EachSetterCleansItsValue)
         {"active keeps an apostrophe", &TConverteFornece::SetAtivo, &TConverteFornece::Ativo, u"'"_s, u"'"_s},
         {"supplier type, no limit", &TConverteFornece::SetTipoFornece, &TConverteFornece::TipoFornece,
          u"Fabricante D'Ouro "_s + QString(30, u't'), u"Fabricante DOuro "_s + QString(30, u't')},
+        // one value a character longer than its column for each setter that cuts and has no case above
+        {"client code 8", &TConverteFornece::SetCodCliente, &TConverteFornece::CodCliente, QString(9, u'1'),
+         QString(8, u'1')},
+        {"district 30", &TConverteFornece::SetBairro, &TConverteFornece::Bairro, QString(31, u'b'), QString(30, u'b')},
+        {"postal code 8", &TConverteFornece::SetCep, &TConverteFornece::Cep, QString(9, u'3'), QString(8, u'3')},
+        {"city name 30", &TConverteFornece::SetNomeCidade, &TConverteFornece::NomeCidade, QString(31, u'n'),
+         QString(30, u'n')},
+        {"municipal registration 15", &TConverteFornece::SetInscMunicipal, &TConverteFornece::InscMunicipal,
+         QString(16, u'2'), QString(15, u'2')},
+        {"state registration 15", &TConverteFornece::SetInscEst, &TConverteFornece::InscEst, QString(16, u'2'),
+         QString(15, u'2')},
+        {"fax 16", &TConverteFornece::SetFax, &TConverteFornece::Fax, QString(17, u'4'), QString(16, u'4')},
+        {"mobile 16", &TConverteFornece::SetCelular, &TConverteFornece::Celular, QString(17, u'9'), QString(16, u'9')},
+        {"free field 1: 20", &TConverteFornece::SetCampoLivre1, &TConverteFornece::CampoLivre1, QString(21, u'f'),
+         QString(20, u'f')},
+        {"accounting code 7", &TConverteFornece::SetCTCTbred, &TConverteFornece::CTCTbred, QString(8, u'7'),
+         QString(7, u'7')},
     };
     TestDatabases dbs;
     RecordingUi ui;

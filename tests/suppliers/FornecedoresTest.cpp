@@ -130,6 +130,8 @@ protected:
                    {"UF", u"sp"_s},
                    {"E_MAIL1", u""_s},
                    {"OBSERVACOES", longa}});
+        // a word before a CPF makes no CNPJ of it
+        AddSource(dbs.Origem, 7, {{"NOME", u"Sitio Boa Vista"_s}, {"CNPJ", u"CPF 111.444.777-35"_s}});
 
         ASSERT_TRUE(RunProgram(dbs)) << LastMessage();
         EXPECT_EQ(Destination(dbs.Vantoro),
@@ -139,6 +141,7 @@ protected:
                       "3133334444|||S"_s,
                       u"000006|COMERCIAL FALCAO & FILHOS MATERIAIS DE CONSTRUCAO |CASA FALCAO|||||00010|sp|F|||"_s +
                           longa.left(100) + u"||||S"_s,
+                      u"000007|SITIO BOA VISTA|SITIO BOA VISTA|||||||F|11144477735||||||S"_s,
                       u"000012|DISTRIBUIDORA SAO JOAO DOESTE LTDA|BOM PRECO|Sr. Antônio DÁvila|Rua Joana DArc, "
                       "1200 - apto 3|Centro|30130010|00008|mg|J|12345678000190|0623079040081|"_s +
                           QString(observacao).remove(u'\'') + u"|5531333344|3133334445|vendas@saojoao.com.br|S"_s,
@@ -152,8 +155,8 @@ protected:
                                u"00010|SãO PAULO|SP"_s}));
 
         std::vector<QString> labels;
-        for (int n = 1; n <= 6; ++n)
-            labels.push_back(kLabel + u"%1 de 6"_s.arg(n));
+        for (int n = 1; n <= 7; ++n)
+            labels.push_back(kLabel + u"%1 de 7"_s.arg(n));
         labels.push_back(QString());
         EXPECT_EQ(ui.Labels, labels);
         EXPECT_EQ(ui.Progress, 0);
@@ -161,8 +164,8 @@ protected:
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtInformation);
         const TRunJournal::TTableCounts counts = ui.Journal().Counts(u"FORNECEDORES"_s);
-        EXPECT_EQ(counts.Read, 6);
-        EXPECT_EQ(counts.Written, 4);
+        EXPECT_EQ(counts.Read, 7);
+        EXPECT_EQ(counts.Written, 5);
         EXPECT_EQ(counts.Skipped, 2);
     }
 
