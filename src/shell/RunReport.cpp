@@ -46,7 +46,8 @@ struct TFileKind {
 const TFileKind kFiles[] = {
     {kSkipped, TRunJournal::TEventKind::Skipped, "cada linha da origem que não foi gravada, com o motivo"},
     {kCodes, TRunJournal::TEventKind::CodeMapped, "o código que cada linha gravada recebeu no destino"},
-    {kFindings, TRunJournal::TEventKind::Finding, "CPF, CNPJ, CEP, UF e e-mail com problema, gravados como estavam"},
+    {kFindings, TRunJournal::TEventKind::Finding,
+     "CPF, CNPJ, CEP, UF e e-mail com problema, gravados como estavam; datas que o destino não lê"},
     {kFitted, TRunJournal::TEventKind::Fitted, "textos com caracteres que o destino não guarda, antes e depois"},
     {kCreated, TRunJournal::TEventKind::ReferenceCreated,
      "cidades, grupos, unidades, ... criados pela conversão, com o código novo"},
