@@ -53,12 +53,9 @@ TConversionDriver TProdutosController::Descricao()
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         const TConverteProduto produto(destino, ui);
         const TConverteCompProd compProd(destino, ui);
-        QStringList comandos{TConverteProduto::SqlLimpaTabela,
-                             TConverteCompProd::SqlLimpaTabela,
-                             produto.SqlInsert(),
-                             compProd.MontaSql(),
-                             SqlFornecedorPorCodigo,
-                             SqlFornecedorPorNome};
+        QStringList comandos{TConverteProduto::SqlLimpaTabela, TConverteCompProd::SqlLimpaTabela,
+                             produto.SqlInsertVerificacao(),   compProd.MontaSql(),
+                             SqlFornecedorPorCodigo,           SqlFornecedorPorNome};
         comandos << TConversao::TabelaGrupos().Comandos() << TConversao::ComandosUnidades();
         return comandos;
     };

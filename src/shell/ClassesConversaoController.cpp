@@ -208,8 +208,8 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
         }
     }
 
-    // Destination: every table written, with every column named, and the
-    // statements accepted as they will be sent.
+    // Destination: every table written, with every column the run may name,
+    // and the statements accepted as they will be sent.
     const QStringList destino = TableNames(BDDestino);
     QStringList faltando;
     for (const TConversionDriver* d : selecionados)
@@ -226,7 +226,7 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
             const QSet<QString> colunas = ColumnNames(BDDestino, Stored(t.Name));
             QStringList semColuna;
             for (const TDestinationColumn& c : t.Columns)
-                if (!colunas.contains(Stored(c.Name)) && !semColuna.contains(Stored(c.Name)))
+                if (c.Required && !colunas.contains(Stored(c.Name)) && !semColuna.contains(Stored(c.Name)))
                     semColuna << Stored(c.Name);
             if (!semColuna.isEmpty())
                 throw Exception(

@@ -32,7 +32,8 @@ public:
 private:
     // Before anything is emptied: the source can be attached and has every
     // table and column the ticked drivers read; the destination has every
-    // table they write and accepts their fixed statements.
+    // table they write, every column a run may name, and accepts their fixed
+    // statements.
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
                          TIBDatabase& BDDestino, ConversionUi& ui);
     // Before anything is emptied: no two source rows of a ticked table become
