@@ -184,8 +184,12 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
                           produto->SetTipoProd(QStringLiteral("R"));
 
                           linha.MapsTo(QStringLiteral("PRODUTO"), produto->CodProd());
-                          produto->ExecutaSql();
-                          compProd->ExecutaSql();
+                          linha.Write(
+                              [&] {
+                                  produto->ExecutaSql();
+                                  compProd->ExecutaSql();
+                              },
+                              [&] { produto->LimpaVariavel(); });
                       });
 
     qryFornecedor.reset();

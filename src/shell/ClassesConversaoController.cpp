@@ -63,6 +63,8 @@ QString JoinNames(const QStringList& names)
 
 }  // namespace
 
+const QString TClassesConversaoController::PularRejeitados = QStringLiteral("PULAR REJEITADOS");
+
 TClassesConversaoController::TClassesConversaoController() : FDrivers(DriversDoPrograma()) {}
 
 TClassesConversaoController::TClassesConversaoController(std::vector<TConversionDriver> drivers)
@@ -127,6 +129,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
 {
     bool result = false;
     ui.Journal().Clear();
+    ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
     conversao.PIniciaTransacao(Transacao);
@@ -140,7 +143,16 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         for (const TConversionDriver* d : selecionados)
             d->Run(BDOrigem, BDDestino, ui);
         conversao.PConfirmaTransacao(Transacao);
-        const QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        if (const int recusadas = ui.Journal().RejectedTotal())
+            sucesso +=
+                u'\n' + (recusadas == 1 ? QStringLiteral("Uma linha que o banco de dados de destino recusou não foi "
+                                                         "gravada: ela está no relatório da conversão "
+                                                         "(linhas-nao-gravadas.csv), com a mensagem do destino.")
+                                        : QStringLiteral("%1 linhas que o banco de dados de destino recusou não "
+                                                         "foram gravadas: elas estão no relatório da conversão "
+                                                         "(linhas-nao-gravadas.csv), com a mensagem do destino.")
+                                              .arg(recusadas));
         ui.Journal().RunEnded(true, sucesso);
         ui.ShowMessage(TMsgDlgType::mtInformation, sucesso);
         result = true;

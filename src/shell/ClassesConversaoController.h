@@ -25,6 +25,10 @@ public:
 
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();
+    // The parameter that, with the value "S", makes the run leave out a row
+    // whose writes the destination refuses (undone, and listed in the run's
+    // report with the server's message) instead of ending there.
+    static const QString PularRejeitados;
     // The one registration of the program's table conversions, in run order:
     // the command line's table names and the window's boxes come from here too.
     static const std::vector<TConversionDriver>& DriversDoPrograma();
