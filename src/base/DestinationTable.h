@@ -19,6 +19,10 @@ struct TDestinationColumn {
     QString Name;
     TColumnKind Kind = TColumnKind::Text;
     int Width = 0;  // Text: the most characters written; 0 when any length may come
+    // False for a column a statement names only under a condition that the
+    // program's run never meets (no driver sets what the condition reads):
+    // the destination need not have it.
+    bool Required = true;
 };
 
 struct TDestinationTable {

@@ -28,6 +28,15 @@ public:
             Present = std::move(condition);
             return std::move(*this);
         }
+        // As When, for a condition that the program's run never meets, because
+        // no driver sets what it reads: only other callers of the converter
+        // name the column, and the run's pre-flight check does not require it
+        // of the destination.
+        TEntry WhenOutsideTheRun(std::function<bool(const R&)> condition) &&
+        {
+            Column.Required = false;
+            return std::move(*this).When(std::move(condition));
+        }
         // The word NULL instead of the value when the condition holds.
         TEntry NullWhen(std::function<bool(const R&)> condition) &&
         {
@@ -56,20 +65,14 @@ public:
     // INSERT INTO table (c1, c2, ...) VALUES (v1, v2, ...), the optional columns present or not.
     QString Insert(const R& r) const
     {
-        QString names;
-        QString values;
-        for (const TEntry& e : FEntries) {
-            if (e.Present && !e.Present(r))
-                continue;
-            if (!names.isEmpty()) {
-                names += QLatin1String(", ");
-                values += QLatin1String(", ");
-            }
-            names += e.Column.Name;
-            values += e.Literal(r);
-        }
-        return QStringLiteral("INSERT INTO ") + FTable + QStringLiteral(" (") + names + QStringLiteral(") VALUES (") +
-               values + u')';
+        return InsertOf(r, [&r](const TEntry& e) { return !e.Present || e.Present(r); });
+    }
+
+    // The insert the run's pre-flight check prepares: every column the run may
+    // send, an optional one whatever the record holds, and none it never sends.
+    QString CheckInsert(const R& r) const
+    {
+        return InsertOf(r, [](const TEntry& e) { return e.Column.Required; });
     }
 
     // UPDATE table SET c1 = v1, ... WHERE condition.
@@ -88,6 +91,25 @@ public:
     }
 
 private:
+    template <class Named>
+    QString InsertOf(const R& r, const Named& named) const
+    {
+        QString names;
+        QString values;
+        for (const TEntry& e : FEntries) {
+            if (!named(e))
+                continue;
+            if (!names.isEmpty()) {
+                names += QLatin1String(", ");
+                values += QLatin1String(", ");
+            }
+            names += e.Column.Name;
+            values += e.Literal(r);
+        }
+        return QStringLiteral("INSERT INTO ") + FTable + QStringLiteral(" (") + names + QStringLiteral(") VALUES (") +
+               values + u')';
+    }
+
     QString FTable;
     std::vector<TEntry> FEntries;
 };

@@ -1,5 +1,10 @@
 #include "base/RowLoop.h"
 
+#include <ibase.h>
+
+#include <exception>
+#include <memory>
+
 #include "base/ConversionUi.h"
 #include "base/SourceRow.h"
 #include "db/DatabaseError.h"
@@ -38,6 +43,68 @@ QString OndeFalhou(const TSourceRow& row, const QString& tabela, const QString& 
     return onde + u'.';
 }
 
+// A failure of the destination itself, or of the way to it, rather than its
+// refusal of a row: it would meet every row after this one too.
+bool DestinationFailed(const EDatabaseError& e)
+{
+    switch (e.ErrorCode()) {
+    case 0:  // the access layer's own (not attached, ...)
+    case isc_bad_db_handle:
+    case isc_bad_trans_handle:
+    case isc_io_error:  // a disk full, a file gone
+    case isc_io_read_err:
+    case isc_io_write_err:
+    case isc_unavailable:
+    case isc_shutdown:
+    case isc_att_shutdown:
+    case isc_cancelled:
+    case isc_conn_lost:
+    case isc_lost_db_connection:
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_server_shutdown: return true;
+    default: return false;
+    }
+}
+
+// A source row's own writes inside a savepoint of the destination's current
+// transaction, set after the row's lookups: a statement the destination
+// refuses takes the row's earlier statements with it, and nothing before
+// them. A row's savepoint replaces the last row's, so a row costs one
+// prepared statement more.
+class TRowSavepoint {
+public:
+    explicit TRowSavepoint(TIBDatabase& destino) : FMark(&destino), FUndo(&destino)
+    {
+        FMark.SQL().SetText(QStringLiteral("SAVEPOINT LINHA_DA_ORIGEM"));
+        FUndo.SQL().SetText(QStringLiteral("ROLLBACK TO SAVEPOINT LINHA_DA_ORIGEM"));
+    }
+
+    std::optional<QString> Run(const std::function<void()>& write)
+    {
+        FMark.ExecSQL();
+        try {
+            write();
+        } catch (const EDatabaseError& e) {
+            if (DestinationFailed(e))
+                throw;
+            const std::exception_ptr refusal = std::current_exception();
+            try {
+                FUndo.ExecSQL();
+            } catch (const std::exception&) {
+                std::rethrow_exception(refusal);  // the row could not be undone: the run ends on its refusal
+            }
+            return e.Message();
+        }
+        return std::nullopt;
+    }
+
+private:
+    TIBQuery FMark;
+    TIBQuery FUndo;
+};
+
 }  // namespace
 
 void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
@@ -49,7 +116,12 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 
     TRunJournal& journal = ui.Journal();
     journal.TableStarted(tabela);
+    std::unique_ptr<TRowSavepoint> savepoint;
     TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), journal);
+    if (journal.SkipRejected()) {
+        savepoint = std::make_unique<TRowSavepoint>(destino);
+        row.SetWriteGuard([s = savepoint.get()](const std::function<void()>& write) { return s->Run(write); });
+    }
     // The lookups journal what they create under the row being converted.
     struct TCurrentRow {
         TRunJournal& Journal;

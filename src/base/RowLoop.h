@@ -21,6 +21,9 @@ TTextFitter DestinationFitter(TIBDatabase& destino);
 // and the count, let the window process its pending messages, convert the
 // row, move on and advance the gauge; finally clear the label and reset the
 // gauge. Failures travel to the caller with the label still naming the row.
+// When the run skips the rows the destination refuses (the journal's
+// SkipRejected), each row's own writes (TSourceRow::Write) run inside a
+// savepoint, and a refused row is undone, reported and passed over.
 void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
                        TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte);
 

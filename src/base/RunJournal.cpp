@@ -38,6 +38,7 @@ void TRunJournal::Clear()
     FCreated.clear();
     FWarnings = 0;
     FCollisions = 0;
+    FSkipRejected = false;
     FEnded = false;
     FSucceeded = false;
     FOutcome.clear();
@@ -95,6 +96,12 @@ void TRunJournal::RowSkipped(const QString& table, int row, const QString& key, 
     TEvent e = Event(TEventKind::Skipped, table, row, key);
     e.Reason = reason;
     Emit(std::move(e));
+}
+
+void TRunJournal::RowRejected(const QString& table, int row, const QString& key, const QString& message)
+{
+    ++CountsOf(table).Rejected;
+    RowSkipped(table, row, key, QStringLiteral("recusada pelo destino: ") + message);
 }
 
 void TRunJournal::TextFitted(const QString& table, int row, const QString& key, const QString& column,
@@ -212,6 +219,14 @@ int TRunJournal::FittedTotal() const
     for (const auto& [table, columns] : FFitted)
         for (const auto& c : columns)
             total += c.second;
+    return total;
+}
+
+int TRunJournal::RejectedTotal() const
+{
+    int total = 0;
+    for (const auto& [table, counts] : FCounts)
+        total += counts.Rejected;
     return total;
 }
 

@@ -30,7 +30,7 @@ public:
     // The source row an event belongs to is Table, Row and Key (empty when it
     // happened outside the row loop); the other fields by kind:
     //   Fitted            Column, Before (text read), After (text handed on)
-    //   Skipped           Reason
+    //   Skipped           Reason (for a row the destination refused, its message)
     //   Warning           DestinationTable (the lookup's table), Reason (the message)
     //   ReferenceCreated  DestinationTable, Code, Description
     //   CodeMapped        DestinationTable, Code
@@ -54,6 +54,7 @@ public:
         int Read = 0;
         int Written = 0;
         int Skipped = 0;
+        int Rejected = 0;   // of Skipped: rows whose writes the destination refused
         int Failed = 0;     // the row the run stopped at
         int Unchanged = 0;  // written rows whose code is the source's
         int Padded = 0;     // ... whose code only gained zeros in front
@@ -70,6 +71,11 @@ public:
     void Clear();
     void SetSink(std::function<void(const TEvent&)> sink) { FSink = std::move(sink); }
 
+    // The run's choice: a row whose writes the destination refuses is left
+    // out and reported (RowRejected) instead of ending the run.
+    void SetSkipRejected(bool skip) { FSkipRejected = skip; }
+    bool SkipRejected() const { return FSkipRejected; }
+
     // The row being converted, for events raised below the driver (lookups);
     // null outside the row loop.
     void SetCurrentRow(const TSourceRow* row) { FCurrentRow = row; }
@@ -80,6 +86,8 @@ public:
     void RowWritten(const QString& table);
     void RowFailed(const QString& table);
     void RowSkipped(const QString& table, int row, const QString& key, const QString& reason);
+    // A skipped row whose writes the destination refused, with the server's message.
+    void RowRejected(const QString& table, int row, const QString& key, const QString& message);
     void TextFitted(const QString& table, int row, const QString& key, const QString& column, const QString& before,
                     const QString& after);
     void CodeMapped(const QString& table, int row, const QString& key, const QString& destinationTable,
@@ -110,6 +118,7 @@ public:
     // Reference rows created per destination table, in order of first appearance.
     const std::vector<std::pair<QString, int>>& CreatedReferences() const { return FCreated; }
     int WarningTotal() const { return FWarnings; }
+    int RejectedTotal() const;
     int CollisionTotal() const { return FCollisions; }
 
 private:
@@ -124,6 +133,7 @@ private:
     std::vector<std::pair<QString, int>> FCreated;
     int FWarnings = 0;
     int FCollisions = 0;
+    bool FSkipRejected = false;
     bool FEnded = false;
     bool FSucceeded = false;
     QString FOutcome;

@@ -40,6 +40,20 @@ void TSourceRow::Skip(const QString& reason)
     FJournal.RowSkipped(FTable, FNumber, Key(), reason);
 }
 
+void TSourceRow::Write(const std::function<void()>& write, const std::function<void()>& reset)
+{
+    if (!FWriteGuard) {
+        write();
+        return;
+    }
+    const std::optional<QString> refusal = FWriteGuard(write);
+    if (!refusal)
+        return;
+    reset();
+    FSkipped = true;
+    FJournal.RowRejected(FTable, FNumber, Key(), *refusal);
+}
+
 void TSourceRow::MapsTo(const QString& destinationTable, const QString& code)
 {
     FDestinationTable = destinationTable;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/DocumentChecks.h"
@@ -41,6 +43,18 @@ public:
     // read, problem saying what was stored instead); reported as a finding.
     void Finding(const QString& column, const QString& value, const QString& problem);
 
+    // The row's own writes, once its lookups are done. Under the loop's write
+    // guard (the run skips the rows the destination refuses), a refused row
+    // leaves none of them behind, reset() clears the converters' records as
+    // their write would have, and the row is reported as not written with the
+    // server's message; the reference rows its lookups created stay. Without
+    // the guard, and for any other failure, the failure travels on.
+    void Write(const std::function<void()>& write, const std::function<void()>& reset);
+    // Runs write so that a refusal of the destination leaves nothing of it,
+    // and then gives the destination's message.
+    using TWriteGuard = std::function<std::optional<QString>(const std::function<void()>& write)>;
+    void SetWriteGuard(TWriteGuard guard) { FWriteGuard = std::move(guard); }
+
     // The loop moves the row on.
     void MoveTo(int number);
     // The loop has seen the row written: its code and findings go to the
@@ -66,4 +80,5 @@ private:
     bool FMapped = false;
     std::vector<TFinding> FFindings;  // of the current row only
     mutable std::vector<std::pair<QString, const TField*>> FFields;
+    TWriteGuard FWriteGuard;
 };

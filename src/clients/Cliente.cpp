@@ -477,12 +477,15 @@ TLiteralColumns<TConverteCliente> TConverteCliente::MontaColunas(bool atualizaca
     using Coluna::Constante;
     using Coluna::Texto;
     // The insert leaves an empty date out (the destination's default applies);
-    // the update sets it to NULL.
-    auto data = [atualizacao](const QString& nome, QString R::*campo) {
+    // the update sets it to NULL. The client driver never sets the date of the
+    // last sale nor the one the registration is valid until, and the reset
+    // keeps them: a run's insert never names those two.
+    auto data = [atualizacao](const QString& nome, QString R::*campo, bool naConversao = true) {
         Entry e = Coluna::DataTexto(nome, campo);
         if (atualizacao)
             return std::move(e).NullWhen([campo](const R& r) { return (r.*campo).isEmpty(); });
-        return std::move(e).When([campo](const R& r) { return !(r.*campo).isEmpty(); });
+        auto preenchida = [campo](const R& r) { return !(r.*campo).isEmpty(); };
+        return naConversao ? std::move(e).When(preenchida) : std::move(e).WhenOutsideTheRun(preenchida);
     };
 
     std::vector<Entry> c;
@@ -537,10 +540,10 @@ TLiteralColumns<TConverteCliente> TConverteCliente::MontaColunas(bool atualizaca
                           Texto(QStringLiteral("CodPais"), 4, &R::FCodPais),
                           Texto(QStringLiteral("nomesocio"), 50, &R::FNomeSocio),
                           data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento),
-                          data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda),
+                          data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false),
                           data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao),
                           data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro),
-                          data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad),
+                          data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false),
                           Texto(QStringLiteral("Ativo"), 1, &R::FAtivo),
                           atualizacao ? Constante<R>(QStringLiteral("CliBloqueado"), kN)
                                       : Texto(QStringLiteral("CliBloqueado"), 1, &R::FCliBloqueado),
@@ -574,7 +577,7 @@ QString TConverteCliente::InsertVerificacao(TIBDatabase& cBanco, ConversionUi& u
     cliente.SetDT_Nascimento(hoje);
     cliente.SetDt_Ult_Venda(hoje);
     cliente.SetDT_ValCad(hoje);
-    return cliente.MontaSqlInsere();
+    return ColunasInsere().CheckInsert(cliente);
 }
 
 QString TConverteCliente::MontaSqlInsere() const

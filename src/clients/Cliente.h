@@ -18,8 +18,8 @@ public:
 
     // CLIENTE as the insert writes it: every column, with the most characters each setter leaves.
     static TDestinationTable Tabela();
-    // The insert of a record whose five dates are filled (so that every
-    // column is named), for the destination to check before a run.
+    // The insert of every column a run may name, with a record whose dates are
+    // filled, for the destination to check before a run.
     static QString InsertVerificacao(TIBDatabase& cBanco, ConversionUi& ui);
 
     // 1 inserts the record, 2 updates the row of its CodCliente; then the

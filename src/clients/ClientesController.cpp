@@ -151,7 +151,7 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
                 linha.Check(TDocumentKind::Cep, QStringLiteral("COBRANC_CEP"), cliente->CepCob());
                 linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), cliente->EstadoCob());
                 linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), cliente->Email());
-                cliente->ExecutaSql(1);
+                linha.Write([&] { cliente->ExecutaSql(1); }, [&] { cliente->LimpaVariavel(); });
             } else {
                 // Nothing of a nameless row may reach the next client.
                 linha.Skip(QStringLiteral("sem nome"));

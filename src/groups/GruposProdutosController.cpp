@@ -58,7 +58,7 @@ void TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos(TIBDatabase&
                           conversor->SetCodigo(linha.Text(QStringLiteral("CODIGO")));
                           conversor->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
                           linha.MapsTo(QStringLiteral("GRUPROD"), conversor->Codigo());
-                          conversor->ExecutaSql();
+                          linha.Write([&] { conversor->ExecutaSql(); }, [&] { conversor->LimpaVariavel(); });
                       });
 
     conversor.reset();

@@ -403,17 +403,18 @@ const TLiteralColumns<TConverteProduto>& TConverteProduto::ColunasInsert()
             Numero(QStringLiteral("ValorIpi"), &R::FValorIpi),
             Numero(QStringLiteral("PrecoPromo"), &R::FPrecoPromo),
             // Absent dates are left out, so the destination's own default (or
-            // trigger, for the date of the last change) decides.
-            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro).When([](const R& r) {
+            // trigger, for the date of the last change) decides. The product
+            // driver sets none of the four: a run never names them.
+            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro).WhenOutsideTheRun([](const R& r) {
                 return !r.FDt_Cadastro.isEmpty();
             }),
-            Data(QStringLiteral("Data_Ult_Ent1"), &R::FData_Ult_Ent).When([](const R& r) {
+            Data(QStringLiteral("Data_Ult_Ent1"), &R::FData_Ult_Ent).WhenOutsideTheRun([](const R& r) {
                 return r.FData_Ult_Ent != DataVazia();
             }),
-            Data(QStringLiteral("Data_Ult_Reajuste"), &R::FData_Ult_Rea).When([](const R& r) {
+            Data(QStringLiteral("Data_Ult_Reajuste"), &R::FData_Ult_Rea).WhenOutsideTheRun([](const R& r) {
                 return r.FData_Ult_Rea != DataVazia();
             }),
-            Data(QStringLiteral("Data_Ult_Alteracao"), &R::FData_Ult_Alt).When([](const R& r) {
+            Data(QStringLiteral("Data_Ult_Alteracao"), &R::FData_Ult_Alt).WhenOutsideTheRun([](const R& r) {
                 return r.FData_Ult_Alt != DataVazia();
             }),
             Texto(QStringLiteral("Fracionado"), 0, &R::FFracionado),
@@ -602,6 +603,11 @@ TDestinationTable TConverteProduto::Tabela()
 QString TConverteProduto::SqlInsert() const
 {
     return ColunasInsert().Insert(*this);
+}
+
+QString TConverteProduto::SqlInsertVerificacao() const
+{
+    return ColunasInsert().CheckInsert(*this);
 }
 
 QString TConverteProduto::CondicaoCodProd() const

@@ -16,7 +16,8 @@ public:
     TConverteProduto(TIBDatabase& cBanco, ConversionUi& ui);
     ~TConverteProduto() override;
 
-    // PRODUTO as the insert names it, every optional column included.
+    // PRODUTO as the insert names it, every optional column included (those
+    // a run never names marked as not required).
     static TDestinationTable Tabela();
     static const QString SqlLimpaTabela;
     static const QString SqlRelPrFo;
@@ -50,6 +51,8 @@ public:
     QString SqlInsert() const;
     QString SqlAtualizaProduto() const;
     QString SqlAtualizaProdutoPreco() const;
+    // The insert the destination must accept before a run: every column a run may name.
+    QString SqlInsertVerificacao() const;
 
     // Date-times: written straight into their fields.
     TDateTime Data_Ult_Ent() const { return FData_Ult_Ent; }

@@ -53,12 +53,9 @@ TConversionDriver TProdutosController::Descricao()
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         const TConverteProduto produto(destino, ui);
         const TConverteCompProd compProd(destino, ui);
-        QStringList comandos{TConverteProduto::SqlLimpaTabela,
-                             TConverteCompProd::SqlLimpaTabela,
-                             produto.SqlInsert(),
-                             compProd.MontaSql(),
-                             SqlFornecedorPorCodigo,
-                             SqlFornecedorPorNome};
+        QStringList comandos{TConverteProduto::SqlLimpaTabela, TConverteCompProd::SqlLimpaTabela,
+                             produto.SqlInsertVerificacao(),   compProd.MontaSql(),
+                             SqlFornecedorPorCodigo,           SqlFornecedorPorNome};
         comandos << TConversao::TabelaGrupos().Comandos() << TConversao::ComandosUnidades();
         return comandos;
     };
@@ -187,8 +184,12 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
                           produto->SetTipoProd(QStringLiteral("R"));
 
                           linha.MapsTo(QStringLiteral("PRODUTO"), produto->CodProd());
-                          produto->ExecutaSql();
-                          compProd->ExecutaSql();
+                          linha.Write(
+                              [&] {
+                                  produto->ExecutaSql();
+                                  compProd->ExecutaSql();
+                              },
+                              [&] { produto->LimpaVariavel(); });
                       });
 
     qryFornecedor.reset();

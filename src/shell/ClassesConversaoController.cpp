@@ -63,6 +63,8 @@ QString JoinNames(const QStringList& names)
 
 }  // namespace
 
+const QString TClassesConversaoController::PularRejeitados = QStringLiteral("PULAR REJEITADOS");
+
 TClassesConversaoController::TClassesConversaoController() : FDrivers(DriversDoPrograma()) {}
 
 TClassesConversaoController::TClassesConversaoController(std::vector<TConversionDriver> drivers)
@@ -127,6 +129,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
 {
     bool result = false;
     ui.Journal().Clear();
+    ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
     conversao.PIniciaTransacao(Transacao);
@@ -140,7 +143,16 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         for (const TConversionDriver* d : selecionados)
             d->Run(BDOrigem, BDDestino, ui);
         conversao.PConfirmaTransacao(Transacao);
-        const QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        if (const int recusadas = ui.Journal().RejectedTotal())
+            sucesso +=
+                u'\n' + (recusadas == 1 ? QStringLiteral("Uma linha que o banco de dados de destino recusou não foi "
+                                                         "gravada: ela está no relatório da conversão "
+                                                         "(linhas-nao-gravadas.csv), com a mensagem do destino.")
+                                        : QStringLiteral("%1 linhas que o banco de dados de destino recusou não "
+                                                         "foram gravadas: elas estão no relatório da conversão "
+                                                         "(linhas-nao-gravadas.csv), com a mensagem do destino.")
+                                              .arg(recusadas));
         ui.Journal().RunEnded(true, sucesso);
         ui.ShowMessage(TMsgDlgType::mtInformation, sucesso);
         result = true;
@@ -208,8 +220,8 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
         }
     }
 
-    // Destination: every table written, with every column named, and the
-    // statements accepted as they will be sent.
+    // Destination: every table written, with every column the run may name,
+    // and the statements accepted as they will be sent.
     const QStringList destino = TableNames(BDDestino);
     QStringList faltando;
     for (const TConversionDriver* d : selecionados)
@@ -226,7 +238,7 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
             const QSet<QString> colunas = ColumnNames(BDDestino, Stored(t.Name));
             QStringList semColuna;
             for (const TDestinationColumn& c : t.Columns)
-                if (!colunas.contains(Stored(c.Name)) && !semColuna.contains(Stored(c.Name)))
+                if (c.Required && !colunas.contains(Stored(c.Name)) && !semColuna.contains(Stored(c.Name)))
                     semColuna << Stored(c.Name);
             if (!semColuna.isEmpty())
                 throw Exception(

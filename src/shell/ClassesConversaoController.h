@@ -25,6 +25,10 @@ public:
 
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();
+    // The parameter that, with the value "S", makes the run leave out a row
+    // whose writes the destination refuses (undone, and listed in the run's
+    // report with the server's message) instead of ending there.
+    static const QString PularRejeitados;
     // The one registration of the program's table conversions, in run order:
     // the command line's table names and the window's boxes come from here too.
     static const std::vector<TConversionDriver>& DriversDoPrograma();
@@ -32,7 +36,8 @@ public:
 private:
     // Before anything is emptied: the source can be attached and has every
     // table and column the ticked drivers read; the destination has every
-    // table they write and accepts their fixed statements.
+    // table they write, every column a run may name, and accepts their fixed
+    // statements.
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
                          TIBDatabase& BDDestino, ConversionUi& ui);
     // Before anything is emptied: no two source rows of a ticked table become

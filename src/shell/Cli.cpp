@@ -70,6 +70,15 @@ const char kAjuda[] =
     "                    outros programas.\n"
     "  --sem-copia       não faz a cópia de segurança do destino antes de esvaziar\n"
     "                    as tabelas (veja abaixo).\n"
+    "  --pular-rejeitados\n"
+    "                    uma linha da origem que o destino recusa (chave\n"
+    "                    repetida, valor que uma regra do destino não aceita) não\n"
+    "                    é gravada, e a conversão continua: nada dela fica no\n"
+    "                    destino (os cadastros de apoio que ela criou ficam), e ela\n"
+    "                    vai para linhas-nao-gravadas.csv com a mensagem do\n"
+    "                    destino. A saída diz quantas foram recusadas; a conversão\n"
+    "                    termina com sucesso, código de saída 0. Sem esta opção,\n"
+    "                    a primeira linha recusada termina a conversão com erro.\n"
     "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
     "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
     "  -h, --help        mostra esta ajuda.\n"
@@ -163,6 +172,7 @@ struct Arguments {
     bool Help = false;
     bool SetPassword = false;
     bool SemCopia = false;
+    bool PularRejeitados = false;
 };
 
 // Returns false (with the message printed) when the arguments cannot be read.
@@ -211,6 +221,8 @@ bool Parse(const QStringList& args, Arguments& out)
             out.Simulate = true;
         } else if (a == QLatin1String("--sem-copia") && !hasValue) {
             out.SemCopia = true;
+        } else if (a == QLatin1String("--pular-rejeitados") && !hasValue) {
+            out.PularRejeitados = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {
             out.SetPassword = true;
         } else {
@@ -449,6 +461,8 @@ int Convert(const Arguments& args)
         params.Add(QString::fromLatin1(name));
     for (const QString& t : tables)
         params.Add(t + QStringLiteral("=S"));
+    if (args.PularRejeitados)
+        params.Add(TClassesConversaoController::PularRejeitados + QStringLiteral("=S"));
 
     TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
     std::optional<TRunReport> relatorio;
@@ -492,9 +506,14 @@ int Convert(const Arguments& args)
         }
         const TRunJournal::TTableCounts counts = journal.Counts(source);
         if (counts.Skipped > 0)
-            line += QStringLiteral(" (%1 não %2)")
+            line += QStringLiteral(" (%1 não %2%3)")
                         .arg(counts.Skipped)
-                        .arg(counts.Skipped == 1 ? QStringLiteral("gravada") : QStringLiteral("gravadas"));
+                        .arg(counts.Skipped == 1 ? QStringLiteral("gravada") : QStringLiteral("gravadas"),
+                             counts.Rejected == 0 ? QString()
+                                                  : QStringLiteral(", %1 %2 pelo destino")
+                                                        .arg(counts.Rejected)
+                                                        .arg(counts.Rejected == 1 ? QStringLiteral("recusada")
+                                                                                  : QStringLiteral("recusadas")));
         for (const TDestinationTable& dest : d.Requirements.DestinationTables) {
             try {
                 line += (args.Simulate ? QStringLiteral("; %1 teria %2 linhas")

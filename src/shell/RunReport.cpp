@@ -290,6 +290,8 @@ QString TRunReport::Summary() const
             QString line = QStringLiteral("  %1: %2 = %3 + %4")
                                .arg(t, Plural(c.Read, "lida", "lidas"), Plural(c.Written, "gravada", "gravadas"),
                                     Plural(c.Skipped, "não gravada", "não gravadas"));
+            if (c.Rejected > 0)
+                line += QStringLiteral(" (%1 pelo destino)").arg(Plural(c.Rejected, "recusada", "recusadas"));
             if (c.Failed > 0)
                 line += QStringLiteral(" + %1 com erro").arg(c.Failed);
             l << line;
@@ -324,6 +326,10 @@ QString TRunReport::Summary() const
     for (const auto& [table, n] : FJournal.CreatedReferences())
         l << QStringLiteral("  %1: %2").arg(table).arg(n);
     l << QStringLiteral("Avisos das buscas (%1): %2").arg(kWarnings).arg(FJournal.WarningTotal());
+    if (FJournal.SkipRejected() || FJournal.RejectedTotal() > 0)
+        l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora (%1): %2")
+                 .arg(kSkipped)
+                 .arg(FJournal.RejectedTotal());
     l << QStringLiteral("Registros que ficariam com o mesmo código no destino (%1): %2")
              .arg(kCollisions)
              .arg(FJournal.CollisionTotal());
@@ -362,6 +368,10 @@ QStringList TRunReport::TerminalLines() const
     l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(changed);
     if (FJournal.WarningTotal() > 0)
         l << QStringLiteral("Avisos das buscas: %1").arg(FJournal.WarningTotal());
+    if (FJournal.RejectedTotal() > 0)
+        l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1 (veja %2)")
+                 .arg(FJournal.RejectedTotal())
+                 .arg(kSkipped);
     if (ServerDestination(FInfo.Destination))
         l << QStringLiteral("O destino está num servidor: o relatório foi gravado na pasta indicada abaixo.");
     if (!FError.isEmpty())

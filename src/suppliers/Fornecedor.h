@@ -96,6 +96,10 @@ public:
     bool GravaFornecedor();
 
 private:
+    // The driver resets the record of a row the destination refused, as a
+    // write would have.
+    friend class TFornecedoresController;
+
     // Clears every property but CodCliente, Ativo, ContaCx and CTCTbred;
     // CodFornec becomes 000000, as its setter pads the empty text.
     void LimpaVariavel();

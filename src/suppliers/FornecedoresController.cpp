@@ -94,7 +94,7 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                           linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), conversor->Cep());
                           linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), conversor->Estado());
                           linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), conversor->Email());
-                          conversor->GravaFornecedor();
+                          linha.Write([&] { conversor->GravaFornecedor(); }, [&] { conversor->LimpaVariavel(); });
                       });
 
     conversor.reset();

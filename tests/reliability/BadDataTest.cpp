@@ -2,9 +2,12 @@
 // ends the run in the error branch with the server's message followed by the
 // source table, the row's number and its key; a value the program can make
 // fit is converted, and what arrives is checked.
+#include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "shell/ClassesConversaoController.h"
+#include "support/Conversor.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 
@@ -128,4 +131,107 @@ TEST(BadData, RefusedRowsAreNamedAndFittingValuesArrive)
             rows << Visible(row);
         EXPECT_EQ(rows, c.expected);
     }
+}
+
+// With --pular-rejeitados, a row the destination refuses is left out and the
+// run goes on: none of the row's writes stay (a product whose stock row is
+// refused loses its product row too), the reference rows its lookups created
+// stay, the next row starts from a clean record, and the row is listed with
+// the server's message and counted as not written. Without the option the
+// first refusal ends the run; with it, a lookup's refusal still does.
+TEST(BadData, PularRejeitadosLeavesOutTheRowsTheDestinationRefuses)
+{
+    TestDatabases dbs;
+    const char* produtos[] = {
+        "('100', 'Refrigerante 2L', 'Bebidas', 3.1, 6.99, 'UN')",
+        "('101', 'Queijo prato', 'Frios', -1, 39.9, 'KG')",  // its stock row is refused
+        "('102', 'Detergente', 'Limpeza', 1, -2.49, 'UN')",  // its product row is refused
+        "('103', 'Vassoura', NULL, 4, 9.9, 'UN')",           // no group: none of the refused row's
+        "('104', 'Presunto', 'Frios', 20, 35, 'KG')",        // the group the refused row created
+    };
+    for (const char* p : produtos)
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO, PRECO_CUSTO, "
+                                                       "PRECO_VENDA, UNIDADE) VALUES ") +
+                                            QString::fromUtf8(p));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE COMPPROD ADD CONSTRAINT CK_COMPPROD_CUSTO CHECK "
+                                                    "(PRECOCUSTO >= 0)"));
+    TestDatabases::Exec(dbs.Vantoro,
+                        QStringLiteral("ALTER TABLE PRODUTO ADD CONSTRAINT CK_PRODUTO_PRECO CHECK (PRECO >= 0)"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+    const QString relatorio = dbs.Folder() + QStringLiteral("/relatorio");
+    auto converte = [&](const QStringList& opcoes) {
+        const TConversorResult r =
+            RunConversor(ConversorArgs(dbs.SourcePath, dbs.DestPath, QStringLiteral("produtos"))
+                             << QStringLiteral("--sem-copia") << QStringLiteral("--relatorio") << relatorio << opcoes,
+                         dbs.Folder());
+        dbs.Origem.Close();
+        return r;
+    };
+    const QString coluna = QStringLiteral("SELECT CODPROD || '|' || CODGRUPO FROM PRODUTO ORDER BY CODPROD");
+
+    const TConversorResult sem = converte({});
+    EXPECT_EQ(sem.ExitCode, 1) << qPrintable(sem.Err);
+    EXPECT_TRUE(sem.Err.contains(QStringLiteral("Operation violates CHECK constraint CK_COMPPROD_CUSTO")))
+        << qPrintable(sem.Err);
+    EXPECT_TRUE(sem.Err.contains(QStringLiteral("Na tabela de origem PRODUTOS, registro 2 de 5 (CODIGO = 101).")))
+        << qPrintable(sem.Err);
+
+    const TConversorResult r = converte({QStringLiteral("--pular-rejeitados")});
+    ASSERT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral(
+        "Conversão concluída com sucesso!\n2 linhas que o banco de dados de destino recusou não foram gravadas: "
+        "elas estão no relatório da conversão (linhas-nao-gravadas.csv), com a mensagem do destino.\n")))
+        << qPrintable(r.Out);
+    EXPECT_TRUE(
+        r.Out.contains(QStringLiteral("produtos: 5 linhas lidas de PRODUTOS (2 não gravadas, 2 recusadas pelo "
+                                      "destino); PRODUTO tem agora 3 linhas; COMPPROD tem agora 3 linhas")))
+        << qPrintable(r.Out);
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("  conferência: 5 lidas = 3 gravadas + 2 não gravadas.\n")))
+        << qPrintable(r.Out);
+    EXPECT_TRUE(r.Out.contains(
+        QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: 2 (veja linhas-nao-gravadas.csv)\n")))
+        << qPrintable(r.Out);
+
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, coluna),
+              (QStringList{QStringLiteral("000100|001"), QStringLiteral("000103|"), QStringLiteral("000104|002")}));
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODPROD FROM COMPPROD ORDER BY CODPROD")),
+              (QStringList{QStringLiteral("000100"), QStringLiteral("000103"), QStringLiteral("000104")}));
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro,
+                                    QStringLiteral("SELECT CODGRUPO || '|' || DESCRICAO FROM GRUPROD ORDER BY 1")),
+              (QStringList{QStringLiteral("001|BEBIDAS"), QStringLiteral("002|FRIOS"), QStringLiteral("003|LIMPEZA")}));
+    dbs.Vantoro.Close();
+
+    const QDir pasta(relatorio);
+    // The server names the check's trigger by its number in the database.
+    QString naoGravadas = QString::fromUtf8(FileBytes(pasta.filePath(QStringLiteral("linhas-nao-gravadas.csv"))));
+    naoGravadas.replace(QRegularExpression(QStringLiteral("CHECK_\\d+")), QStringLiteral("CHECK_n"));
+    EXPECT_EQ(naoGravadas, QStringLiteral("Tabela de origem;Registro;Código na origem;Motivo\r\n"
+                                          "PRODUTOS;2;101;\"recusada pelo destino: Operation violates CHECK constraint "
+                                          "CK_COMPPROD_CUSTO on view or table COMPPROD\n-At trigger 'CHECK_n'\"\r\n"
+                                          "PRODUTOS;3;102;\"recusada pelo destino: Operation violates CHECK constraint "
+                                          "CK_PRODUTO_PRECO on view or table PRODUTO\n-At trigger 'CHECK_n'\"\r\n"));
+    const QString codigos = QString::fromUtf8(FileBytes(pasta.filePath(QStringLiteral("mapa-de-codigos.csv"))));
+    EXPECT_EQ(codigos.count(QStringLiteral("\r\nPRODUTOS;")), 3) << qPrintable(codigos);
+    EXPECT_FALSE(codigos.contains(QStringLiteral(";101;"))) << qPrintable(codigos);
+    const QString resumo = QString::fromUtf8(FileBytes(pasta.filePath(QStringLiteral("resumo.txt"))));
+    EXPECT_TRUE(resumo.contains(
+        QStringLiteral("  PRODUTOS: 5 lidas = 3 gravadas + 2 não gravadas (2 recusadas pelo destino)\r\n")))
+        << qPrintable(resumo);
+    EXPECT_TRUE(resumo.contains(
+        QStringLiteral("Linhas recusadas pelo destino e deixadas de fora (linhas-nao-gravadas.csv): 2")))
+        << qPrintable(resumo);
+
+    // A lookup the destination refuses is no row of its own: the run ends.
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE GRUPROD ADD CONSTRAINT CK_GRUPROD_NOVO CHECK "
+                                                    "(DESCRICAO <> 'PROIBIDO')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('105', "
+                                                   "'Balde', 'Proibido')"));
+    dbs.Vantoro.Close();
+    dbs.Origem.Close();
+    const TConversorResult busca = converte({QStringLiteral("--pular-rejeitados")});
+    EXPECT_EQ(busca.ExitCode, 1) << qPrintable(busca.Out);
+    EXPECT_TRUE(busca.Err.contains(QStringLiteral("CK_GRUPROD_NOVO"))) << qPrintable(busca.Err);
+    EXPECT_TRUE(busca.Err.contains(QStringLiteral("Na tabela de origem PRODUTOS, registro 6 de 6 (CODIGO = 105).")))
+        << qPrintable(busca.Err);
 }

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "SmallRun.h"
 #include "db/FaultPoint.h"
+#include "shell/ClassesConversaoController.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 
@@ -56,6 +58,8 @@ protected:
         return f;
     }
     void Forget() { folders.clear(); }
+    void FailEachStatement(const TStringList& params, const std::vector<FaultPoint::TMode>& modes,
+                           const std::function<bool(const QString& statement)>& chosen, int& goneOnAfterWarning);
 
     static QTemporaryDir* Pristine;
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
@@ -65,11 +69,15 @@ QTemporaryDir* FaultAtEveryStatement::Pristine = nullptr;
 
 }  // namespace
 
-TEST_F(FaultAtEveryStatement, EndsInTheErrorBranchWithWhatWasCommittedBefore)
+// A clean run with the given parameters, watched: before each statement, what
+// the destination holds committed (read through a connection of its own) is
+// what a run failing at that statement must leave behind. Then a run failing
+// at each chosen statement, in each mode, counting the runs that went on
+// after a lookup's warning.
+void FaultAtEveryStatement::FailEachStatement(const TStringList& params, const std::vector<FaultPoint::TMode>& modes,
+                                              const std::function<bool(const QString& statement)>& chosen,
+                                              int& goneOnAfterWarning)
 {
-    // A clean run, watched: before each statement, what the destination holds
-    // committed (read through a connection of its own) is what a run failing
-    // at that statement must leave behind.
     const TSmallFiles clean = Fresh();
     std::vector<TDatabaseDump> committedBefore(1);  // numbered from 1
     std::vector<QString> statements(1);
@@ -79,7 +87,7 @@ TEST_F(FaultAtEveryStatement, EndsInTheErrorBranchWithWhatWasCommittedBefore)
     });
     FaultPoint::Start();
     TRunOutcome reference;
-    RunConversion(clean, reference);
+    RunConversion(clean, reference, params);
     FaultPoint::Stop();
     FaultPoint::SetWatcher({});
     ASSERT_TRUE(reference.Ok) << (reference.Ui.Messages.empty() ? "" : qPrintable(reference.Ui.Messages[0].Text));
@@ -88,25 +96,23 @@ TEST_F(FaultAtEveryStatement, EndsInTheErrorBranchWithWhatWasCommittedBefore)
     const TDatabaseDump finalState = DumpDatabase(clean.Dest);
     ASSERT_NE(FirstDifference(committedBefore[1], finalState), QString()) << "the clean run changed nothing";
 
-    struct Mode {
-        const char* name;
-        FaultPoint::TMode mode;
-    } modes[] = {{"from then on", FaultPoint::TMode::FromThenOn}, {"once", FaultPoint::TMode::Once}};
-    int goneOnAfterWarning = 0;
-    for (const Mode& m : modes) {
+    for (const FaultPoint::TMode mode : modes) {
         for (long n = 1; n <= last; ++n) {
-            SCOPED_TRACE(QStringLiteral("%1: statement %2 of %3, %4")
-                             .arg(QLatin1String(m.name))
-                             .arg(n)
-                             .arg(last)
-                             .arg(statements[size_t(n)].left(120))
-                             .toStdString());
+            if (!chosen(statements[size_t(n)]))
+                continue;
+            SCOPED_TRACE(
+                QStringLiteral("%1: statement %2 of %3, %4")
+                    .arg(mode == FaultPoint::TMode::Once ? QLatin1String("once") : QLatin1String("from then on"))
+                    .arg(n)
+                    .arg(last)
+                    .arg(statements[size_t(n)].left(120))
+                    .toStdString());
             Forget();
             const TSmallFiles files = Fresh();
             TRunOutcome run;
             run.Ui.SetGaugeProgress(7);
-            FaultPoint::Start(n, m.mode);
-            RunConversion(files, run);
+            FaultPoint::Start(n, mode);
+            RunConversion(files, run, params);
             const long failures = FaultPoint::Failures();
             FaultPoint::Stop();
             ASSERT_GE(failures, 1) << "the run did not reach the statement";
@@ -118,7 +124,7 @@ TEST_F(FaultAtEveryStatement, EndsInTheErrorBranchWithWhatWasCommittedBefore)
                 // Only a lookup that reports its failure and goes on may let
                 // the run finish, and never silently; with every later
                 // statement failing too, no run may finish.
-                ASSERT_EQ(m.mode, FaultPoint::TMode::Once);
+                ASSERT_EQ(mode, FaultPoint::TMode::Once);
                 ASSERT_EQ(warnings.size(), 1u);
                 EXPECT_EQ(warnings[0], QStringLiteral("Erro ao converter Unidade."));
                 EXPECT_EQ(successes, std::vector<QString>{kSucesso});
@@ -140,6 +146,36 @@ TEST_F(FaultAtEveryStatement, EndsInTheErrorBranchWithWhatWasCommittedBefore)
             EXPECT_TRUE(difference.isEmpty()) << qPrintable(difference);
         }
     }
+}
+
+TEST_F(FaultAtEveryStatement, EndsInTheErrorBranchWithWhatWasCommittedBefore)
+{
+    int goneOnAfterWarning = 0;
+    FailEachStatement(
+        AllTables(), {FaultPoint::TMode::FromThenOn, FaultPoint::TMode::Once}, [](const QString&) { return true; },
+        goneOnAfterWarning);
     // The unit lookups are the only ones of a run that go on after a failure.
     EXPECT_GT(goneOnAfterWarning, 0);
+}
+
+// Leaving out the rows the destination refuses changes nothing for any other
+// failure: one of the access layer's own (as a lost connection or a full disk
+// gives) at a row's savepoint or at any insert still ends the run where it
+// happened, with what was committed before.
+TEST_F(FaultAtEveryStatement, SkippingRefusedRowsStillEndsOnEveryOtherFailure)
+{
+    TStringList params = AllTables();
+    params.Add(TClassesConversaoController::PularRejeitados + QStringLiteral("=S"));
+    int savepoints = 0;
+    int goneOnAfterWarning = 0;
+    FailEachStatement(
+        params, {FaultPoint::TMode::Once},
+        [&](const QString& statement) {
+            if (statement.startsWith(QLatin1String("ExecSQL: SAVEPOINT")))
+                ++savepoints;
+            return statement.startsWith(QLatin1String("ExecSQL: SAVEPOINT")) ||
+                   statement.startsWith(QLatin1String("ExecSQL: INSERT"), Qt::CaseInsensitive);
+        },
+        goneOnAfterWarning);
+    EXPECT_GT(savepoints, 0);
 }

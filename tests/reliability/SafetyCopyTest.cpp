@@ -199,6 +199,9 @@ TEST(SafetyCopyNames, NextToTheFileWithTheRunsDateAndTimeNeverOverAnother)
     EXPECT_EQ(SafetyCopyName(dest, when), first);
     QFile(first).open(QIODevice::WriteOnly);
     EXPECT_EQ(SafetyCopyName(dest, when), first + QStringLiteral("-2"));
+    // nor over a link that points nowhere: the copy would be written where it points
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nada")), first + QStringLiteral("-2")));
+    EXPECT_EQ(SafetyCopyName(dest, when), first + QStringLiteral("-3"));
 
     // a server's database is not copied, and the note says so
     TIBDatabase remote;

@@ -39,7 +39,7 @@ TStringList AllTables()
     return params;
 }
 
-void RunConversion(const TSmallFiles& files, TRunOutcome& outcome)
+void RunConversion(const TSmallFiles& files, TRunOutcome& outcome, const TStringList& params)
 {
     auto login = [](TIBDatabase& db, const QString& path) {
         db.SetDatabaseName(path);
@@ -55,6 +55,6 @@ void RunConversion(const TSmallFiles& files, TRunOutcome& outcome)
     transacaoOrigem.StartTransaction();
     vantoro.Open();
     transacaoVantoro.StartTransaction();
-    outcome.Ok = TClassesConversaoController().FEfetuaConversao(AllTables(), origem, transacaoOrigem, vantoro,
+    outcome.Ok = TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro,
                                                                 transacaoVantoro, outcome.Ui);
 }

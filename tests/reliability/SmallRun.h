@@ -27,4 +27,4 @@ struct TRunOutcome {
     bool Ok = false;
     RecordingUi Ui;
 };
-void RunConversion(const TSmallFiles& files, TRunOutcome& outcome);
+void RunConversion(const TSmallFiles& files, TRunOutcome& outcome, const TStringList& params = AllTables());

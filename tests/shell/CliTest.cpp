@@ -255,7 +255,7 @@ TEST(CommandLineHelp, ExplainsEveryOption)
     const TConversorResult r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
     for (const char* option : {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password",
-                               "ISC_PASSWORD", "Código de saída"})
+                               "--pular-rejeitados", "ISC_PASSWORD", "Código de saída"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
 }

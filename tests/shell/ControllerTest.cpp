@@ -254,6 +254,74 @@ TEST(Preflight, TheProgramsConversionsCheckEveryColumnAndStatementFirst)
     }
 }
 
+// The check requires exactly the columns a run may name: a column an insert
+// names only for values no driver ever sets (the products' four optional
+// dates, the clients' date of the last sale and of validity) may be missing,
+// while one the run names for some rows only (a client's birth date) may not.
+TEST(Preflight, RequiresExactlyTheColumnsTheRunMayWrite)
+{
+    struct Case {
+        const char* name;
+        QStringList ddl;
+        QString refusal;  // empty: the run converts
+    } cases[] = {
+        {"columns no driver sets",
+         {QStringLiteral("ALTER TRIGGER PRODUTO_BI0 AS BEGIN END"),
+          QStringLiteral("ALTER TABLE PRODUTO DROP DT_CADASTRO"),
+          QStringLiteral("ALTER TABLE PRODUTO DROP DATA_ULT_ENT1"),
+          QStringLiteral("ALTER TABLE PRODUTO DROP DATA_ULT_REAJUSTE"),
+          QStringLiteral("ALTER TABLE PRODUTO DROP DATA_ULT_ALTERACAO"),
+          QStringLiteral("ALTER TABLE CLIENTE DROP DT_ULTVENDA"), QStringLiteral("ALTER TABLE CLIENTE DROP DT_VALCAD")},
+         {}},
+        {"a date the run writes when the source has one",
+         {QStringLiteral("ALTER TABLE CLIENTE DROP DT_NASCIMENTO")},
+         QStringLiteral("A tabela CLIENTE do banco de dados de destino \"%1\" não tem a coluna DT_NASCIMENTO, que a "
+                        "conversão grava. Nada foi alterado.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases dbs;
+        RecordingUi ui;
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO) VALUES "
+                                                       "(1, 'Ana', '10/03/1985')"));
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (2, 'Bia')"));
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, PRECO_VENDA, UNIDADE) "
+                                                       "VALUES ('100', 'Refrigerante 2L', 6.99, 'UN')"));
+        TestDatabases::Exec(dbs.Vantoro,
+                            QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00000099', 'ANTIGO')"));
+        TestDatabases::Exec(dbs.Vantoro,
+                            QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('000099', 'ANTIGO')"));
+        for (const QString& ddl : c.ddl)
+            TestDatabases::Exec(dbs.Vantoro, ddl);
+        dbs.Origem.Close();
+        dbs.Vantoro.Close();
+        TStringList params;
+        for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+            params.Add(d.Param + QStringLiteral("=S"));
+        const bool ok = TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
+                                                                       dbs.Vantoro, dbs.TransacaoVantoro, ui);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        const QStringList clientes = TestDatabases::Column(
+            dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE || ' ' || NOME FROM CLIENTE ORDER BY CODCLIENTE"));
+        const QStringList produtos =
+            TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODPROD || ' ' || DESCRICAO FROM PRODUTO"));
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(ok) << qPrintable(ui.Messages[0].Text);
+            EXPECT_EQ(clientes, (QStringList{QStringLiteral("00000001 ANA"), QStringLiteral("00000002 BIA")}));
+            EXPECT_EQ(TestDatabases::Column(dbs.Vantoro,
+                                            QStringLiteral("SELECT DT_NASCIMENTO FROM CLIENTE WHERE CODCLIENTE = "
+                                                           "'00000001'")),
+                      QStringList{QStringLiteral("10/03/1985")});
+            EXPECT_EQ(produtos, QStringList{QStringLiteral("000100 Refrigerante 2L")});
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(ui.Messages[0].Text, kErro + c.refusal.arg(dbs.DestPath));
+            EXPECT_EQ(clientes, QStringList{QStringLiteral("00000099 ANTIGO")});
+            EXPECT_EQ(produtos, QStringList{QStringLiteral("000099 ANTIGO")});
+        }
+    }
+}
+
 // Every column the program's conversions write exists in the Vantoro schema
 // and is wide enough for the most characters its setter leaves.
 TEST(Preflight, EveryWrittenColumnFitsTheDestinationSchema)
