@@ -33,6 +33,9 @@ TEST(TextFitting, Cases)
         // Windows-1252 holds its own block, and not the control characters Latin-1 has there
         {TTarget::Windows1252, u"€ “x” … Œ"_s, u"€ “x” … Œ"_s},
         {TTarget::Windows1252, QString(QChar(0x85)) + u"ő"_s, u"?o"_s},
+        // the edges of that block: DEL and the no-break space stay, 0x80 and 0x9F do not
+        {TTarget::Windows1252, QString(QChar(0x7F)) + QChar(0x80) + QChar(0x9F) + QChar(0xA0),
+         QChar(0x7F) + u"??"_s + QChar(0xA0)},
         {TTarget::Ascii, u"Ação “ok” ª"_s, u"Acao \"ok\" a"_s},
         {TTarget::AsIs, u"😀 “x”"_s, u"😀 “x”"_s},
     };
