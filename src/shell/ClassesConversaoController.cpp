@@ -262,8 +262,8 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
             continue;
         const QString& origem = d->Requirements.SourceTable;
         auto percorre = [&](const TKeyVisitor& visita) {
-            PercorreChaves(BDOrigem, d->Requirements.SourceQuery, origem, chaves.SourceColumn, BDDestino, ui,
-                           chaves.KeyOf(BDDestino, ui), visita);
+            PercorreChaves(BDOrigem, d->Requirements.SourceQuery, origem, chaves.SourceColumn,
+                           d->Requirements.TextDestinations, BDDestino, ui, chaves.KeyOf(BDDestino, ui), visita);
         };
         TKeyCollisions colisao;
         percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });
