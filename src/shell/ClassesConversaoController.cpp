@@ -130,6 +130,11 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
     conversao.PIniciaTransacao(Transacao);
+    if (BDDestino.Connected()) {
+        const bool declarado = BDDestino.DefaultCharacterSet() != QLatin1String("NONE");
+        ui.Journal().SetTextCharacterSet(declarado ? BDDestino.DefaultCharacterSet() : BDDestino.CharacterSet().Name(),
+                                         declarado);
+    }
     try {
         std::vector<const TConversionDriver*> selecionados;
         for (const auto& d : FDrivers)

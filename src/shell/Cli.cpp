@@ -70,6 +70,13 @@ const char kAjuda[] =
     "                    outros programas.\n"
     "  --sem-copia       não faz a cópia de segurança do destino antes de esvaziar\n"
     "                    as tabelas (veja abaixo).\n"
+    "  --charset-destino CONJUNTO\n"
+    "                    conjunto de caracteres em que o texto é gravado num\n"
+    "                    destino que não declara nenhum (NONE), um byte por\n"
+    "                    caractere: WIN1252 (o padrão, o do Windows em\n"
+    "                    português), ISO8859_1 ou ASCII. Um destino com\n"
+    "                    conjunto de caracteres declarado recebe o texto nele\n"
+    "                    mesmo.\n"
     "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
     "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
     "  -h, --help        mostra esta ajuda.\n"
@@ -163,6 +170,8 @@ struct Arguments {
     bool Help = false;
     bool SetPassword = false;
     bool SemCopia = false;
+    QString CharsetDestino;
+    bool CharsetDestinoGiven = false;
 };
 
 // Returns false (with the message printed) when the arguments cannot be read.
@@ -206,6 +215,9 @@ bool Parse(const QStringList& args, Arguments& out)
                 return false;
         } else if (a == QLatin1String("--relatorio")) {
             if (!take(out.Report, out.ReportGiven))
+                return false;
+        } else if (a == QLatin1String("--charset-destino")) {
+            if (!take(out.CharsetDestino, out.CharsetDestinoGiven))
                 return false;
         } else if (a == QLatin1String("--simular") && !hasValue) {
             out.Simulate = true;
@@ -393,6 +405,13 @@ int Convert(const Arguments& args)
         Error(QStringLiteral("informe o banco de dados de origem com --source (veja conversor --help)."));
         return kBadArguments;
     }
+    // The code page of a destination that declares no character set.
+    const QString codePage = args.CharsetDestinoGiven ? args.CharsetDestino : QStringLiteral("WIN1252");
+    if (!TConnectionCharset::CodePage(codePage)) {
+        Error(QStringLiteral("conjunto de caracteres \"%1\" desconhecido em --charset-destino. Use %2.")
+                  .arg(codePage, TConnectionCharset::CodePageList()));
+        return kBadArguments;
+    }
     if (SameDatabaseFile(args.Source, args.Dest)) {
         Error(QStringLiteral("a origem e o destino são o mesmo arquivo: \"%1\".").arg(args.Dest));
         return kBadArguments;
@@ -414,6 +433,7 @@ int Convert(const Arguments& args)
     TIBTransaction ibtTransacaoOrigem(&ibdOrigem);
     TIBDatabase ibdVantoro;
     TIBTransaction ibtTransacaoVantoro(&ibdVantoro);
+    ibdVantoro.SetCodePageForNone(codePage);
     ibdOrigem.SetDefaultTransaction(&ibtTransacaoOrigem);
     ibdVantoro.SetDefaultTransaction(&ibtTransacaoVantoro);
     ApplyLogin(ibdOrigem);
@@ -541,7 +561,7 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.SetPassword) {
         if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate ||
-            args.SemCopia) {
+            args.SemCopia || args.CharsetDestinoGiven) {
             Error(QStringLiteral("--set-password não se combina com as outras opções."));
             return kBadArguments;
         }

@@ -181,6 +181,8 @@ QString TRunReport::Summary() const
             "Simulação: a conversão foi feita numa cópia temporária do destino, apagada ao fim; o "
             "destino não foi alterado.");
     l << QStringLiteral("Tabelas: ") + FInfo.Tables.join(QStringLiteral(", "));
+    if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
+        l << conjunto;
     if (!FJournal.Ended()) {
         l << QStringLiteral("Resultado: a conversão não chegou ao fim.");
     } else {
@@ -283,6 +285,8 @@ QStringList TRunReport::TerminalLines() const
     l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(changed);
     if (FJournal.WarningTotal() > 0)
         l << QStringLiteral("Avisos das buscas: %1").arg(FJournal.WarningTotal());
+    if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
+        l << conjunto;
     if (ServerDestination(FInfo.Destination))
         l << QStringLiteral("O destino está num servidor: o relatório foi gravado na pasta indicada abaixo.");
     if (!FError.isEmpty())
