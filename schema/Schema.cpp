@@ -29,9 +29,10 @@ void CreateSourceDatabase(const QString& path, const QString& password, bool for
     Create(path, password, forcedWrites, 3, characterSet, OrigemScript());
 }
 
-void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites)
+void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites,
+                               const QString& characterSet)
 {
-    Create(path, password, forcedWrites, 1, QStringLiteral("ISO8859_1"), VantoroScript());
+    Create(path, password, forcedWrites, 1, characterSet, VantoroScript());
 }
 
 }  // namespace Schema

@@ -12,7 +12,9 @@ QString VantoroScript();  // vantoro.sql
 // given: legacy systems also run on NONE and UTF8), the four source tables.
 void CreateSourceDatabase(const QString& path, const QString& password, bool forcedWrites = true,
                           const QString& characterSet = QStringLiteral("WIN1252"));
-// A new destination file: SQL dialect 1, default character set ISO8859_1, every destination table.
-void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites = true);
+// A new destination file: SQL dialect 1, default character set ISO8859_1 (or
+// the one given: older shops' databases declare none, NONE), every destination table.
+void CreateDestinationDatabase(const QString& path, const QString& password, bool forcedWrites = true,
+                               const QString& characterSet = QStringLiteral("ISO8859_1"));
 
 }  // namespace Schema

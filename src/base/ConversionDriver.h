@@ -12,6 +12,15 @@ class TIBDatabase;
 class ConversionUi;
 class TSourceRow;
 
+// Where the text of one source column the driver reads as text is written:
+// every destination column it feeds ("CLIENTE.NOME"), directly or through a
+// lookup's search. The text is fitted to what all of them hold.
+struct TTextDestination {
+    QString SourceColumn;
+    QStringList DestinationColumns;
+};
+using TTextDestinations = std::vector<TTextDestination>;
+
 // Receives a source row and the destination key it becomes.
 using TKeyVisitor = std::function<void(const TSourceRow& row, const QString& key)>;
 // The destination key of one source row; nothing for a row the run skips.
@@ -35,6 +44,8 @@ struct TDriverKeys {
 struct TDriverRequirements {
     QString SourceTable;  // e.g. GRUPO_PRODUTOS
     QString SourceQuery;  // the driver's fixed SELECT
+    // The destination columns of each source column read as text.
+    TTextDestinations TextDestinations;
     // Every destination table the conversion writes, with the columns it names.
     std::vector<TDestinationTable> DestinationTables;
     // The destination statements the conversion runs, to be prepared (not run)

@@ -11,19 +11,52 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/SqlLiteral.h"
 
-TTextFitter DestinationFitter(TIBDatabase& destino)
+TTextFitters DestinationFitters(TIBDatabase& destino, const TTextDestinations& destinos)
 {
+    QStringList tabelas;
+    for (const TTextDestination& d : destinos)
+        for (const QString& coluna : d.DestinationColumns)
+            if (const QString tabela = coluna.section(u'.', 0, 0); !tabelas.contains(tabela))
+                tabelas << tabela;
+    QStringList literais{SqlLiteral::Text(QString())};  // an IN list needs one item
+    for (const QString& tabela : tabelas)
+        literais << SqlLiteral::Text(tabela);
+
     // A transaction of its own: the run's transaction is the run's to start and end.
     TIBTransaction leitura(&destino);
     TIBQuery q(&destino);
     q.SetTransaction(&leitura);
-    q.SQL().SetText(QStringLiteral("SELECT RDB$CHARACTER_SET_NAME AS NOME FROM RDB$DATABASE"));
+    q.SQL().SetText(QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) AS COLUNA, "
+                                   "TRIM(CS.RDB$CHARACTER_SET_NAME) AS CONJUNTO FROM RDB$RELATION_FIELDS RF "
+                                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                   "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+                                   "WHERE F.RDB$CHARACTER_SET_ID > 1 AND RF.RDB$RELATION_NAME IN (%1)")
+                        .arg(literais.join(QStringLiteral(", "))));
     q.Open();
-    const QString name = q.Eof() ? QString() : q.Fields(0).AsString();
+    std::vector<std::pair<QString, TTextFitter>> conjuntos;  // columns of a set of their own
+    for (; !q.Eof(); q.Next())
+        conjuntos.emplace_back(q.Fields(0).AsString(), TTextFitter::ForCharacterSet(q.Fields(1).AsString()));
     q.Close();
     leitura.Commit();
-    return TTextFitter::ForCharacterSet(name);
+
+    // Read after the query: it attaches the connection when it is not.
+    const TTextFitter conexao = TTextFitter::ForCharacterSet(destino.CharacterSet().Name());
+    TTextFitters fitters;
+    fitters.Default = TTextFitter::Strictest(TTextFitter::ForCharacterSet(destino.DefaultCharacterSet()), conexao);
+    for (const TTextDestination& d : destinos) {
+        TTextFitter fitter = conexao;
+        for (const QString& coluna : d.DestinationColumns) {
+            TTextFitter daColuna = fitters.Default;
+            for (const auto& [nome, conjunto] : conjuntos)
+                if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+                    daColuna = conjunto;
+            fitter = TTextFitter::Strictest(fitter, daColuna);
+        }
+        fitters.Columns.emplace_back(d.SourceColumn, fitter);
+    }
+    return fitters;
 }
 
 namespace {
@@ -107,8 +140,9 @@ private:
 
 }  // namespace
 
-void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
-                       TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte)
+void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave,
+                       const TTextDestinations& destinos, const QString& progressText, TIBDatabase& destino,
+                       ConversionUi& ui, const std::function<void(TSourceRow&)>& converte)
 {
     qryBusca.Last();
     ui.SetGaugeMaxValue(qryBusca.RecordCount());
@@ -117,7 +151,7 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
     TRunJournal& journal = ui.Journal();
     journal.TableStarted(tabela);
     std::unique_ptr<TRowSavepoint> savepoint;
-    TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), journal);
+    TSourceRow row(qryBusca, tabela, chave, DestinationFitters(destino, destinos), journal);
     if (journal.SkipRejected()) {
         savepoint = std::make_unique<TRowSavepoint>(destino);
         row.SetWriteGuard([s = savepoint.get()](const std::function<void()>& write) { return s->Run(write); });
@@ -156,14 +190,15 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 }
 
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
-                    TIBDatabase& destino, ConversionUi& ui, const TRowKey& chaveDestino, const TKeyVisitor& visita)
+                    const TTextDestinations& destinos, TIBDatabase& destino, ConversionUi& ui,
+                    const TRowKey& chaveDestino, const TKeyVisitor& visita)
 {
     TIBQuery qryBusca(&origem);
     qryBusca.SQL().SetText(sqlBusca);
     qryBusca.Open();
     // Fitted texts are journaled by the run itself, not by this pass.
     TRunJournal semRelatorio;
-    TSourceRow row(qryBusca, tabela, chave, DestinationFitter(destino), semRelatorio);
+    TSourceRow row(qryBusca, tabela, chave, DestinationFitters(destino, destinos), semRelatorio);
     for (int n = 1; !qryBusca.Eof(); ++n) {
         if (n % 1024 == 0)
             ui.ProcessMessages();  // a large source takes a while: the window stays painted

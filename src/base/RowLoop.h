@@ -12,8 +12,12 @@ class TIBQuery;
 class TSourceRow;
 class ConversionUi;
 
-// The destination's character set, as its fitter.
-TTextFitter DestinationFitter(TIBDatabase& destino);
+// The fitter of each source column in destinos, from the character sets of
+// the destination columns it feeds (a column of no set of its own, NONE
+// included, takes the database's default) and of the connection; Default,
+// for any other column, from the database's default. One read of the
+// destination's schema.
+TTextFitters DestinationFitters(TIBDatabase& destino, const TTextDestinations& destinos);
 
 // What every driver does with its opened source query: move to the last row
 // to learn the row count and make it the gauge's maximum, back to the first;
@@ -24,8 +28,9 @@ TTextFitter DestinationFitter(TIBDatabase& destino);
 // When the run skips the rows the destination refuses (the journal's
 // SkipRejected), each row's own writes (TSourceRow::Write) run inside a
 // savepoint, and a refused row is undone, reported and passed over.
-void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave, const QString& progressText,
-                       TIBDatabase& destino, ConversionUi& ui, const std::function<void(TSourceRow&)>& converte);
+void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString& chave,
+                       const TTextDestinations& destinos, const QString& progressText, TIBDatabase& destino,
+                       ConversionUi& ui, const std::function<void(TSourceRow&)>& converte);
 
 // The pass before a run that looks for source rows meeting under one
 // destination key: runs the driver's fixed query on the source and hands each
@@ -33,4 +38,5 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 // key the converter's own setter makes of it, or nothing for a row the driver
 // skips; each key goes to visita with its row.
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
-                    TIBDatabase& destino, ConversionUi& ui, const TRowKey& chaveDestino, const TKeyVisitor& visita);
+                    const TTextDestinations& destinos, TIBDatabase& destino, ConversionUi& ui,
+                    const TRowKey& chaveDestino, const TKeyVisitor& visita);

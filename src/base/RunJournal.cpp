@@ -42,6 +42,8 @@ void TRunJournal::Clear()
     FEnded = false;
     FSucceeded = false;
     FOutcome.clear();
+    FTextCharacterSet.clear();
+    FTextCharacterSetDeclared = false;
     FCurrentRow = nullptr;
 }
 
@@ -192,6 +194,22 @@ void TRunJournal::ReferenceCreated(const QString& destinationTable, const QStrin
     e.Code = code;
     e.Description = description;
     Emit(std::move(e));
+}
+
+void TRunJournal::SetTextCharacterSet(const QString& name, bool declaredByDestination)
+{
+    FTextCharacterSet = name;
+    FTextCharacterSetDeclared = declaredByDestination;
+}
+
+QString TRunJournal::TextCharacterSetNote() const
+{
+    if (FTextCharacterSet.isEmpty())
+        return {};
+    return QStringLiteral("Texto gravado no destino em %1 (%2).")
+        .arg(FTextCharacterSet, FTextCharacterSetDeclared
+                                    ? QStringLiteral("o conjunto de caracteres do destino")
+                                    : QStringLiteral("o destino não declara conjunto de caracteres"));
 }
 
 void TRunJournal::RunEnded(bool succeeded, const QString& message)

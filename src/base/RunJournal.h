@@ -100,6 +100,12 @@ public:
     void LookupWarning(const QString& destinationTable, const QString& message);
     void ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description);
 
+    // The character set the run writes text in: the destination's default,
+    // or, when the destination declares none, the one the connection speaks.
+    void SetTextCharacterSet(const QString& name, bool declaredByDestination);
+    // One sentence for the summary; empty when not known.
+    QString TextCharacterSetNote() const;
+
     // The run's outcome: the text of its closing message box.
     void RunEnded(bool succeeded, const QString& message);
     bool Ended() const { return FEnded; }
@@ -137,6 +143,8 @@ private:
     bool FEnded = false;
     bool FSucceeded = false;
     QString FOutcome;
+    QString FTextCharacterSet;
+    bool FTextCharacterSetDeclared = false;
     const TSourceRow* FCurrentRow = nullptr;
     std::function<void(const TEvent&)> FSink;
 };

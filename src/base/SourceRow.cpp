@@ -3,25 +3,35 @@
 #include "base/RunJournal.h"
 #include "db/IBQuery.h"
 
-TSourceRow::TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextFitter fitter, TRunJournal& journal)
-    : FQuery(query), FTable(std::move(table)), FKeyColumn(std::move(keyColumn)), FFitter(fitter), FJournal(journal)
+TSourceRow::TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextFitters fitters, TRunJournal& journal)
+    : FQuery(query),
+      FTable(std::move(table)),
+      FKeyColumn(std::move(keyColumn)),
+      FFitters(std::move(fitters)),
+      FJournal(journal)
 {
+}
+
+const TSourceRow::TColumnSlot& TSourceRow::Slot(const QString& column) const
+{
+    for (const TColumnSlot& slot : FSlots)
+        if (slot.Name == column)
+            return slot;
+    const TField& field = FQuery.FieldByName(column);
+    FSlots.push_back({column, &field, FFitters.For(column)});
+    return FSlots.back();
 }
 
 const TField& TSourceRow::Field(const QString& column) const
 {
-    for (const auto& [name, field] : FFields)
-        if (name == column)
-            return *field;
-    const TField& field = FQuery.FieldByName(column);
-    FFields.emplace_back(column, &field);
-    return field;
+    return *Slot(column).Field;
 }
 
 QString TSourceRow::Text(const QString& column) const
 {
-    const QString text = Field(column).AsString();
-    const QString fitted = FFitter.Fit(text);
+    const TColumnSlot& slot = Slot(column);
+    const QString text = slot.Field->AsString();
+    const QString fitted = slot.Fitter.Fit(text);
     if (fitted != text)
         FJournal.TextFitted(FTable, FNumber, Key(), column, text, fitted);
     return fitted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -13,13 +14,14 @@ class TField;
 class TRunJournal;
 
 // The current row of a driver's source query, as the driver's mapping reads
-// it: every text arrives fitted to the destination's character set, and
-// whatever had to change is written down in the run's journal.
+// it: every text arrives fitted to the character sets of the destination
+// columns it feeds, and whatever had to change is written down in the run's
+// journal.
 class TSourceRow {
 public:
-    TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextFitter fitter, TRunJournal& journal);
+    TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextFitters fitters, TRunJournal& journal);
 
-    // The column's regional text (AsString), fitted to the destination.
+    // The column's regional text (AsString), fitted to its destination columns.
     QString Text(const QString& column) const;
     // The column itself, for numbers and NULL tests.
     const TField& Field(const QString& column) const;
@@ -68,17 +70,25 @@ private:
         QString Problem;
     };
 
+    // A column of the query as the driver names it, looked up once.
+    struct TColumnSlot {
+        QString Name;
+        const TField* Field;
+        TTextFitter Fitter;
+    };
+    const TColumnSlot& Slot(const QString& column) const;
+
     TIBQuery& FQuery;
     QString FTable;
     QString FKeyColumn;
-    TTextFitter FFitter;
+    TTextFitters FFitters;
     TRunJournal& FJournal;
     int FNumber = 0;
     bool FSkipped = false;
     QString FDestinationTable;
     QString FCode;
     bool FMapped = false;
-    std::vector<TFinding> FFindings;  // of the current row only
-    mutable std::vector<std::pair<QString, const TField*>> FFields;
+    std::vector<TFinding> FFindings;         // of the current row only
+    mutable std::deque<TColumnSlot> FSlots;  // slots stay where they are as others are added
     TWriteGuard FWriteGuard;
 };

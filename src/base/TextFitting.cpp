@@ -104,6 +104,18 @@ TTextFitter TTextFitter::ForCharacterSet(const QString& name)
     return TTextFitter(TTarget::AsIs);
 }
 
+TTextFitter TTextFitter::Strictest(TTextFitter a, TTextFitter b)
+{
+    if (a.FTarget == b.FTarget || b.FTarget == TTarget::AsIs)
+        return a;
+    if (a.FTarget == TTarget::AsIs)
+        return b;
+    if (a.FTarget == TTarget::Ascii || b.FTarget == TTarget::Ascii)
+        return TTextFitter(TTarget::Ascii);
+    // The two code pages, or one of them and what both hold.
+    return TTextFitter(TTarget::Latin1Windows1252);
+}
+
 bool TTextFitter::Holds(char32_t c) const
 {
     switch (FTarget) {
@@ -113,6 +125,7 @@ bool TTextFitter::Holds(char32_t c) const
         // 0x80-0x9F are not control characters there but the block above
         return (c <= 0xFF && (c < 0x80 || c > 0x9F)) || InWindows1252Block(c);
     case TTarget::Ascii: return c <= 0x7F;
+    case TTarget::Latin1Windows1252: return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
     }
     return true;
 }

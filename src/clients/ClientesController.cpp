@@ -49,6 +49,29 @@ const QString TClientesController::SqlBusca = QStringLiteral(
     "COBRANC_UF, COBRANC_CEP, LIMITE_CREDITO,              E_MAIL1, SEXO, ESTADO_CIVIL, INSCR_IDENT           "
     "FROM CLIENTES                                       ");
 
+const TTextDestinations TClientesController::DestinosDosTextos = {
+    {QStringLiteral("CODIGO"), {QStringLiteral("CLIENTE.CODCLIENTE")}},
+    {QStringLiteral("NOME"), {QStringLiteral("CLIENTE.NOME"), QStringLiteral("CLIENTE.NOMEFANTASIA")}},
+    {QStringLiteral("NOME_FANTASIA"), {QStringLiteral("CLIENTE.NOMEFANTASIA")}},
+    {QStringLiteral("ENDERECO"), {QStringLiteral("CLIENTE.ENDERECO")}},
+    {QStringLiteral("BAIRRO"), {QStringLiteral("CLIENTE.BAIRRO")}},
+    {QStringLiteral("CIDADE"), {QStringLiteral("CIDADES.CIDADE")}},
+    {QStringLiteral("UF"), {QStringLiteral("CLIENTE.ESTADO"), QStringLiteral("CIDADES.ESTADO")}},
+    {QStringLiteral("CEP"), {QStringLiteral("CLIENTE.CEP")}},
+    {QStringLiteral("TELEFONE"), {QStringLiteral("CLIENTE.FONE")}},
+    {QStringLiteral("CONTATO"), {QStringLiteral("CLIENTE.CONTATO")}},
+    {QStringLiteral("CNPJ_CPF"), {QStringLiteral("CLIENTE.CGCCPF")}},
+    {QStringLiteral("INSCR_IDENT"), {QStringLiteral("CLIENTE.INSCEST")}},
+    {QStringLiteral("COBRANC_ENDERECO"), {QStringLiteral("CLIENTE.ENDERECOCOB")}},
+    {QStringLiteral("COBRANC_BAIRRO"), {QStringLiteral("CLIENTE.BAIRROCOB")}},
+    {QStringLiteral("COBRANC_CIDADE"), {QStringLiteral("CIDADES.CIDADE")}},
+    {QStringLiteral("COBRANC_UF"), {QStringLiteral("CLIENTE.ESTADOCOB"), QStringLiteral("CIDADES.ESTADO")}},
+    {QStringLiteral("COBRANC_CEP"), {QStringLiteral("CLIENTE.CEPCOB")}},
+    {QStringLiteral("E_MAIL1"), {QStringLiteral("CLIENTE.EMAIL")}},
+    {QStringLiteral("SEXO"), {QStringLiteral("CLIENTE.CAMPOLIVRE1")}},
+    {QStringLiteral("ESTADO_CIVIL"), {QStringLiteral("CLIENTE.CAMPOLIVRE2")}},
+};
+
 TConversionDriver TClientesController::Descricao()
 {
     TConversionDriver d;
@@ -58,6 +81,7 @@ TConversionDriver TClientesController::Descricao()
     d.CheckBox = QStringLiteral("chkClientes");
     d.Requirements.SourceTable = QStringLiteral("CLIENTES");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.TextDestinations = DestinosDosTextos;
     // COMPCLIE is only emptied: the table must be there, no column is written.
     d.Requirements.DestinationTables = {
         TConverteCliente::Tabela(), {QStringLiteral("COMPCLIE"), {}}, TConversao::TabelaCidades().Descricao()};
@@ -104,7 +128,7 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
     complemento->LimpaTabela();
     BuscaClientesBDOrigem(*qryBusca);
     PercorreRegistros(
-        *qryBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"),
+        *qryBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), DestinosDosTextos,
         QStringLiteral("Convertendo Clientes - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
             cliente->SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
             cliente->SetNome(linha.Text(QStringLiteral("NOME")));

@@ -92,6 +92,9 @@ QString Text(const TColumnDesc& column, const TColumnValue& value)
         return QString::fromUtf8(c, size);
     case 2:  // ASCII
         return QString::fromLatin1(c, size);
+    case 21:  // ISO8859_1 and WIN1252: a code page the connection speaks (a BLOB is left as it was)
+        return column.Type == SQL_BLOB ? DecodeUntypedText(c, size) : QString::fromLatin1(c, size);
+    case 53: return column.Type == SQL_BLOB ? DecodeUntypedText(c, size) : DecodeWindows1252(c, size);
     default:  // NONE, OCTETS and anything the server did not transliterate
         return DecodeUntypedText(c, size);
     }

@@ -12,7 +12,8 @@ namespace FieldDecoding {
 
 // The regional text: empty for NULL, the decimal separator of fs, dates in its
 // short date format with the time of day when there is one, CHAR padding
-// dropped; text of charset NONE as UTF-8 when valid, else Windows-1252.
+// dropped; text of charset NONE as UTF-8 when valid, else Windows-1252; text
+// a connection speaking a code page received (ISO8859_1, WIN1252) in it.
 QString ToString(const TColumnDesc& column, const TColumnValue& value, const TFormatSettings& fs);
 // 0 for NULL; numbers rounded to the nearest integer, dates to their day;
 // text read as an integer (EConvertError when it is none).

@@ -1,6 +1,9 @@
 #include "db/Firebird.h"
 
 #include <QString>
+#include <cstring>
+
+#include "db/TextCodec.h"
 
 namespace fb {
 
@@ -28,7 +31,9 @@ EDatabaseError ToError(Firebird::IStatus* status)
     char state[FB_SQLSTATE_SIZE] = {};
     if (errors)
         fb_sqlstate(state, errors);
-    return EDatabaseError(QString::fromUtf8(text).trimmed(), code, sqlCode, QString::fromLatin1(state));
+    // Values quoted in the text come in the connection's character set.
+    return EDatabaseError(DecodeUntypedText(text, qsizetype(std::strlen(text))).trimmed(), code, sqlCode,
+                          QString::fromLatin1(state));
 }
 
 }  // namespace fb

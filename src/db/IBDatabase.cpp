@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 
 #include "db/AccessSettings.h"
 #include "db/ConnectionObserver.h"
@@ -69,6 +70,35 @@ int ReadDialect(IAttachment* attachment)
     return 3;
 }
 
+// RDB$DATABASE's character set, NONE when the database declares none.
+QString ReadDefaultCharacterSet(IAttachment* attachment, int dialect)
+{
+    fb::Status status;
+    FbRef<ITransaction> transaction(attachment->startTransaction(&status, 0, nullptr));
+    const char sql[] = "SELECT CAST(RDB$CHARACTER_SET_NAME AS VARCHAR(63)) FROM RDB$DATABASE";
+    FbRef<IStatement> statement(attachment->prepare(&status, transaction.Get(), 0, sql, unsigned(dialect),
+                                                    IStatement::PREPARE_PREFETCH_METADATA));
+    FbRef<IMessageMetadata> row(statement->getOutputMetadata(&status));
+    std::vector<unsigned char> buffer(row->getMessageLength(&status));
+    FbRef<IResultSet> cursor(statement->openCursor(&status, transaction.Get(), nullptr, nullptr, row.Get(), 0));
+    QString name;
+    if (cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK) {
+        short null = 0;
+        std::memcpy(&null, buffer.data() + row->getNullOffset(&status, 0), sizeof null);
+        const unsigned char* value = buffer.data() + row->getOffset(&status, 0);
+        if (!null && row->getType(&status, 0) == SQL_VARYING) {
+            unsigned short length = 0;
+            std::memcpy(&length, value, sizeof length);
+            name = QString::fromUtf8(reinterpret_cast<const char*>(value) + sizeof length, length);
+        }
+    }
+    cursor.Close(status);
+    statement.Free(status);
+    transaction.Commit(status);
+    name = name.trimmed().toUpper();
+    return name.isEmpty() ? QStringLiteral("NONE") : name;
+}
+
 }  // namespace
 
 bool IsRemoteDatabaseName(const QString& name)
@@ -121,17 +151,33 @@ void TIBDatabase::SetConnected(bool value)
         // Before the engine opens it: attaching writes to the file.
         if (!IsRemoteDatabaseName(FDatabaseName))
             CheckWholeFile(FDatabaseName);
-        FbRef<IAttachment> attachment;
-        try {
-            attachment = Connect(
-                FDatabaseName, false, LoginValue(QStringLiteral("user_name")), LoginValue(QStringLiteral("password")),
-                [](fb::Status& status, IXpbBuilder* dpb) { dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8"); });
-        } catch (const FbException& e) {
-            const EDatabaseError error = fb::ToError(e.getStatus());
-            throw EDatabaseError(ExplainOpenFailure(FDatabaseName, error), error.ErrorCode(), error.SqlCode(),
-                                 error.SqlState());
+        auto attach = [this](const QString& characterSet) {
+            try {
+                return Connect(FDatabaseName, false, LoginValue(QStringLiteral("user_name")),
+                               LoginValue(QStringLiteral("password")), [&](fb::Status& status, IXpbBuilder* dpb) {
+                                   dpb->insertString(&status, isc_dpb_lc_ctype, characterSet.toLatin1().constData());
+                               });
+            } catch (const FbException& e) {
+                const EDatabaseError error = fb::ToError(e.getStatus());
+                throw EDatabaseError(ExplainOpenFailure(FDatabaseName, error), error.ErrorCode(), error.SqlCode(),
+                                     error.SqlState());
+            }
+        };
+        FbRef<IAttachment> attachment = attach(QStringLiteral("UTF8"));
+        TConnectionCharset characterSet;
+        // On failure attachment releases itself.
+        const int dialect = fb::Guard([&] { return ReadDialect(attachment.Get()); });
+        const QString declared = fb::Guard([&] { return ReadDefaultCharacterSet(attachment.Get(), dialect); });
+        // The character set of a connection is chosen when it attaches: a
+        // database that declares none is attached again in the code page.
+        if (declared == QLatin1String("NONE") && !FCodePageForNone.isEmpty()) {
+            characterSet = *TConnectionCharset::CodePage(FCodePageForNone);
+            DetachQuietly(attachment);
+            attachment = attach(characterSet.Name());
         }
-        FDialect = fb::Guard([&] { return ReadDialect(attachment.Get()); });  // on failure attachment releases itself
+        FDialect = dialect;
+        FDefaultCharacterSet = declared;
+        FCharacterSet = characterSet;
         FAttachment = std::move(attachment);
         return;
     }
@@ -141,6 +187,8 @@ void TIBDatabase::SetConnected(bool value)
     for (TConnectionObserver* o : std::vector<TConnectionObserver*>(FObservers))
         o->ConnectionDetaching();
     FDialect = 3;
+    FDefaultCharacterSet.clear();
+    FCharacterSet = TConnectionCharset();
     DetachQuietly(FAttachment);
 }
 
@@ -161,6 +209,20 @@ bool TIBDatabase::TestConnected()
         }
         return false;
     }
+}
+
+void TIBDatabase::SetCodePageForNone(const QString& name)
+{
+    if (name.trimmed().isEmpty()) {
+        FCodePageForNone.clear();
+        return;
+    }
+    const std::optional<TConnectionCharset> codePage = TConnectionCharset::CodePage(name);
+    if (!codePage)
+        throw EDatabaseError(QStringLiteral("O conjunto de caracteres \"%1\" não pode ser usado para gravar o "
+                                            "banco de dados. Use %2.")
+                                 .arg(name.trimmed(), TConnectionCharset::CodePageList()));
+    FCodePageForNone = codePage->Name();
 }
 
 void TIBDatabase::CheckConnected() const
@@ -216,7 +278,7 @@ void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transacti
         transaction.StartTransaction();
     fb::Guard([&] {
         fb::Status status;
-        const QByteArray text = sql.toUtf8();
+        const QByteArray text = FCharacterSet.Encode(sql);
         ITransaction* t = FAttachment->execute(&status, transaction.Handle(), unsigned(text.size()), text.constData(),
                                                unsigned(FDialect), nullptr, nullptr, nullptr, nullptr);
         if (!t)
@@ -243,6 +305,12 @@ FbRef<IStatement> TIBDatabase::PrepareStatement(ITransaction* transaction, const
         return FbRef<IStatement>(FAttachment->prepare(&status, transaction, unsigned(text.size()), text.constData(),
                                                       unsigned(FDialect), IStatement::PREPARE_PREFETCH_METADATA));
     });
+}
+
+FbRef<IStatement> TIBDatabase::PrepareStatement(ITransaction* transaction, const QString& text)
+{
+    CheckConnected();
+    return PrepareStatement(transaction, FCharacterSet.Encode(text));
 }
 
 FbRef<IBlob> TIBDatabase::OpenBlob(ITransaction* transaction, const ISC_QUAD& id)

@@ -7,6 +7,7 @@
 
 #include "db/DatabaseError.h"
 #include "db/FbRef.h"
+#include "db/TextCodec.h"
 
 class TIBTransaction;
 class TConnectionObserver;
@@ -43,6 +44,21 @@ public:
     // The database's own SQL dialect, read on attachment; 3 before.
     int SQLDialect() const { return FDialect; }
 
+    // The code page to speak with a database whose default character set is
+    // NONE (WIN1252, ISO8859_1 or ASCII; see TConnectionCharset::CodePage), so
+    // that its columns of no character set receive one byte of that code page
+    // per character, as the programs reading such a database expect. Empty,
+    // the default: UTF8 with every database. Raises for a name it cannot
+    // speak; takes effect on the next attachment.
+    void SetCodePageForNone(const QString& name);
+    const QString& CodePageForNone() const { return FCodePageForNone; }
+    // What the connection speaks while attached: UTF8, or the code page above
+    // when the database declares no character set.
+    const TConnectionCharset& CharacterSet() const { return FCharacterSet; }
+    // The database's default character set as it declares it (NONE when it
+    // declares none), read on attachment; empty while detached.
+    const QString& DefaultCharacterSet() const { return FDefaultCharacterSet; }
+
     // Runs a statement without parameters or result in the given transaction,
     // for scripts (DDL, triggers). Starts the transaction when needed.
     void ExecuteImmediate(const QString& sql, TIBTransaction& transaction);
@@ -61,6 +77,8 @@ public:
     // Each raises unless attached; statements are prepared in the database's dialect.
     FbRef<Firebird::ITransaction> StartTransactionHandle();
     FbRef<Firebird::IStatement> PrepareStatement(Firebird::ITransaction* transaction, const QByteArray& text);
+    // The text in the connection's character set.
+    FbRef<Firebird::IStatement> PrepareStatement(Firebird::ITransaction* transaction, const QString& text);
     FbRef<Firebird::IBlob> OpenBlob(Firebird::ITransaction* transaction, const ISC_QUAD& id);
     // Transactions and queries on this connection, told before it detaches
     // and when it is destroyed.
@@ -75,6 +93,9 @@ private:
     TIBTransaction* FDefaultTransaction = nullptr;
     FbRef<Firebird::IAttachment> FAttachment;
     int FDialect = 3;
+    QString FCodePageForNone;
+    TConnectionCharset FCharacterSet;
+    QString FDefaultCharacterSet;
     std::vector<TConnectionObserver*> FObservers;
 };
 

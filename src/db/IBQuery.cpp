@@ -137,7 +137,7 @@ TPreparedStatement& TIBQuery::PrepareCurrent()
         throw EDatabaseError(QStringLiteral("O comando SQL está vazio."));
     const TParsedSql parsed = ParseNamedParams(text);
     auto statement = std::make_unique<TPreparedStatement>(
-        text, parsed.Names, FDatabase->PrepareStatement(FTransaction->Handle(), parsed.Text.toUtf8()));
+        text, parsed.Names, FDatabase->PrepareStatement(FTransaction->Handle(), parsed.Text));
     return FCache.Add(std::move(statement), FCurrent);
 }
 
@@ -157,7 +157,7 @@ void TIBQuery::Open()
     TPreparedStatement& p = PrepareCurrent();
     if (p.Columns().empty())
         throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
-    p.Bind(ParamValues(p));
+    p.Bind(ParamValues(p), FDatabase->CharacterSet());
     OpenPrepared(p);
 }
 
@@ -192,7 +192,7 @@ void TIBQuery::ExecSQL()
     if (RunAsShape(false))
         return;
     TPreparedStatement& p = PrepareCurrent();
-    p.Bind(ParamValues(p));
+    p.Bind(ParamValues(p), FDatabase->CharacterSet());
     ExecPrepared(p);
 }
 
@@ -235,7 +235,7 @@ bool TIBQuery::RunAsShape(bool open)
             names << QString::number(i + 1);
         try {
             p = &FCache.Add(std::make_unique<TPreparedStatement>(
-                                key, names, FDatabase->PrepareStatement(FTransaction->Handle(), shape->Text.toUtf8())),
+                                key, names, FDatabase->PrepareStatement(FTransaction->Handle(), shape->Text)),
                             FCurrent);
         } catch (const EDatabaseError&) {
             // A "?" where the server cannot tell its type, for one: the text as
@@ -258,7 +258,7 @@ bool TIBQuery::RunAsShape(bool open)
     for (const TParam::Value& v : values)
         bound.push_back(&v);
     try {
-        p->Bind(bound, &capacities);
+        p->Bind(bound, FDatabase->CharacterSet(), &capacities);
         if (open)
             OpenPrepared(*p);
         else

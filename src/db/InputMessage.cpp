@@ -21,7 +21,8 @@ uint32_t Kind(uint32_t signature)
 }  // namespace
 
 void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
-                         const std::vector<const TParam::Value*>& values, const std::vector<unsigned>* textCapacities)
+                         const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
+                         const std::vector<unsigned>* textCapacities)
 {
     const size_t n = values.size();
     if (n == 0) {
@@ -35,7 +36,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
             continue;
         const TParam::Value& v = *values[i];
         if (const auto* s = std::get_if<QString>(&v)) {
-            texts[i] = s->toUtf8();
+            texts[i] = charset.Encode(*s);
             if (texts[i].size() > kMaxText)
                 throw EDatabaseError(QStringLiteral("O valor do parâmetro \"%1\" é longo demais (%2 bytes).")
                                          .arg(names.value(qsizetype(i)))
@@ -56,8 +57,8 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
         else if (std::holds_alternative<TParam::DateValue>(v))
             signature[i] = kDate;
     }
-    if (signature != FSignature || !FMetadata)
-        Describe(declared, signature);
+    if (signature != FSignature || charset.Id() != FCharset || !FMetadata)
+        Describe(declared, signature, charset.Id());
 
     FBuffer.assign(FLength, 0);
     for (size_t i = 0; i < n; ++i) {
@@ -91,7 +92,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
     }
 }
 
-void TInputMessage::Describe(IMessageMetadata* declared, const std::vector<uint32_t>& signature)
+void TInputMessage::Describe(IMessageMetadata* declared, const std::vector<uint32_t>& signature, unsigned charset)
 {
     const unsigned n = unsigned(signature.size());
     fb::Guard([&] {
@@ -107,7 +108,7 @@ void TInputMessage::Describe(IMessageMetadata* declared, const std::vector<uint3
             switch (Kind(signature[i])) {
             case kString:
                 describe(i, SQL_VARYING, signature[i] >> 4);
-                builder->setCharSet(&status, i, 4);  // UTF8, the connection's
+                builder->setCharSet(&status, i, charset);
                 break;
             case kInt: describe(i, SQL_INT64, sizeof(ISC_INT64)); break;
             case kDouble: describe(i, SQL_DOUBLE, sizeof(double)); break;
@@ -129,5 +130,6 @@ void TInputMessage::Describe(IMessageMetadata* declared, const std::vector<uint3
         FOffsets = std::move(offsets);
         FNullOffsets = std::move(nullOffsets);
         FSignature = signature;
+        FCharset = charset;
     });
 }

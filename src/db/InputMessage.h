@@ -6,9 +6,10 @@
 
 #include "db/FbRef.h"
 #include "db/Param.h"
+#include "db/TextCodec.h"
 
 // The input message of one prepared statement. Each value travels in the type
-// it has (text as a UTF-8 VARCHAR, integers as BIGINT, floats as DOUBLE,
+// it has (text as a VARCHAR of the connection's character set, integers as BIGINT, floats as DOUBLE,
 // dates as TIMESTAMP) and the server converts it to the parameter's own type;
 // the message's description is built anew only when those types change.
 class TInputMessage {
@@ -18,15 +19,17 @@ public:
     // A text whose capacity (bytes) is given and holds it takes a field of that
     // size; others take the next power of two.
     void Fill(Firebird::IMessageMetadata* declared, const QStringList& names,
-              const std::vector<const TParam::Value*>& values, const std::vector<unsigned>* textCapacities = nullptr);
+              const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
+              const std::vector<unsigned>* textCapacities = nullptr);
     // Both nullptr for a statement without parameters.
     Firebird::IMessageMetadata* Metadata() const { return FMetadata.Get(); }
     unsigned char* Data() { return FBuffer.empty() ? nullptr : FBuffer.data(); }
 
 private:
-    void Describe(Firebird::IMessageMetadata* declared, const std::vector<uint32_t>& signature);
+    void Describe(Firebird::IMessageMetadata* declared, const std::vector<uint32_t>& signature, unsigned charset);
 
     std::vector<uint32_t> FSignature;  // per value: its kind and, for text, its capacity
+    unsigned FCharset = 0;             // of the texts described
     FbRef<Firebird::IMessageMetadata> FMetadata;
     std::vector<unsigned> FOffsets;
     std::vector<unsigned> FNullOffsets;

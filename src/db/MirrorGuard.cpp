@@ -31,6 +31,11 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
     if (query.IsEmpty())
         return false;
     FRelationId = int(query.Fields(0).AsInteger());
+    // A connection speaking a code page receives every column in it: a value
+    // of another set it lacks would fail the read, and a comparison the
+    // server makes in the column's set could differ from one of the code
+    // page's characters.
+    const TConnectionCharset& speaks = query.Database()->CharacterSet();
 
     query.SQL().SetText(QStringLiteral("SELECT F.RDB$FIELD_TYPE AS TIPO, F.RDB$CHARACTER_SET_ID AS CONJUNTO, "
                                        "F.RDB$CHARACTER_LENGTH AS LARGURA, COALESCE(RF.RDB$COLLATION_ID, "
@@ -47,7 +52,8 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
         const TColumn c{int(query.FieldByName(QStringLiteral("LARGURA")).AsInteger()),
                         int(query.FieldByName(QStringLiteral("CONJUNTO")).AsInteger())};
         if ((type != kChar && type != kVarchar) || query.FieldByName(QStringLiteral("ORDEM")).AsInteger() != 0 ||
-            (c.CharacterSet != kUtf8 && c.CharacterSet != kIso8859_1 && c.CharacterSet != kWin1252) || c.Width <= 0)
+            (c.CharacterSet != kUtf8 && c.CharacterSet != kIso8859_1 && c.CharacterSet != kWin1252) || c.Width <= 0 ||
+            (!speaks.IsUtf8() && unsigned(c.CharacterSet) != speaks.Id()))
             return false;
         FColumns.push_back(c);
         query.Close();

@@ -19,7 +19,8 @@ public:
     // - every one of columns is CHAR or VARCHAR of ISO8859_1, WIN1252 or UTF8
     //   with the set's default collation, so that equality and order are
     //   those of its bytes (blanks at the end not counting, as the server
-    //   pads the shorter side);
+    //   pads the shorter side), and on a connection that speaks a code page
+    //   rather than UTF8, that code page;
     // - nothing the conversion does can write the table behind the caller's
     //   back: no trigger, procedure, function or package refers to it, and no
     //   trigger of writtenTables runs statements of its own making.

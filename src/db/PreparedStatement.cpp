@@ -55,10 +55,10 @@ bool TPreparedStatement::EndsTransaction() const
     return FType == isc_info_sql_stmt_commit || FType == isc_info_sql_stmt_rollback;
 }
 
-void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values,
+void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
                               const std::vector<unsigned>* textCapacities)
 {
-    FMessage.Fill(FInput.Get(), FParamNames, values, textCapacities);
+    FMessage.Fill(FInput.Get(), FParamNames, values, charset, textCapacities);
 }
 
 FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)

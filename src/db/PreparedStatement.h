@@ -31,10 +31,12 @@ public:
     // COMMIT or ROLLBACK written as a statement.
     bool EndsTransaction() const;
 
-    // Lays out the values for the next run, one per "?" (nullptr for NULL). A
-    // text with a capacity given travels in a field of that many bytes, so that
-    // texts of any length share one message description.
-    void Bind(const std::vector<const TParam::Value*>& values, const std::vector<unsigned>* textCapacities = nullptr);
+    // Lays out the values for the next run, one per "?" (nullptr for NULL),
+    // text in the connection's character set. A text with a capacity given
+    // travels in a field of that many bytes, so that texts of any length share
+    // one message description.
+    void Bind(const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
+              const std::vector<unsigned>* textCapacities = nullptr);
     FbRef<Firebird::IResultSet> OpenCursor(Firebird::ITransaction* transaction);
     unsigned OutputLength() const { return FOutputLength; }
     // Runs the statement, the single row of its result (if any) going to

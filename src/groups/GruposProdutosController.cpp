@@ -9,6 +9,11 @@
 const QString TClassPreencheDadosGruposProdutos::SqlBusca =
     QStringLiteral("SELECT CODIGO, DESCRICAO            FROM GRUPO_PRODUTOS             ");
 
+const TTextDestinations TClassPreencheDadosGruposProdutos::DestinosDosTextos = {
+    {QStringLiteral("CODIGO"), {QStringLiteral("GRUPROD.CODGRUPO")}},
+    {QStringLiteral("DESCRICAO"), {QStringLiteral("GRUPROD.DESCRICAO")}},
+};
+
 TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
 {
     TConversionDriver d;
@@ -19,6 +24,7 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.CheckBox = QStringLiteral("chkGruposProdutos");
     d.Requirements.SourceTable = QStringLiteral("GRUPO_PRODUTOS");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteGruposProd::Tabela()};
     d.Requirements.DestinationStatements = [](TIBDatabase&, ConversionUi&) {
         return QStringList{TConverteGruposProd::SqlInsert};
@@ -52,7 +58,7 @@ void TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos(TIBDatabase&
 
     conversor->LimpaTabela();
     BuscaGruposProdutosBDOrigem(*qryBusca);
-    PercorreRegistros(*qryBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"),
+    PercorreRegistros(*qryBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos,
                       QStringLiteral("Convertendo Grupos de produtos - Registro "), DbDestino, ui,
                       [&](TSourceRow& linha) {
                           conversor->SetCodigo(linha.Text(QStringLiteral("CODIGO")));

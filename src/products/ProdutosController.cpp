@@ -39,6 +39,18 @@ const QString TProdutosController::SqlFornecedorPorCodigo =
 const QString TProdutosController::SqlFornecedorPorNome =
     QStringLiteral("SELECT CODFORNEC FROM FORNECE WHERE NOME = :NOME ORDER BY CODFORNEC");
 
+const TTextDestinations TProdutosController::DestinosDosTextos = {
+    {QStringLiteral("CODIGO"), {QStringLiteral("PRODUTO.CODPROD"), QStringLiteral("COMPPROD.CODPROD")}},
+    {QStringLiteral("DESCRICAO"), {QStringLiteral("PRODUTO.DESCRICAO")}},
+    {QStringLiteral("REFERENCIA"), {QStringLiteral("PRODUTO.REFERENCIA")}},
+    {QStringLiteral("GRUPO"), {QStringLiteral("GRUPROD.DESCRICAO")}},
+    {QStringLiteral("FORNECEDOR"), {QStringLiteral("FORNECE.CODFORNEC"), QStringLiteral("FORNECE.NOME")}},
+    {QStringLiteral("UNIDADE"),
+     {QStringLiteral("UNIDADES.UNIDADE"), QStringLiteral("PRODUTO.UNIDADEENT"),
+      QStringLiteral("PRODUTO.UNIDADESAIDA")}},
+    {QStringLiteral("MARCA"), {QStringLiteral("PRODUTO.CAMPOLIVRE1")}},
+};
+
 TConversionDriver TProdutosController::Descricao()
 {
     TConversionDriver d;
@@ -48,6 +60,7 @@ TConversionDriver TProdutosController::Descricao()
     d.CheckBox = QStringLiteral("chkProdutos");
     d.Requirements.SourceTable = QStringLiteral("PRODUTOS");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteProduto::Tabela(), TConverteCompProd::Tabela(),
                                         TConversao::TabelaGrupos().Descricao(), TConversao::TabelaUnidades()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
@@ -153,7 +166,7 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
     TNomesFornecedores nomes;
     nomes.Carrega(DbDestino);
     BuscaProdutosBDOrigem(*qryBusca);
-    PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"),
+    PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos,
                       QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
                           produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));
                           produto->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));

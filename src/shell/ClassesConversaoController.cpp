@@ -133,6 +133,11 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
     conversao.PIniciaTransacao(Transacao);
+    if (BDDestino.Connected()) {
+        const bool declarado = BDDestino.DefaultCharacterSet() != QLatin1String("NONE");
+        ui.Journal().SetTextCharacterSet(declarado ? BDDestino.DefaultCharacterSet() : BDDestino.CharacterSet().Name(),
+                                         declarado);
+    }
     try {
         std::vector<const TConversionDriver*> selecionados;
         for (const auto& d : FDrivers)
@@ -274,8 +279,8 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
             continue;
         const QString& origem = d->Requirements.SourceTable;
         auto percorre = [&](const TKeyVisitor& visita) {
-            PercorreChaves(BDOrigem, d->Requirements.SourceQuery, origem, chaves.SourceColumn, BDDestino, ui,
-                           chaves.KeyOf(BDDestino, ui), visita);
+            PercorreChaves(BDOrigem, d->Requirements.SourceQuery, origem, chaves.SourceColumn,
+                           d->Requirements.TextDestinations, BDDestino, ui, chaves.KeyOf(BDDestino, ui), visita);
         };
         TKeyCollisions colisao;
         percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });

@@ -79,6 +79,13 @@ const char kAjuda[] =
     "                    destino. A saída diz quantas foram recusadas; a conversão\n"
     "                    termina com sucesso, código de saída 0. Sem esta opção,\n"
     "                    a primeira linha recusada termina a conversão com erro.\n"
+    "  --charset-destino CONJUNTO\n"
+    "                    conjunto de caracteres em que o texto é gravado num\n"
+    "                    destino que não declara nenhum (NONE), um byte por\n"
+    "                    caractere: WIN1252 (o padrão, o do Windows em\n"
+    "                    português), ISO8859_1 ou ASCII. Um destino com\n"
+    "                    conjunto de caracteres declarado recebe o texto nele\n"
+    "                    mesmo.\n"
     "  --set-password    lê a senha do banco de dados (usuário SYSDBA) da entrada\n"
     "                    padrão, sem mostrá-la, e a guarda no chaveiro do sistema.\n"
     "  -h, --help        mostra esta ajuda.\n"
@@ -173,6 +180,8 @@ struct Arguments {
     bool SetPassword = false;
     bool SemCopia = false;
     bool PularRejeitados = false;
+    QString CharsetDestino;
+    bool CharsetDestinoGiven = false;
 };
 
 // Returns false (with the message printed) when the arguments cannot be read.
@@ -216,6 +225,9 @@ bool Parse(const QStringList& args, Arguments& out)
                 return false;
         } else if (a == QLatin1String("--relatorio")) {
             if (!take(out.Report, out.ReportGiven))
+                return false;
+        } else if (a == QLatin1String("--charset-destino")) {
+            if (!take(out.CharsetDestino, out.CharsetDestinoGiven))
                 return false;
         } else if (a == QLatin1String("--simular") && !hasValue) {
             out.Simulate = true;
@@ -405,6 +417,13 @@ int Convert(const Arguments& args)
         Error(QStringLiteral("informe o banco de dados de origem com --source (veja conversor --help)."));
         return kBadArguments;
     }
+    // The code page of a destination that declares no character set.
+    const QString codePage = args.CharsetDestinoGiven ? args.CharsetDestino : QStringLiteral("WIN1252");
+    if (!TConnectionCharset::CodePage(codePage)) {
+        Error(QStringLiteral("conjunto de caracteres \"%1\" desconhecido em --charset-destino. Use %2.")
+                  .arg(codePage, TConnectionCharset::CodePageList()));
+        return kBadArguments;
+    }
     if (SameDatabaseFile(args.Source, args.Dest)) {
         Error(QStringLiteral("a origem e o destino são o mesmo arquivo: \"%1\".").arg(args.Dest));
         return kBadArguments;
@@ -426,6 +445,7 @@ int Convert(const Arguments& args)
     TIBTransaction ibtTransacaoOrigem(&ibdOrigem);
     TIBDatabase ibdVantoro;
     TIBTransaction ibtTransacaoVantoro(&ibdVantoro);
+    ibdVantoro.SetCodePageForNone(codePage);
     ibdOrigem.SetDefaultTransaction(&ibtTransacaoOrigem);
     ibdVantoro.SetDefaultTransaction(&ibtTransacaoVantoro);
     ApplyLogin(ibdOrigem);
@@ -560,7 +580,7 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.SetPassword) {
         if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate ||
-            args.SemCopia) {
+            args.SemCopia || args.CharsetDestinoGiven || args.PularRejeitados) {
             Error(QStringLiteral("--set-password não se combina com as outras opções."));
             return kBadArguments;
         }

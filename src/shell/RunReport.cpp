@@ -271,6 +271,8 @@ QString TRunReport::Summary() const
             "Simulação: a conversão foi feita numa cópia temporária do destino, apagada ao fim; o "
             "destino não foi alterado.");
     l << QStringLiteral("Tabelas: ") + FInfo.Tables.join(QStringLiteral(", "));
+    if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
+        l << conjunto;
     if (!FJournal.Ended()) {
         l << QStringLiteral("Resultado: a conversão não chegou ao fim.");
     } else {
@@ -372,6 +374,8 @@ QStringList TRunReport::TerminalLines() const
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1 (veja %2)")
                  .arg(FJournal.RejectedTotal())
                  .arg(kSkipped);
+    if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
+        l << conjunto;
     if (ServerDestination(FInfo.Destination))
         l << QStringLiteral("O destino está num servidor: o relatório foi gravado na pasta indicada abaixo.");
     if (!FError.isEmpty())

@@ -117,6 +117,9 @@ TFPrincipal::TFPrincipal(QWidget* parent)
 
     ApplyLogin(ibdOrigem);
     ApplyLogin(ibdVantoro);
+    // A destination that declares no character set gets the bytes of the
+    // Windows code page the shop's programs read.
+    ibdVantoro.SetCodePageForNone(QStringLiteral("WIN1252"));
 
     FExibeMensagem = [this](TMsgDlgType tipo, const QString& texto) {
         QMessageBox::Icon icone = QMessageBox::Information;

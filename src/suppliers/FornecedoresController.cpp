@@ -16,6 +16,24 @@ const QString TFornecedoresController::SqlBusca = QStringLiteral(
     "INSCRICAO, FAX, E_MAIL1,                           OBSERVACOES                                     FROM "
     "FORNECEDORES                                ");
 
+const TTextDestinations TFornecedoresController::DestinosDosTextos = {
+    {QStringLiteral("CODIGO"), {QStringLiteral("FORNECE.CODFORNEC")}},
+    {QStringLiteral("NOME"), {QStringLiteral("FORNECE.NOME"), QStringLiteral("FORNECE.NOMEFANTASIA")}},
+    {QStringLiteral("NOME_FANTASIA"), {QStringLiteral("FORNECE.NOMEFANTASIA")}},
+    {QStringLiteral("REPRESENTANTE"), {QStringLiteral("FORNECE.CONTATO")}},
+    {QStringLiteral("ENDERECO"), {QStringLiteral("FORNECE.ENDERECO")}},
+    {QStringLiteral("BAIRRO"), {QStringLiteral("FORNECE.BAIRRO")}},
+    {QStringLiteral("UF"), {QStringLiteral("FORNECE.ESTADO"), QStringLiteral("CIDADES.ESTADO")}},
+    {QStringLiteral("CIDADE"), {QStringLiteral("CIDADES.CIDADE")}},
+    {QStringLiteral("CEP"), {QStringLiteral("FORNECE.CEP")}},
+    {QStringLiteral("TELEFONE"), {QStringLiteral("FORNECE.FONE")}},
+    {QStringLiteral("FAX"), {QStringLiteral("FORNECE.FAX")}},
+    {QStringLiteral("CNPJ"), {QStringLiteral("FORNECE.CGCCPF")}},
+    {QStringLiteral("INSCRICAO"), {QStringLiteral("FORNECE.INSCEST")}},
+    {QStringLiteral("E_MAIL1"), {QStringLiteral("FORNECE.EMAIL")}},
+    {QStringLiteral("OBSERVACOES"), {QStringLiteral("FORNECE.OBSERVACAO")}},
+};
+
 TConversionDriver TFornecedoresController::Descricao()
 {
     TConversionDriver d;
@@ -25,6 +43,7 @@ TConversionDriver TFornecedoresController::Descricao()
     d.CheckBox = QStringLiteral("chkFornecedores");
     d.Requirements.SourceTable = QStringLiteral("FORNECEDORES");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteFornece::Tabela(), TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         return TConverteFornece::Comandos(destino, ui) + TConversao::TabelaCidades().Comandos();
@@ -62,7 +81,7 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
 
     conversor->LimpaTabela();
     BuscaFornecedoresBDOrigem(*qryBusca);
-    PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"),
+    PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), DestinosDosTextos,
                       QStringLiteral("Convertendo Fornecedores - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
                           conversor->SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
                           conversor->SetNome(linha.Text(QStringLiteral("NOME")));

@@ -14,6 +14,8 @@ class TFornecedoresController {
 public:
     // The fixed source query.
     static const QString SqlBusca;
+    // The destination columns each source column read as text feeds.
+    static const TTextDestinations DestinosDosTextos;
     // What the run needs of both databases, and the names the program shows.
     static TConversionDriver Descricao();
 

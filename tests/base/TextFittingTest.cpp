@@ -16,6 +16,27 @@ TEST(TextFitting, CharacterSetNames)
         EXPECT_TRUE(TTextFitter::ForCharacterSet(n).FitsEverything()) << n.toStdString();
 }
 
+TEST(TextFitting, StrictestHoldsWhatBothHold)
+{
+    const struct {
+        TTarget A;
+        TTarget B;
+        TTarget Both;
+    } cases[] = {
+        {TTarget::AsIs, TTarget::Windows1252, TTarget::Windows1252},
+        {TTarget::Latin1, TTarget::AsIs, TTarget::Latin1},
+        {TTarget::Latin1, TTarget::Latin1, TTarget::Latin1},
+        {TTarget::Latin1, TTarget::Windows1252, TTarget::Latin1Windows1252},
+        {TTarget::Latin1Windows1252, TTarget::Windows1252, TTarget::Latin1Windows1252},
+        {TTarget::Windows1252, TTarget::Ascii, TTarget::Ascii},
+        {TTarget::Ascii, TTarget::Latin1Windows1252, TTarget::Ascii},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TTextFitter::Strictest(TTextFitter(c.A), TTextFitter(c.B)).Target(), c.Both);
+        EXPECT_EQ(TTextFitter::Strictest(TTextFitter(c.B), TTextFitter(c.A)).Target(), c.Both);
+    }
+}
+
 TEST(TextFitting, Cases)
 {
     const QString surrogateHalf = QString(QChar(0xD83D)) + u"x"_s;
@@ -33,6 +54,11 @@ TEST(TextFitting, Cases)
         // Windows-1252 holds its own block, and not the control characters Latin-1 has there
         {TTarget::Windows1252, u"€ “x” … Œ"_s, u"€ “x” … Œ"_s},
         {TTarget::Windows1252, QString(QChar(0x85)) + u"ő"_s, u"?o"_s},
+        // the edges of that block: DEL and the no-break space stay, 0x80 and 0x9F do not
+        {TTarget::Windows1252, QString(QChar(0x7F)) + QChar(0x80) + QChar(0x9F) + QChar(0xA0),
+         QChar(0x7F) + u"??"_s + QChar(0xA0)},
+        // bound for both a Latin-1 and a Windows-1252 column: only what both hold stays
+        {TTarget::Latin1Windows1252, u"Ação € “x” ÿ"_s + QChar(0x85), u"Ação EUR \"x\" ÿ?"_s},
         {TTarget::Ascii, u"Ação “ok” ª"_s, u"Acao \"ok\" a"_s},
         {TTarget::AsIs, u"😀 “x”"_s, u"😀 “x”"_s},
     };

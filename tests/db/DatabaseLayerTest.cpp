@@ -322,6 +322,82 @@ TEST(Charsets, AccentsSurviveEveryCharacterSet)
               QString::fromUtf8("\u201Ca\\\u201D\u20AC"));
 }
 
+// A database that declares no character set is spoken to in the code page
+// chosen for it: its columns of no set receive one byte per character (a
+// value as wide as its column fits), typed columns are transliterated by the
+// server, and what the code page lacks is refused before it is sent.
+TEST(Charsets, ADatabaseOfNoCharacterSetIsWrittenInItsCodePage)
+{
+    QTemporaryDir dir;
+    const QString path = CreateEmptyDatabase(dir.path(), QStringLiteral("n.fb"), 1, QStringLiteral("NONE"));
+    TIBDatabase db;
+    TIBTransaction tr(&db);
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE T (ID INTEGER, N VARCHAR(60), C CHAR(4), "
+                                           "L VARCHAR(10) CHARACTER SET ISO8859_1, U VARCHAR(10) CHARACTER SET UTF8)"));
+    EXPECT_TRUE(db.CharacterSet().IsUtf8());  // without a code page, as always
+    EXPECT_EQ(db.DefaultCharacterSet(), QStringLiteral("NONE"));
+    db.Close();
+
+    db.SetCodePageForNone(QStringLiteral("win1252"));
+    const QString largo = QStringLiteral("Ação à beira-mar, Conceição, São João, Três Corações, Piauí!");
+    ASSERT_EQ(largo.size(), 60);
+    TIBQuery q(&db);
+    q.SQL().SetText(QStringLiteral("INSERT INTO T VALUES (1, 'João', 'Açú', 'Açaí', '€ “x”')"));  // literals
+    q.ExecSQL();
+    EXPECT_EQ(db.CharacterSet().Name(), QStringLiteral("WIN1252"));
+    q.SQL().SetText(QStringLiteral("INSERT INTO T (ID, N, C) VALUES (2, :N, :C)"));  // bound
+    q.ParamByName(QStringLiteral("N")).SetAsString(largo);
+    q.ParamByName(QStringLiteral("C")).SetAsString(QStringLiteral("Ção"));
+    q.ExecSQL();
+    q.ParamByName(QStringLiteral("N")).SetAsString(QStringLiteral("日本"));
+    try {
+        q.ExecSQL();
+        ADD_FAILURE() << "a character Windows-1252 lacks was sent";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"日\" (U+65E5)"))) << qPrintable(e.Message());
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("WIN1252"))) << qPrintable(e.Message());
+    }
+    tr.Commit();
+    EXPECT_EQ(TestDatabases::Column(db, QStringLiteral("SELECT N || '|' || C || '|' || COALESCE(L, '') || '|' || "
+                                                       "COALESCE(U, '') FROM T ORDER BY ID")),
+              (QStringList{QStringLiteral("João|Açú |Açaí|€ “x”"), largo + QStringLiteral("|Ção ||")}));
+    db.Close();
+
+    // The bytes as stored, through a connection that speaks UTF8.
+    TIBDatabase utf8;
+    utf8.SetDatabaseName(path);
+    EXPECT_EQ(TestDatabases::Column(
+                  utf8, QStringLiteral("SELECT OCTET_LENGTH(N) || ' ' || OCTET_LENGTH(C) || ' ' || "
+                                       "IIF(CAST(N AS VARCHAR(60) CHARACTER SET OCTETS) = x'4A6FE36F', 1, 0) "
+                                       "FROM T ORDER BY ID")),
+              (QStringList{QStringLiteral("4 4 1"), QStringLiteral("60 4 0")}));
+    EXPECT_EQ(TestDatabases::Scalar(utf8, QStringLiteral("SELECT U FROM T WHERE ID = 1")), QStringLiteral("€ “x”"));
+    utf8.Close();
+
+    // A database that declares its set is spoken to in UTF8, code page or not.
+    const QString typed = CreateEmptyDatabase(dir.path(), QStringLiteral("l.fb"), 1, QStringLiteral("ISO8859_1"));
+    TIBDatabase latin;
+    latin.SetDatabaseName(typed);
+    latin.SetCodePageForNone(QStringLiteral("WIN1252"));
+    latin.Open();
+    EXPECT_TRUE(latin.CharacterSet().IsUtf8());
+    EXPECT_EQ(latin.DefaultCharacterSet(), QStringLiteral("ISO8859_1"));
+
+    // Only code pages the program can write.
+    for (const char* name : {"UTF8", "WIN1251", "x"}) {
+        try {
+            latin.SetCodePageForNone(QString::fromLatin1(name));
+            ADD_FAILURE() << name;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Use WIN1252, ISO8859_1 ou ASCII.")))
+                << qPrintable(e.Message());
+        }
+    }
+    EXPECT_EQ(latin.CodePageForNone(), QStringLiteral("WIN1252"));
+}
+
 TEST_P(RegionalLiterals, ALiteralAlwaysReadsBackAsTheSameText)
 {
     QTemporaryDir dir;

@@ -62,6 +62,7 @@ TColumnDesc Column(unsigned type, int scale = 0, unsigned charSet = 0, int subTy
 
 constexpr unsigned kNone = 0;
 constexpr unsigned kUtf8 = 4;
+constexpr unsigned kLatin1 = 21, kWin1252 = 53;  // what a connection speaking a code page receives
 // Dates the server counts from 17 November 1858: 56366 is 15 March 2013 (41348 as a TDateTime).
 constexpr ISC_DATE k15Mar2013 = 56366;
 constexpr ISC_DATE k25Dec2010 = 55555;
@@ -116,6 +117,13 @@ TEST_P(Decoding, EveryColumnKindGivesTheRegionalTextAndItsNumber)
          QStringLiteral("São “€”"),
          {}},
         {"CHAR NONE holding Windows-1252", Column(SQL_TEXT, 0, kNone), Chars("A\xE7\xFA  "), QStringLiteral("Açú"), {}},
+        // the bytes of the code page, even where they would also be valid UTF-8
+        {"VARCHAR of WIN1252",
+         Column(SQL_VARYING, 0, kWin1252),
+         Chars("S\xC3\xA3o \x80"),
+         QStringLiteral("SÃ£o €"),
+         {}},
+        {"CHAR of ISO8859_1", Column(SQL_TEXT, 0, kLatin1), Chars("\xC3\xA3\x80 "), QStringLiteral("Ã£\u0080"), {}},
         {"text BLOB",
          Column(SQL_BLOB, 0, kUtf8, 1),
          Chars("linha 1\nlinha 2 \xC3\xA9"),

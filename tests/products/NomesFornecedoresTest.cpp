@@ -94,3 +94,33 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
     EXPECT_EQ(PeloBanco(QStringLiteral("BETA")), QStringLiteral("000010"));
     EXPECT_FALSE(answers());
 }
+
+// On a connection that speaks a code page (a destination of no character
+// set), a column of another set comes through that code page: names it lacks
+// could not even be read, and the database compares in the column's own set.
+// The names are read only from a column of the code page itself.
+TEST(NomesFornecedoresCodePage, OnlyAColumnOfTheConnectionsCodePageIsReadOnce)
+{
+    for (const char* conjunto : {"UTF8", "WIN1252"}) {
+        SCOPED_TRACE(conjunto);
+        TestDatabases dbs(QStringLiteral("WIN1252"), QStringLiteral("NONE"));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE FORNECE"));
+        TestDatabases::Exec(dbs.Vantoro,
+                            QStringLiteral("CREATE TABLE FORNECE (CODFORNEC VARCHAR(10) NOT NULL PRIMARY KEY, "
+                                           "NOME VARCHAR(50) CHARACTER SET %1)")
+                                .arg(QString::fromLatin1(conjunto)));
+        dbs.Vantoro.Close();
+        TIBDatabase utf8;  // a name Windows-1252 lacks can only be written through UTF8
+        utf8.SetDatabaseName(dbs.DestPath);
+        TestDatabases::Exec(utf8, QStringLiteral("INSERT INTO FORNECE VALUES ('000001', 'AÇO LTDA')"));
+        const bool lidos = QLatin1String(conjunto) == QLatin1String("WIN1252");
+        if (!lidos)
+            TestDatabases::Exec(utf8, QStringLiteral("INSERT INTO FORNECE VALUES ('000002', '日本')"));
+        utf8.Close();
+
+        TNomesFornecedores nomes;
+        ASSERT_NO_THROW(nomes.Carrega(dbs.Vantoro));
+        EXPECT_EQ(nomes.Codigo(QStringLiteral("AÇO LTDA")),
+                  lidos ? std::optional<QString>(QStringLiteral("000001")) : std::nullopt);
+    }
+}

@@ -351,6 +351,68 @@ TEST(ProdutosCharacters, TextIsFittedToTheDestinationFromEverySource)
     }
 }
 
+// Each text is fitted to the character sets of the destination columns it
+// feeds, not to the database's default: the group's name goes to GRUPROD
+// through the lookup, the description to PRODUTO. A destination of no
+// character set is written in Windows-1252, which fits what reaches a column
+// of another set too.
+TEST(ProdutosCharacters, EachTextIsFittedToTheColumnsItFeeds)
+{
+    struct Case {
+        const char* Name;
+        const char* Destination;  // default character set
+        QString Column;           // given a set of its own
+        QString Set;
+        QString Descricao;  // PRODUTO.DESCRICAO
+        QString Grupo;      // GRUPROD.DESCRICAO
+        std::vector<std::pair<QString, int>> Fitted;
+    } cases[] = {
+        {"UTF8 group in a Latin-1 database",
+         "ISO8859_1",
+         QStringLiteral("GRUPROD.DESCRICAO"),
+         QStringLiteral("UTF8"),
+         QStringLiteral("Café 10EUR \"x\""),
+         QStringLiteral("BEBIDAS € ✓"),
+         {{QStringLiteral("DESCRICAO"), 1}}},
+        {"UTF8 group in a database of no set",
+         "NONE",
+         QStringLiteral("GRUPROD.DESCRICAO"),
+         QStringLiteral("UTF8"),
+         QStringLiteral("Café 10€ “x”"),
+         QStringLiteral("BEBIDAS € ?"),
+         {{QStringLiteral("GRUPO"), 1}}},
+        {"Latin-1 description in a database of no set",
+         "NONE",
+         QStringLiteral("PRODUTO.DESCRICAO"),
+         QStringLiteral("ISO8859_1"),
+         QStringLiteral("Café 10EUR \"x\""),
+         QStringLiteral("BEBIDAS € ?"),
+         {{QStringLiteral("DESCRICAO"), 1}, {QStringLiteral("GRUPO"), 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestDatabases dbs(QStringLiteral("UTF8"), QString::fromLatin1(c.Destination));
+        const QString tabela = c.Column.section(u'.', 0, 0), coluna = c.Column.section(u'.', 1);
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE %1 DROP %2").arg(tabela, coluna));
+        TestDatabases::Exec(
+            dbs.Vantoro,
+            QStringLiteral("ALTER TABLE %1 ADD %2 VARCHAR(60) CHARACTER SET %3").arg(tabela, coluna, c.Set));
+        dbs.Vantoro.Close();
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', "
+                                                       "'Café 10€ “x”', 'Bebidas € ✓')"));
+        RecordingUi ui;
+        TStringList params;
+        params.Add(QStringLiteral("PRODUTOS=S"));
+        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
+                                                                   dbs.TransacaoVantoro, ui))
+            << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
+        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT P.DESCRICAO, G.DESCRICAO FROM PRODUTO P JOIN GRUPROD G "
+                                                   "ON G.CODGRUPO = P.CODGRUPO")),
+                  QStringList{c.Descricao + u'|' + c.Grupo});
+        EXPECT_EQ(ui.Journal().FittedColumns(QStringLiteral("PRODUTOS")), c.Fitted);
+    }
+}
+
 // A generated sample, every table this program converts, in one run: each
 // destination table holds what the source gave it.
 TEST(SampleConversion, EveryRegisteredTableInOneRun)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "base/TextRules.h"
 #include "shell/PasswordSetting.h"
 #include "shell/TerminalUi.h"
 #include "support/Conversor.h"
@@ -92,6 +93,9 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
                                    .arg(dir.filePath(reports[0]))))
         << qPrintable(r.Out);
     EXPECT_TRUE(QFile::exists(dir.filePath(reports[0]) + QStringLiteral("/resumo.txt")));
+    EXPECT_TRUE(r.Out.contains(
+        QStringLiteral("Texto gravado no destino em ISO8859_1 (o conjunto de caracteres do destino).\n")))
+        << qPrintable(r.Out);
 
     // the parameter list's name works too
     const TConversorResult again = Convert(QStringLiteral("gruposprodutos"));
@@ -230,6 +234,10 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
         {"same file twice", Args(dest, dest, QStringLiteral("grupos")), QStringLiteral("o mesmo arquivo")},
         {"unknown option", {QStringLiteral("--origem"), source}, QStringLiteral("argumento desconhecido \"--origem\"")},
         {"option without value", {QStringLiteral("--source")}, QStringLiteral("falta o valor da opção --source")},
+        {"code page the program cannot write",
+         Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--charset-destino") << QStringLiteral("UTF8"),
+         QStringLiteral("conjunto de caracteres \"UTF8\" desconhecido em --charset-destino. Use WIN1252, ISO8859_1 "
+                        "ou ASCII.")},
         {"dry run of a server's database",
          Args(source, QStringLiteral("servidor:/dados/VANTORO.FB"), QStringLiteral("grupos"))
              << QStringLiteral("--simular"),
@@ -249,13 +257,82 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
     EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), 1);  // the new installation's own row
 }
 
+// A destination that declares no character set, as older shops' databases
+// do, receives one byte of a Windows code page per character: a value as wide
+// as its column fits (in UTF-8 its accents took two bytes each and the run
+// failed with "string right truncation"), and the shop's Windows programs read
+// the bytes they expect. Another code page can be named; the summary says
+// which one the text was written in.
+TEST(CommandLineCharacterSets, ADestinationOfNoCharacterSetGetsOneByteOfItsCodePagePerCharacter)
+{
+    const QString endereco = QStringLiteral("Rua São João, ação à beira-mar, Três Corações, Conceição, nº 5");
+    ASSERT_EQ(FirstChars(endereco, 60).size(), 60);
+    const struct {
+        const char* CodePage;  // --charset-destino; none given: WIN1252
+        QString Note;
+        QString Grupo;      // the group's description, as the destination's code page reads it
+        const char* Bytes;  // the same, as stored
+    } cases[] = {
+        {nullptr, QStringLiteral("Texto gravado no destino em WIN1252 (o destino não declara conjunto de caracteres)."),
+         QStringLiteral("Café € “x”"), "436166E92080209378 94"},
+        {"ISO8859_1",
+         QStringLiteral("Texto gravado no destino em ISO8859_1 (o destino não declara conjunto de caracteres)."),
+         QStringLiteral("Café EUR \"x\""), "436166E920455552202278 22"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CodePage ? c.CodePage : "padrão");
+        TestDatabases dbs(QStringLiteral("WIN1252"), QStringLiteral("NONE"));
+        for (int codigo : {1, 2})
+            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, ENDERECO, CIDADE, UF) "
+                                                           "VALUES (%1, 'José', '%2', 'São João del-Rei', 'MG')")
+                                                .arg(codigo)
+                                                .arg(endereco));
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Café € “x”')"));
+        dbs.Origem.Close();
+        dbs.Vantoro.Close();
+        QStringList args = ConversorArgs(dbs.SourcePath, dbs.DestPath, QStringLiteral("clientes,grupos"))
+                           << QStringLiteral("--sem-copia");
+        if (c.CodePage)
+            args << QStringLiteral("--charset-destino") << QString::fromLatin1(c.CodePage);
+        const TConversorResult r = RunConversor(args, dbs.Folder());
+        ASSERT_EQ(r.ExitCode, 0) << qPrintable(r.Err) << qPrintable(r.Out);
+        EXPECT_TRUE(r.Out.contains(c.Note + u'\n')) << qPrintable(r.Out);
+        const QStringList reports = ReportsBeside(dbs.DestPath);
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(
+            QString::fromUtf8(FileBytes(QDir(dbs.Folder()).filePath(reports[0]) + QStringLiteral("/resumo.txt")))
+                .contains(c.Note + QStringLiteral("\r\n")));
+
+        // What the program reads back (its connection speaks the code page),
+        // then the bytes as stored, through a connection of UTF8.
+        if (c.CodePage)
+            dbs.Vantoro.SetCodePageForNone(QString::fromLatin1(c.CodePage));
+        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE || '|' || ENDERECO || '|' || "
+                                                                    "CODCIDADE FROM CLIENTE ORDER BY CODCLIENTE")),
+                  (QStringList{QStringLiteral("00000001|") + FirstChars(endereco, 60) + QStringLiteral("|00001"),
+                               QStringLiteral("00000002|") + FirstChars(endereco, 60) + QStringLiteral("|00001")}));
+        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CIDADE FROM CIDADES")),
+                  QStringList{QStringLiteral("SãO JOãO DEL-REI")});
+        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT DESCRICAO FROM GRUPROD")),
+                  QStringList{c.Grupo});
+        dbs.Vantoro.Close();
+        TIBDatabase utf8;
+        utf8.SetDatabaseName(dbs.DestPath);
+        EXPECT_EQ(TestDatabases::Column(
+                      utf8, QStringLiteral("SELECT OCTET_LENGTH(ENDERECO) FROM CLIENTE UNION ALL SELECT IIF(CAST("
+                                           "DESCRICAO AS VARCHAR(60) CHARACTER SET OCTETS) = x'%1', 1, 0) FROM GRUPROD")
+                                .arg(QString::fromLatin1(c.Bytes).remove(u' '))),
+                  (QStringList{QStringLiteral("60"), QStringLiteral("60"), QStringLiteral("1")}));
+    }
+}
+
 TEST(CommandLineHelp, ExplainsEveryOption)
 {
     QTemporaryDir home;
     const TConversorResult r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
     for (const char* option : {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password",
-                               "--pular-rejeitados", "ISC_PASSWORD", "Código de saída"})
+                               "--pular-rejeitados", "--charset-destino", "ISC_PASSWORD", "Código de saída"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
 }

@@ -348,3 +348,28 @@ TEST(Preflight, EveryWrittenColumnFitsTheDestinationSchema)
     }
     EXPECT_GT(checked, 0);
 }
+
+// Each source column a conversion fits to its destination columns is one its
+// query reads, and each of those columns one of the Vantoro schema.
+TEST(Preflight, TextsGoToColumnsOfTheDestinationSchema)
+{
+    TestDatabases dbs;
+    const QStringList esquema = TestDatabases::Column(
+        dbs.Vantoro, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) "
+                                    "FROM RDB$RELATION_FIELDS"));
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        QStringList lidas;
+        for (const QString& coluna : d.Requirements.SourceQuery.section(QStringLiteral("SELECT"), 1)
+                                         .section(QStringLiteral("FROM"), 0, 0)
+                                         .split(u','))
+            lidas << coluna.trimmed();
+        EXPECT_FALSE(d.Requirements.TextDestinations.empty()) << qPrintable(d.Name);
+        for (const TTextDestination& texto : d.Requirements.TextDestinations) {
+            SCOPED_TRACE((d.Name + u' ' + texto.SourceColumn).toStdString());
+            EXPECT_TRUE(lidas.contains(texto.SourceColumn));
+            EXPECT_FALSE(texto.DestinationColumns.isEmpty());
+            for (const QString& coluna : texto.DestinationColumns)
+                EXPECT_TRUE(esquema.contains(coluna)) << qPrintable(coluna);
+        }
+    }
+}

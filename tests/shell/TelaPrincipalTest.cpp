@@ -421,6 +421,28 @@ TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
 
+// A destination that declares no character set is written in Windows-1252 by
+// the window too: one byte per character, as the shop's programs read it.
+TEST_F(JanelaTest, ADestinationOfNoCharacterSetIsWrittenInWindows1252)
+{
+    TestDatabases semConjunto(QStringLiteral("WIN1252"), QStringLiteral("NONE"));
+    TestDatabases::Exec(semConjunto.Origem, QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Café € “x”')"));
+    semConjunto.Origem.Close();
+    semConjunto.Vantoro.Close();
+    Escolhe(janela->btnAbrirOrigem, semConjunto.SourcePath);
+    Escolhe(janela->btnAbrirVantoro, semConjunto.DestPath);
+    janela->chkGruposProdutos->setChecked(true);
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Text, kSucesso);
+    TIBDatabase utf8;
+    utf8.SetDatabaseName(semConjunto.DestPath);
+    EXPECT_EQ(
+        TestDatabases::Scalar(utf8, QStringLiteral("SELECT COUNT(*) FROM GRUPROD WHERE CAST(DESCRICAO AS "
+                                                   "VARCHAR(60) CHARACTER SET OCTETS) = x'436166E9208020937894'")),
+        QStringLiteral("1"));
+}
+
 // Painting every row would cost more than converting it: within the interval
 // the screen keeps what it showed, and the run's end shows the closing values.
 TEST_F(JanelaTest, DuringARunTheScreenIsRepaintedAtMostOncePerInterval)

@@ -10,12 +10,17 @@ namespace {
 
 struct Templates {
     QTemporaryDir Dir;
-    QString Dest;
+    std::map<QString, QString> Dests;    // by character set
     std::map<QString, QString> Sources;  // by character set
-    Templates()
+    const QString& Dest(const QString& charset)
     {
-        Dest = Dir.filePath(QStringLiteral("template-vantoro.fb"));
-        Schema::CreateDestinationDatabase(Dest, kTestPassword, false);
+        auto it = Dests.find(charset);
+        if (it == Dests.end()) {
+            const QString path = Dir.filePath(QStringLiteral("template-vantoro-%1.fb").arg(charset));
+            Schema::CreateDestinationDatabase(path, kTestPassword, false, charset);
+            it = Dests.emplace(charset, path).first;
+        }
+        return it->second;
     }
     const QString& Source(const QString& charset)
     {
@@ -44,17 +49,20 @@ void Login(TIBDatabase& db, const QString& path)
 
 }  // namespace
 
-TestDatabases::TestDatabases(const QString& sourceCharacterSet) : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
+TestDatabases::TestDatabases(const QString& sourceCharacterSet, const QString& destinationCharacterSet)
+    : TransacaoOrigem(&Origem), TransacaoVantoro(&Vantoro)
 {
     Templates& t = TheTemplates();
     SourcePath = FDir.filePath(QStringLiteral("ORIGEM.FDB"));
     DestPath = FDir.filePath(QStringLiteral("VANTORO.FB"));
-    if (!QFile::copy(t.Source(sourceCharacterSet), SourcePath) || !QFile::copy(t.Dest, DestPath))
+    if (!QFile::copy(t.Source(sourceCharacterSet), SourcePath) ||
+        !QFile::copy(t.Dest(destinationCharacterSet), DestPath))
         throw std::runtime_error("could not copy the template databases");
     QFile::setPermissions(SourcePath, QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(DestPath, QFile::ReadOwner | QFile::WriteOwner);
     Login(Origem, SourcePath);
     Login(Vantoro, DestPath);
+    Vantoro.SetCodePageForNone(QStringLiteral("WIN1252"));
 }
 
 TestDatabases::~TestDatabases()

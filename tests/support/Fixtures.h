@@ -14,14 +14,16 @@ inline const QString kTestPassword = QStringLiteral("plumcider");
 // Fresh source (ORIGEM.FDB, dialect 3, WIN1252) and destination (VANTORO.FB,
 // dialect 1, ISO8859_1) files in a temporary folder of their own, copied from
 // templates built once per test process from the project's schemas. The two
-// connections are set up like the main window's, but not attached.
+// connections are set up like the main window's (the destination speaks
+// WIN1252 with a destination of no character set), but not attached.
 class TestDatabases {
     QTemporaryDir FDir;  // first: it outlives the connections below
 
 public:
-    // sourceCharacterSet: the default character set of the source (WIN1252,
-    // NONE, UTF8); the destination is always the Vantoro one.
-    explicit TestDatabases(const QString& sourceCharacterSet = QStringLiteral("WIN1252"));
+    // The default character sets of the source (WIN1252, NONE, UTF8) and of
+    // the destination (ISO8859_1, the Vantoro one, or NONE).
+    explicit TestDatabases(const QString& sourceCharacterSet = QStringLiteral("WIN1252"),
+                           const QString& destinationCharacterSet = QStringLiteral("ISO8859_1"));
     ~TestDatabases();
 
     QString Folder() const { return FDir.path(); }
