@@ -122,6 +122,14 @@ const std::vector<Case>& Cases()
          },
          0,
          1},
+        {"ALargestCodeThatIsNoNumberReadFirst",
+         {u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s, kSeed},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+         },
+         0,
+         1},
         // Which of the two the database gives first is its own choice.
         {"AKeyTwoRowsHold",
          {kSeed, u"INSERT INTO CIDADES VALUES ('00002', 'DUPLA', 'MG')"_s,

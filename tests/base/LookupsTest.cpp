@@ -208,14 +208,27 @@ TEST_F(LookupsTest, HostileTextIsJustText)
               (QStringList{u"EXISTENT"_s, u"X' OR '1"_s, u"D'AVILA"_s, u"''"_s, u"A:B ? --"_s, u"/*"_s}));
 }
 
-TEST_F(LookupsTest, BhteIsBeloHorizonte)
+// Answered by the reference copy and by the database's own statement.
+TEST(LookupsBhte, BhteIsBeloHorizonte)
 {
-    Seed(u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
-    EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00007"_s);
-    EXPECT_EQ(c.FCidade(u"BHTE"_s, u"SP"_s), u"00007"_s);  // whatever its state
-    EXPECT_EQ(c.FCidade(u"bhte"_s, u"MG"_s), u"00008"_s);  // only BHTE as written
-    EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00008"_s);  // now found as itself
-    EXPECT_EQ(Rows(u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s), (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
+    const bool saved = TConversao::LembraCodigos();
+    for (const bool copia : {true, false}) {
+        SCOPED_TRACE(copia ? "with the reference copy" : "by the database");
+        TConversao::LembraCodigos() = copia;
+        TestDatabases dbs;
+        RecordingUi ui;
+        TestDatabases::Exec(
+            dbs.Vantoro, u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
+        TConversao c(dbs.Vantoro, ui);
+        EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00007"_s);
+        EXPECT_EQ(c.FCidade(u"BHTE"_s, u"SP"_s), u"00007"_s);  // whatever its state
+        EXPECT_EQ(c.FCidade(u"bhte"_s, u"MG"_s), u"00008"_s);  // only BHTE as written
+        EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00008"_s);  // now found as itself
+        dbs.TransacaoVantoro.Commit();
+        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s),
+                  (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
+    }
+    TConversao::LembraCodigos() = saved;
 }
 
 TEST_F(LookupsTest, FabricanteAndFamiliaKeepCaseCutAndCommit)
