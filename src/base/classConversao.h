@@ -161,6 +161,9 @@ private:
     std::optional<TEspelhoReferencia::TLinha> FBuscaSemCaixa(const TTabelaReferencia& Tabela,
                                                              const QStringList& Valores);
     std::optional<QString> FMenorCodigoLivre(const TTabelaReferencia& Tabela);
+    // The width in characters the destination declares for a text column;
+    // 0 when it declares none. Read once per object.
+    int FLarguraColuna(const QString& Tabela, const QString& Coluna);
     // A note in the run's report, once per text in this object's life.
     void FAnota(const QString& Tabela, const QString& Nota);
     // The code column of the first row the lookup statement returns, nothing when none.
@@ -185,5 +188,6 @@ private:
         quint64 Transacao = 0;  // read once per transaction, answering or not
     };
     std::map<QString, TEspelhoLido> FEspelhos;  // by table
+    std::map<QString, int> FLarguras;           // by table and column
     QSet<QString> FAnotadas;
 };

@@ -1,6 +1,7 @@
 // Reference-table lookups of TConversao. The reference tables are the only
 // state that answers (a row one call adds is found by the next); an object
-// keeps besides only the notes it made. With LembraCodigos() the
+// keeps besides only the widths it read of the destination's columns and the
+// notes it made. With LembraCodigos() the
 // lookups of CIDADES, GRUPROD, PAISES, CLASCLI and LOCALPROD are answered from
 // the table read once where the database's answer could not differ; every
 // other call asks the database. Values in lookup conditions are written as
@@ -36,6 +37,16 @@ const QStringList& TabelasGravadas()
         QStringLiteral("CADFABR"),   QStringLiteral("FAMILIA"),  QStringLiteral("PAISES"),   QStringLiteral("CLASCLI"),
         QStringLiteral("LOCALPROD"), QStringLiteral("UNIDADES"), QStringLiteral("CLASFISC")};
     return tabelas;
+}
+
+// The first n characters, a pair of surrogates counting as one: the
+// destination's widths count characters, and a pair is never split.
+QString FirstCodePoints(const QString& s, int n)
+{
+    qsizetype end = 0;
+    for (int count = 0; end < s.size() && count < n; ++count)
+        end += (s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate()) ? 2 : 1;
+    return end == s.size() ? s : s.left(end);
 }
 
 TDestinationColumn Texto(const QString& name, int width = 0)
@@ -330,6 +341,25 @@ std::optional<QString> TConversao::FMenorCodigoLivre(const TTabelaReferencia& Ta
     return std::nullopt;
 }
 
+int TConversao::FLarguraColuna(const QString& Tabela, const QString& Coluna)
+{
+    const QString chave = Tabela + u'.' + Coluna;
+    if (const auto lida = FLarguras.find(chave); lida != FLarguras.end())
+        return lida->second;
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral(
+        "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+        "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :TABELA AND RF.RDB$FIELD_NAME = :COLUNA"));
+    QAuxiliar->ParamByName(QStringLiteral("TABELA")).SetAsString(Tabela);
+    QAuxiliar->ParamByName(QStringLiteral("COLUNA")).SetAsString(Coluna);
+    QAuxiliar->Open();
+    const int largura =
+        QAuxiliar->IsEmpty() || QAuxiliar->Fields(0).IsNull() ? 0 : int(QAuxiliar->Fields(0).AsInteger());
+    QAuxiliar->Close();
+    FLarguras[chave] = largura;
+    return largura;
+}
+
 void TConversao::FAnota(const QString& Tabela, const QString& Nota)
 {
     if (!FAnotadas.contains(Nota)) {
@@ -358,7 +388,11 @@ QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
-    return FBuscaOuCria(TabelaGrupos(), {UpperAscii(Grupo)});
+    // Looked up and stored cut to the description's width in this
+    // destination, so that every product of a longer name finds the one row.
+    const int largura = FLarguraColuna(TabelaGrupos().Tabela, TabelaGrupos().Chaves.front().Name);
+    const QString descricao = UpperAscii(Grupo);
+    return FBuscaOuCria(TabelaGrupos(), {largura > 0 ? FirstCodePoints(descricao, largura) : descricao});
 }
 
 QString TConversao::FPais(const QString& Pais)

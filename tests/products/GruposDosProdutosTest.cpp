@@ -1,6 +1,7 @@
 // The groups products name, through the program's real run: a product finds
 // the group the group conversion wrote whatever the letter case it was typed
-// in, and a new group gets a code the product keeps whole.
+// in, a name longer than the destination's column finds one row, and a new
+// group gets a code the product keeps whole.
 #include <gtest/gtest.h>
 
 #include "shell/ClassesConversaoController.h"
@@ -116,6 +117,23 @@ TEST_F(GruposDosProdutosTest, WithNoFreeCodeTheRunEndsNamingTheGroup)
                                          "caracteres que o produto guarda, e todos os códigos de 001 a 999 estão em "
                                          "uso.\nNa tabela de origem PRODUTOS, registro 2 de 2 (CODIGO = 2)."));
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 999);
+}
+
+// A name longer than the destination's column is looked up and stored cut
+// to it: every product of that group finds the one row.
+TEST_F(GruposDosProdutosTest, AGroupNameLongerThanItsColumnIsCutToIt)
+{
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE GRUPROD DROP DESCRICAO"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE GRUPROD ADD DESCRICAO VARCHAR(20)"));
+    Produtos({{"1", "Utensílios de cozinha industrial"},
+              {"2", "Utensílios de cozinha e bar"},
+              {"3", "Bebidas"},
+              {"4", "UTENSÍLIOS DE COZINHA"}});
+
+    ASSERT_TRUE(Converte({QStringLiteral("PRODUTOS")})) << qPrintable(Mensagem());
+    EXPECT_EQ(ProdutosEGrupos(), (QStringList{"000001|001|UTENSíLIOS DE COZINH", "000002|001|UTENSíLIOS DE COZINH",
+                                              "000003|002|BEBIDAS", "000004|001|UTENSíLIOS DE COZINH"}));
+    EXPECT_EQ(GruposGravados(), (QStringList{"001|UTENSíLIOS DE COZINH", "002|BEBIDAS"}));
 }
 
 // The group conversion keeps names as typed; products name them in any
