@@ -18,7 +18,7 @@ const char kUso[] =
     "são sempre os mesmos para a mesma escala.\n"
     "\n"
     "  --scale N           tamanho: N=1 são algumas centenas de linhas; cada tabela\n"
-    "                      cresce na proporção de N (grupos: no máximo 900).\n"
+    "                      cresce na proporção de N (grupos: no máximo 800).\n"
     "                      Padrão: 1.\n"
     "  --overwrite         substitui ORIGEM.FDB e VANTORO.FB se já existirem.\n"
     "  --no-forced-writes  deixa os arquivos sem gravação forçada (forced writes).\n"

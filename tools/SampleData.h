@@ -17,11 +17,13 @@ struct TSampleCounts {
     int Total() const { return Clientes + Fornecedores + Grupos + Produtos; }
 };
 
-// Rows per source table: linear in the scale. Groups stop at 900: the
+// Rows per source table: linear in the scale. Groups stop at 800: the
 // destination keeps a group under a three-character code, and the product
-// conversion still needs free codes for the groups it adds itself.
+// conversion still needs free codes for the groups it adds itself (about one
+// for every eight groups: those the group table holds without a description
+// or cut shorter, and a few it lacks).
 TSampleCounts CountsForScale(int scale);
-constexpr int kMaxGroups = 900;
+constexpr int kMaxGroups = 800;
 
 struct TSampleOptions {
     int Scale = 1;

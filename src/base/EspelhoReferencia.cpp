@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "db/IBQuery.h"
 
@@ -35,6 +36,15 @@ bool SoDigitos(const QString& codigo)
     return true;
 }
 
+// The highest number a code of that many digits holds (widths up to 9).
+int Limite(int largura)
+{
+    int limite = 1;
+    for (int i = 0; i < largura && i < 9; ++i)
+        limite *= 10;
+    return limite - 1;
+}
+
 QStringList SemBrancosNoFim(const QStringList& valores)
 {
     QStringList chave;
@@ -46,12 +56,50 @@ QStringList SemBrancosNoFim(const QStringList& valores)
 
 }  // namespace
 
+QString TEspelhoReferencia::SemCaixa(const QString& valor)
+{
+    return TrimText(valor).toUpper();
+}
+
+QStringList TEspelhoReferencia::SemCaixa(const QStringList& valores)
+{
+    QStringList chave;
+    chave.reserve(valores.size());
+    for (const QString& v : valores)
+        chave << SemCaixa(v);
+    return chave;
+}
+
+bool TEspelhoReferencia::Antes(const TLinha& a, const TLinha& b)
+{
+    const QString ca = TMirrorGuard::WithoutTrailingBlanks(a.Codigo);
+    const QString cb = TMirrorGuard::WithoutTrailingBlanks(b.Codigo);
+    if (ca.size() != cb.size())
+        return ca.size() < cb.size();
+    if (ca != cb)
+        return ca < cb;
+    if (a.Codigo != b.Codigo)
+        return a.Codigo < b.Codigo;
+    return a.Valores < b.Valores;
+}
+
+std::optional<int> TEspelhoReferencia::NumeroNaLargura(const QString& codigo, int largura)
+{
+    const QString c = TMirrorGuard::WithoutTrailingBlanks(codigo);
+    if (c.size() > largura || largura > 9 || !SoDigitos(c))
+        return std::nullopt;
+    return c.toInt();
+}
+
 bool TEspelhoReferencia::Carrega(TIBDatabase& destino, TIBTransaction* transacao, const TTabelaReferencia& tabela,
                                  const QStringList& tabelasGravadas)
 {
     Esquece();
     FLargura = tabela.Codigo.Width;
     FChaves = int(tabela.Chaves.size());
+    FReferida = tabela.Referida.has_value() && FLargura <= 9;
+    if (FReferida)
+        FUsados.assign(size_t(Limite(FLargura)) + 1, false);
     QStringList colunas;
     for (const TDestinationColumn& chave : tabela.Chaves)
         colunas << chave.Name;
@@ -102,6 +150,19 @@ bool TEspelhoReferencia::Acrescenta(const QString& codigo, const std::vector<std
             FPrimeirasRepetidas.insert(chave.front());
         else
             FPrimeiras.insert(chave.front(), codigo);
+    }
+    if (FReferida) {
+        if (const auto numero = NumeroNaLargura(codigo, FLargura))
+            FUsados[size_t(*numero)] = true;
+        if (chave.size() == FChaves) {
+            const TLinha linha{codigo, chave};
+            const QStringList semCaixa = SemCaixa(chave);
+            const auto atual = FSemCaixa.find(semCaixa);
+            if (atual == FSemCaixa.end())
+                FSemCaixa.insert(semCaixa, linha);
+            else if (Antes(linha, *atual))
+                *atual = linha;
+        }
     }
     return true;
 }
@@ -168,6 +229,25 @@ std::optional<QString> TEspelhoReferencia::ProximoCodigo()
     return TConversao::StrZero(QString::number(FMaior.toLongLong() + 1), FLargura);
 }
 
+TEspelhoReferencia::TRespostaLinha TEspelhoReferencia::BuscaSemCaixa(const QStringList& valores)
+{
+    if (!FReferida || !FGuarda.Valid() || valores.size() != FChaves)
+        return {};
+    const auto achada = FSemCaixa.constFind(SemCaixa(valores));
+    return {true, achada == FSemCaixa.cend() ? std::nullopt : std::optional<TLinha>(*achada)};
+}
+
+TEspelhoReferencia::TResposta TEspelhoReferencia::MenorCodigoLivre()
+{
+    if (!FReferida || !FGuarda.Valid())
+        return {};
+    while (size_t(FLivre) < FUsados.size() && FUsados[size_t(FLivre)])
+        ++FLivre;
+    if (size_t(FLivre) >= FUsados.size())
+        return {true, std::nullopt};
+    return {true, TConversao::StrZero(QString::number(FLivre), FLargura)};
+}
+
 void TEspelhoReferencia::Inserida(const QString& codigo, const QStringList& valores)
 {
     if (!FGuarda.Written(1) || !Cabe(valores)) {
@@ -189,4 +269,8 @@ void TEspelhoReferencia::Esquece()
     FComprimento = -1;
     FSoDigitos = true;
     FMaior.clear();
+    FReferida = false;
+    FSemCaixa.clear();
+    FUsados.clear();
+    FLivre = 1;
 }

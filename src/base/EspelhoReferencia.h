@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "db/MirrorGuard.h"
 
@@ -30,6 +31,26 @@ public:
         bool Respondida = false;        // false: the database must answer
         std::optional<QString> Codigo;  // the matching row's code; nothing when none matches
     };
+    // A row: its code, and its key values without their blanks at the end.
+    struct TLinha {
+        QString Codigo;
+        QStringList Valores;
+    };
+
+    // What the search that ignores letter case compares: the text without
+    // the characters up to 32 at both ends, upper-cased by Unicode's rules
+    // (accented letters too; the accents stay).
+    static QString SemCaixa(const QString& valor);
+    static QStringList SemCaixa(const QStringList& valores);
+    // The order in which rows that match that search are taken: the code
+    // with fewer characters (blanks at the end not counting) first, then the
+    // lower code, then the lower values, so that 999 comes before 1000.
+    static bool Antes(const TLinha& a, const TLinha& b);
+    // The number a code of at most `largura` decimal digits holds (blanks at
+    // the end not counting, as the server compares): the records pad a
+    // shorter code with zeros in front, so 7 holds the number of 007.
+    // Nothing for any other code.
+    static std::optional<int> NumeroNaLargura(const QString& codigo, int largura);
 
     // Reads the table in the transaction; false when it stays the database's.
     // tabelasGravadas: the tables the conversion writes.
@@ -43,6 +64,16 @@ public:
     // width; the first code on an empty table. Nothing when the database must
     // answer.
     std::optional<QString> ProximoCodigo();
+    // For a table whose codes keep their width (TTabelaReferencia::Referida):
+    // the row of lowest code whose key values equal valores but for letter
+    // case and blanks at both ends (SemCaixa); and the lowest code of the
+    // width no row holds, or, answered, nothing when every one is taken.
+    struct TRespostaLinha {
+        bool Respondida = false;
+        std::optional<TLinha> Linha;
+    };
+    TRespostaLinha BuscaSemCaixa(const QStringList& valores);
+    TResposta MenorCodigoLivre();
     // A row the lookup inserted itself, once the database took it.
     void Inserida(const QString& codigo, const QStringList& valores);
     void Esquece();
@@ -65,4 +96,9 @@ private:
     int FComprimento = -1;  // -1 while there is none
     bool FSoDigitos = true;
     QString FMaior;  // the largest of them while all are plain runs of digits
+    // Tables whose codes keep their width only:
+    bool FReferida = false;
+    QHash<QStringList, TLinha> FSemCaixa;  // SemCaixa of the key values -> the first row by Antes
+    std::vector<bool> FUsados;             // by number (NumeroNaLargura): held by a row
+    int FLivre = 1;                        // no lower number is free
 };

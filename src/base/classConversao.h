@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,9 +28,31 @@ struct TTabelaReferencia {
     QString SqlMaximo;                       // the fixed maximum statement
     QString SqlInsere;                       // the fixed insert
 
+    // Cities and groups, the reference rows the converted records point at.
+    // The records keep only Codigo.Width characters of the code, so a new
+    // code never has more: when the largest code plus one would, the lowest
+    // number no code holds (TEspelhoReferencia::NumeroNaLargura), padded to
+    // the width, is taken instead. And names come typed in any
+    // letter case: when the exact search finds nothing, a row whose names
+    // are equal but for letter case and blanks at both ends is taken (the
+    // lowest code first) before a new one is added. The texts are the
+    // report's notes and the failure's message.
+    struct TReferida {
+        QString Encontrada;   // %1 the values sought, %2 the row's, %3 its code
+        QString Reutilizado;  // %1 the values, %2 the code given, %3 the largest code plus one
+        QString Esgotado;     // %1 the values, %2 the largest code plus one
+    };
+    std::optional<TReferida> Referida;
+
     TDestinationTable Descricao() const;
     // The statements a run may send for this table, to be checked beforehand.
     QStringList Comandos() const;
+    // Every row whose key columns are all filled: the candidates of the
+    // search that ignores letter case, compared here rather than by the
+    // server, whose UPPER depends on the column's character set and collation.
+    QString SqlCandidatos() const;
+    // The codes that may hold a number of Codigo.Width digits.
+    QString SqlCodigosNaLargura() const;
 };
 
 // Base of every record converter, and used as it stands by the run controller
@@ -98,8 +121,9 @@ public:
 
     // The find-or-create lookups of CIDADES, GRUPROD, PAISES, CLASCLI and
     // LOCALPROD read their table once in each destination transaction
-    // (TEspelhoReferencia) and let it answer the search, the BHTE search and
-    // the next code wherever the database's answer could not differ; the
+    // (TEspelhoReferencia) and let it answer the search, the BHTE search,
+    // the search that ignores letter case and the next or lowest free code
+    // wherever the database's answer could not differ; the
     // database answers the rest. On by default; off (every answer the
     // database's) for the comparisons of the benchmark and of the equivalence
     // test.
@@ -132,6 +156,16 @@ private:
     // SeNaoAchar, when given, is asked before a row is added.
     QString FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
                          const std::function<std::optional<QString>()>& SeNaoAchar = {});
+    // The database's answers for a TTabelaReferencia::Referida table where
+    // the reference copy stands down, computed exactly as the copy does.
+    std::optional<TEspelhoReferencia::TLinha> FBuscaSemCaixa(const TTabelaReferencia& Tabela,
+                                                             const QStringList& Valores);
+    std::optional<QString> FMenorCodigoLivre(const TTabelaReferencia& Tabela);
+    // The width in characters the destination declares for a text column;
+    // 0 when it declares none. Read once per object.
+    int FLarguraColuna(const QString& Tabela, const QString& Coluna);
+    // A note in the run's report, once per text in this object's life.
+    void FAnota(const QString& Tabela, const QString& Nota);
     // The code column of the first row the lookup statement returns, nothing when none.
     std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo);
     // The next free code of a reference table: its largest code plus one,
@@ -154,4 +188,6 @@ private:
         quint64 Transacao = 0;  // read once per transaction, answering or not
     };
     std::map<QString, TEspelhoLido> FEspelhos;  // by table
+    std::map<QString, int> FLarguras;           // by table and column
+    QSet<QString> FAnotadas;
 };

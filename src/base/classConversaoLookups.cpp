@@ -1,10 +1,13 @@
 // Reference-table lookups of TConversao. The reference tables are the only
-// state: a row one call adds is found by the next. With LembraCodigos() the
+// state that answers (a row one call adds is found by the next); an object
+// keeps besides only the widths it read of the destination's columns and the
+// notes it made. With LembraCodigos() the
 // lookups of CIDADES, GRUPROD, PAISES, CLASCLI and LOCALPROD are answered from
 // the table read once where the database's answer could not differ; every
 // other call asks the database. Values in lookup conditions are written as
 // literals; inserted values are bound by name.
 #include <optional>
+#include <vector>
 
 #include "base/TextRules.h"
 #include "base/classConversao.h"
@@ -36,6 +39,16 @@ const QStringList& TabelasGravadas()
     return tabelas;
 }
 
+// The first n characters, a pair of surrogates counting as one: the
+// destination's widths count characters, and a pair is never split.
+QString FirstCodePoints(const QString& s, int n)
+{
+    qsizetype end = 0;
+    for (int count = 0; end < s.size() && count < n; ++count)
+        end += (s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate()) ? 2 : 1;
+    return end == s.size() ? s : s.left(end);
+}
+
 TDestinationColumn Texto(const QString& name, int width = 0)
 {
     return {name, TColumnKind::Text, width};
@@ -52,7 +65,28 @@ TDestinationTable TTabelaReferencia::Descricao() const
 
 QStringList TTabelaReferencia::Comandos() const
 {
-    return {SqlMaximo + LongestCodesOnly(Codigo.Name, Tabela), SqlInsere};
+    QStringList comandos{SqlMaximo + LongestCodesOnly(Codigo.Name, Tabela), SqlInsere};
+    if (Referida)
+        comandos << SqlCandidatos() << SqlCodigosNaLargura();
+    return comandos;
+}
+
+QString TTabelaReferencia::SqlCandidatos() const
+{
+    QString sql = QStringLiteral("SELECT ") + Codigo.Name;
+    for (const TDestinationColumn& chave : Chaves)
+        sql += QStringLiteral(", ") + chave.Name;
+    sql += QStringLiteral(" FROM ") + Tabela;
+    for (size_t i = 0; i < Chaves.size(); ++i)
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Chaves[i].Name +
+               QStringLiteral(" IS NOT NULL");
+    return sql;
+}
+
+QString TTabelaReferencia::SqlCodigosNaLargura() const
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE CHAR_LENGTH(TRIM(TRAILING FROM %1)) BETWEEN 1 AND %3")
+        .arg(Codigo.Name, Tabela, QString::number(Codigo.Width));
 }
 
 const TTabelaReferencia& TConversao::TabelaCidades()
@@ -63,7 +97,15 @@ const TTabelaReferencia& TConversao::TabelaCidades()
         {Texto(QStringLiteral("CIDADE")), Texto(QStringLiteral("ESTADO"))},
         QStringLiteral(" SELECT MAX(CODCIDADE) AS CODCIDADE     FROM CIDADES                      "),
         QStringLiteral(" INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO)                  VALUES (:CODCIDADE, :CIDADE, "
-                       ":ESTADO) ")};
+                       ":ESTADO) "),
+        TTabelaReferencia::TReferida{
+            QStringLiteral("Cidade \"%1\" encontrada como \"%2\" (código %3), sem diferenciar maiúsculas de "
+                           "minúsculas nem brancos nas pontas."),
+            QStringLiteral("Cidade \"%1\" cadastrada com o código %2, o menor livre: o código seguinte ao maior, %3, "
+                           "não caberia nos 5 caracteres que clientes e fornecedores guardam."),
+            QStringLiteral("A cidade \"%1\" não pôde ser cadastrada: o código seguinte ao maior, %2, não caberia "
+                           "nos 5 caracteres que clientes e fornecedores guardam, e todos os códigos de 00001 a "
+                           "99999 estão em uso.")}};
     return t;
 }
 
@@ -74,7 +116,14 @@ const TTabelaReferencia& TConversao::TabelaGrupos()
         Texto(QStringLiteral("CODGRUPO"), 3),
         {Texto(QStringLiteral("DESCRICAO"))},
         QStringLiteral(" SELECT MAX(CODGRUPO) AS CODGRUPO    FROM GRUPROD                   "),
-        QStringLiteral(" INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) ")};
+        QStringLiteral(" INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)                VALUES  (:CODGRUPO, :DESCRICAO) "),
+        TTabelaReferencia::TReferida{
+            QStringLiteral("Grupo \"%1\" encontrado como \"%2\" (código %3), sem diferenciar maiúsculas de "
+                           "minúsculas nem brancos nas pontas."),
+            QStringLiteral("Grupo \"%1\" cadastrado com o código %2, o menor livre: o código seguinte ao maior, %3, "
+                           "não caberia nos 3 caracteres que o produto guarda."),
+            QStringLiteral("O grupo \"%1\" não pôde ser cadastrado: o código seguinte ao maior, %2, não caberia "
+                           "nos 3 caracteres que o produto guarda, e todos os códigos de 001 a 999 estão em uso.")}};
     return t;
 }
 
@@ -85,7 +134,8 @@ const TTabelaReferencia& TConversao::TabelaPaises()
         Texto(QStringLiteral("CODPAIS"), 4),
         {Texto(QStringLiteral("NOMEPAIS"), 60)},
         QStringLiteral(" SELECT MAX(CODPAIS) AS CODPAIS    FROM PAISES                  "),
-        QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) ")};
+        QStringLiteral(" INSERT INTO PAISES (CODPAIS, NOMEPAIS)                VALUES (:CODPAIS, :NOMEPAIS) "),
+        std::nullopt};
     return t;
 }
 
@@ -97,7 +147,8 @@ const TTabelaReferencia& TConversao::TabelaClassesCliente()
         {Texto(QStringLiteral("DESCRICAO"), 20)},
         QStringLiteral(" SELECT MAX(CODCLASCLI) AS CODCLASCLI    FROM CLASCLI                       "),
         QStringLiteral(
-            " INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) ")};
+            " INSERT INTO CLASCLI (CODCLASCLI, DESCRICAO)                 VALUES (:CODCLASCLI, :DESCRICAO) "),
+        std::nullopt};
     return t;
 }
 
@@ -109,7 +160,8 @@ const TTabelaReferencia& TConversao::TabelaLocais()
         {Texto(QStringLiteral("DESCRICAO"), 20)},
         QStringLiteral(" SELECT MAX(CODLOCAL) AS CODLOCAL       FROM LOCALPROD                    "),
         QStringLiteral(
-            " INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   ")};
+            " INSERT INTO LOCALPROD (CODLOCAL, DESCRICAO)                 VALUES (:CODLOCAL, :DESCRICAO)   "),
+        std::nullopt};
     return t;
 }
 
@@ -203,8 +255,30 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
             return *achado;
 
     // A value the table read once cannot judge is the database's to handle from end to end.
-    const std::optional<QString> proximo = espelho && resposta.Respondida ? espelho->ProximoCodigo() : std::nullopt;
-    const QString codigo = proximo ? *proximo : FProximoCodigo(Tabela);
+    const bool copia = espelho && resposta.Respondida;
+    const QString descricao = Valores.join(QStringLiteral(" / "));
+    if (Tabela.Referida) {
+        const TEspelhoReferencia::TRespostaLinha semCaixa =
+            copia ? espelho->BuscaSemCaixa(Valores) : TEspelhoReferencia::TRespostaLinha{};
+        if (const auto linha = semCaixa.Respondida ? semCaixa.Linha : FBuscaSemCaixa(Tabela, Valores)) {
+            FAnota(Tabela.Tabela, Tabela.Referida->Encontrada.arg(descricao, linha->Valores.join(QStringLiteral(" / ")),
+                                                                  linha->Codigo));
+            return linha->Codigo;
+        }
+    }
+
+    const std::optional<QString> proximo = copia ? espelho->ProximoCodigo() : std::nullopt;
+    QString codigo = proximo ? *proximo : FProximoCodigo(Tabela);
+    QString seguinte;  // the largest code plus one, when it is too long for the records that keep the code
+    if (Tabela.Referida && codigo.size() > Tabela.Codigo.Width) {
+        seguinte = codigo;
+        const TEspelhoReferencia::TResposta livre =
+            copia ? espelho->MenorCodigoLivre() : TEspelhoReferencia::TResposta{};
+        const std::optional<QString> menor = livre.Respondida ? livre.Codigo : FMenorCodigoLivre(Tabela);
+        if (!menor)
+            throw Exception(Tabela.Referida->Esgotado.arg(descricao, seguinte));
+        codigo = *menor;
+    }
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(Tabela.SqlInsere);
     QAuxiliar->ParamByName(Tabela.Codigo.Name).SetAsString(codigo);
@@ -219,8 +293,79 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
     }
     if (espelho)
         espelho->Inserida(codigo, Valores);
-    Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, Valores.join(QStringLiteral(" / ")));
+    Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, descricao);
+    if (!seguinte.isEmpty())
+        FAnota(Tabela.Tabela, Tabela.Referida->Reutilizado.arg(descricao, codigo, seguinte));
     return codigo;
+}
+
+std::optional<TEspelhoReferencia::TLinha> TConversao::FBuscaSemCaixa(const TTabelaReferencia& Tabela,
+                                                                     const QStringList& Valores)
+{
+    const QStringList procurada = TEspelhoReferencia::SemCaixa(Valores);
+    std::optional<TEspelhoReferencia::TLinha> melhor;
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(Tabela.SqlCandidatos());
+    QAuxiliar->Open();
+    for (; !QAuxiliar->Eof(); QAuxiliar->Next()) {
+        if (QAuxiliar->Fields(0).IsNull())
+            continue;
+        TEspelhoReferencia::TLinha linha{QAuxiliar->Fields(0).AsString(), {}};
+        for (int i = 1; i < QAuxiliar->FieldCount(); ++i)
+            linha.Valores << TMirrorGuard::WithoutTrailingBlanks(QAuxiliar->Fields(i).AsString());
+        if (TEspelhoReferencia::SemCaixa(linha.Valores) == procurada &&
+            (!melhor || TEspelhoReferencia::Antes(linha, *melhor)))
+            melhor = std::move(linha);
+    }
+    QAuxiliar->Close();
+    return melhor;
+}
+
+std::optional<QString> TConversao::FMenorCodigoLivre(const TTabelaReferencia& Tabela)
+{
+    const int largura = Tabela.Codigo.Width;
+    int limite = 1;
+    for (int i = 0; i < largura; ++i)
+        limite *= 10;
+    std::vector<bool> usados(size_t(limite), false);
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(Tabela.SqlCodigosNaLargura());
+    QAuxiliar->Open();
+    for (; !QAuxiliar->Eof(); QAuxiliar->Next())
+        if (const auto numero = TEspelhoReferencia::NumeroNaLargura(QAuxiliar->Fields(0).AsString(), largura))
+            usados[size_t(*numero)] = true;
+    QAuxiliar->Close();
+    for (int numero = 1; numero < limite; ++numero)
+        if (!usados[size_t(numero)])
+            return StrZero(QString::number(numero), largura);
+    return std::nullopt;
+}
+
+int TConversao::FLarguraColuna(const QString& Tabela, const QString& Coluna)
+{
+    const QString chave = Tabela + u'.' + Coluna;
+    if (const auto lida = FLarguras.find(chave); lida != FLarguras.end())
+        return lida->second;
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(QStringLiteral(
+        "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+        "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :TABELA AND RF.RDB$FIELD_NAME = :COLUNA"));
+    QAuxiliar->ParamByName(QStringLiteral("TABELA")).SetAsString(Tabela);
+    QAuxiliar->ParamByName(QStringLiteral("COLUNA")).SetAsString(Coluna);
+    QAuxiliar->Open();
+    const int largura =
+        QAuxiliar->IsEmpty() || QAuxiliar->Fields(0).IsNull() ? 0 : int(QAuxiliar->Fields(0).AsInteger());
+    QAuxiliar->Close();
+    FLarguras[chave] = largura;
+    return largura;
+}
+
+void TConversao::FAnota(const QString& Tabela, const QString& Nota)
+{
+    if (!FAnotadas.contains(Nota)) {
+        FAnotadas.insert(Nota);
+        Ui.Journal().LookupWarning(Tabela, Nota);
+    }
 }
 
 QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
@@ -243,7 +388,11 @@ QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
-    return FBuscaOuCria(TabelaGrupos(), {UpperAscii(Grupo)});
+    // Looked up and stored cut to the description's width in this
+    // destination, so that every product of a longer name finds the one row.
+    const int largura = FLarguraColuna(TabelaGrupos().Tabela, TabelaGrupos().Chaves.front().Name);
+    const QString descricao = UpperAscii(Grupo);
+    return FBuscaOuCria(TabelaGrupos(), {largura > 0 ? FirstCodePoints(descricao, largura) : descricao});
 }
 
 QString TConversao::FPais(const QString& Pais)

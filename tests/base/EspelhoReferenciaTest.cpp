@@ -47,8 +47,10 @@ QStringList Cidades(TConversao& c, const std::vector<std::pair<QString, QString>
     return out;
 }
 
-const QRegularExpression kSearch(u"WHERE (CIDADE|DESCRICAO) ="_s);
-const QRegularExpression kMaximum(u"MAX\\((CODCIDADE|CODGRUPO)\\)"_s);
+// With the search that ignores letter case, which reads the rows with their
+// names filled, and the reading of the codes of the width in use.
+const QRegularExpression kSearch(u"WHERE (CIDADE|DESCRICAO) (=|IS NOT NULL)"_s);
+const QRegularExpression kMaximum(u"MAX\\((CODCIDADE|CODGRUPO)\\)|TRIM\\(TRAILING FROM (CODCIDADE|CODGRUPO)\\)"_s);
 
 const QString kSeed = u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00001', 'POUSO ALEGRE', 'MG')"_s;
 
@@ -84,7 +86,7 @@ const std::vector<Case>& Cases()
           u"CREATE TRIGGER CIDADES_PONTO FOR CIDADES BEFORE INSERT AS BEGIN NEW.CIDADE = NEW.CIDADE || '.'; END"_s},
          {},
          NewCityTwice,
-         3,
+         5,
          2},
         {"ATriggerOfAWrittenTableRunsStatementsOfItsOwnMaking",
          {kSeed,
@@ -92,7 +94,7 @@ const std::vector<Case>& Cases()
           "EXECUTE STATEMENT 'DELETE FROM CIDADES WHERE CODCIDADE = ''' || NEW.CODCIDADE || ''''; END"_s},
          {},
          NewCityTwice,
-         3,
+         4,
          1},
         // The database finds sao paulo for SAO PAULO.
         {"ANonBinaryCollation",
@@ -102,9 +104,9 @@ const std::vector<Case>& Cases()
          [](TConversao& c) {
              return Cidades(c, {{u"Sao Paulo"_s, u"SP"_s}, {u"NOVA"_s, u"MG"_s}});
          },
-         2,
+         3,
          1},
-        {"ACharacterSetOfNone", RecreateCidades(u"VARCHAR(60) CHARACTER SET NONE"_s), {}, NewCityTwice, 3, 1},
+        {"ACharacterSetOfNone", RecreateCidades(u"VARCHAR(60) CHARACTER SET NONE"_s), {}, NewCityTwice, 4, 1},
         // All three refused by the server itself, with its own message (the last one at the search).
         {"AValueLongerThanItsColumnOrOutsideItsSet",
          {kSeed},
@@ -112,7 +114,7 @@ const std::vector<Case>& Cases()
          [](TConversao& c) {
              return Cidades(c, {{QString(61, u'A'), u"MG"_s}, {u"NOVA"_s, u"MGX"_s}, {u"CIDADE €"_s, u"MG"_s}});
          },
-         3,
+         5,
          2},
         {"ALargestCodeThatIsNoNumber",
          {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s},
@@ -122,6 +124,62 @@ const std::vector<Case>& Cases()
          },
          0,
          1},
+        {"ALargestCodeThatIsNoNumberReadFirst",
+         {u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s, kSeed},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+         },
+         0,
+         1},
+        // Names equal but for letter case and blanks at both ends: the lowest
+        // code of them; accents still count.
+        {"NamesInAnotherLetterCase",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('00009', ' Lavras', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00002', 'lavras  ', 'mg')"_s,
+          u"INSERT INTO CIDADES VALUES ('00003', 'São João', 'MG')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('010', 'Bebidas')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('007', ' bebidas ')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('011', 'Laticínios')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"LAVRAS"_s, u"MG"_s},
+                                {u"Lavras"_s, u"SP"_s},
+                                {u"SÃO JOÃO"_s, u"mg"_s},
+                                {u"SAO JOAO"_s, u"MG"_s}}) +
+                    QStringList{c.FGrupo(u"BEBIDAS"_s), c.FGrupo(u"laticínios"_s), c.FGrupo(u"Açougue"_s),
+                                c.FGrupo(u"ACOUGUE"_s)};
+         },
+         0,
+         0},
+        // After a code that fills the width: the lowest free one. The largest
+        // code is the database's to read, a code with a blank at its end
+        // being among the longest.
+        {"TheLowestFreeCode",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('99999', 'ULTIMA', 'SP')"_s,
+          u"INSERT INTO CIDADES VALUES ('00003 ', 'ESPACO', 'SP')"_s,
+          u"INSERT INTO CIDADES VALUES ('4', 'CURTO', 'SP')"_s,
+          u"INSERT INTO CIDADES VALUES (' 0002', 'FRENTE', 'SP')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'DIVERSOS')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('1', 'UM')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('AB', 'LETRAS')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}, {u"OUTRA"_s, u"MG"_s}}) +
+                    QStringList{c.FGrupo(u"NOVO"_s), c.FGrupo(u"OUTRO"_s)};
+         },
+         0,
+         2},
+        {"NoFreeCode",
+         {u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION "
+          "ALL SELECT I + 1 FROM N WHERE I < 999) SELECT LPAD(CAST(I AS INTEGER), 3, '0'), 'G' || CAST(I AS "
+          "INTEGER) FROM N"_s},
+         {},
+         [](TConversao& c) {
+             return QStringList{CaughtCall([&] { return c.FGrupo(u"NOVO"_s); }), c.FGrupo(u"g7"_s)};
+         },
+         0,
+         0},
         // Which of the two the database gives first is its own choice.
         {"AKeyTwoRowsHold",
          {kSeed, u"INSERT INTO CIDADES VALUES ('00002', 'DUPLA', 'MG')"_s,
@@ -170,7 +228,7 @@ const std::vector<Case>& Cases()
          [](TConversao& c) {
              return Cidades(c, {{u"OUTRA"_s, u"MG"_s}, {u"NOVA"_s, u"MG"_s}});
          },
-         2,
+         3,
          1},
         {"AGroupAddedWithItsOwnCode",
          {},
@@ -178,7 +236,7 @@ const std::vector<Case>& Cases()
          [](TConversao& c) {
              return QStringList{c.FGrupo(u"CINQUENTA"_s), c.FGrupo(u"NOVO"_s)};
          },
-         2,
+         3,
          1},
     };
     return cases;

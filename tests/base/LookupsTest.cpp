@@ -62,7 +62,7 @@ const std::vector<CodeCase>& CodeCases()
         {"FCidade", [](TConversao& t, const QString& v) { return t.FCidade(v, u"MG"_s); }, u"CIDADES"_s, u"CODCIDADE"_s,
          u"00001"_s, u"00041"_s, u"00042"_s, u"CODCIDADE, CIDADE, ESTADO"_s, u"'X', 'MG'"_s},
         {"FGrupo", [](TConversao& t, const QString& v) { return t.FGrupo(v); }, u"GRUPROD"_s, u"CODGRUPO"_s, u"001"_s,
-         u"999"_s, u"1000"_s, u"CODGRUPO, DESCRICAO"_s, u"'X'"_s},
+         u"998"_s, u"999"_s, u"CODGRUPO, DESCRICAO"_s, u"'X'"_s},
         {"FPais", [](TConversao& t, const QString& v) { return t.FPais(v); }, u"PAISES"_s, u"CODPAIS"_s, u"0001"_s,
          u"0009"_s, u"0010"_s, u"CODPAIS, NOMEPAIS"_s, u"'X'"_s},
         {"FClasCli", [](TConversao& t, const QString& v) { return t.FClasCli(v); }, u"CLASCLI"_s, u"CODCLASCLI"_s,
@@ -100,8 +100,12 @@ TEST_F(LookupsTest, NewCodesStartAtTheFirstAndFollowTheLargest)
 
 // Text order puts 999 after 1000: the next code must still follow 1000, also
 // where the destination keeps its codes in CHAR columns, whose values are
-// padded to the column's width.
-TEST_F(LookupsTest, CodesKeepGrowingAfterGainingADigit)
+// padded to the column's width. A product keeps three characters of its
+// group's code: there the lowest free code of three digits follows 999. A
+// code with blanks at its end holds its number, as the server compares it,
+// and so does a shorter one, which the product pads; one with a blank in
+// front does not.
+TEST_F(LookupsTest, CodesKeepGrowingAfterGainingADigitUnlessTheirRecordsKeepThemShort)
 {
     for (const QString& type : {u"VARCHAR(10)"_s, u"CHAR(5)"_s}) {
         SCOPED_TRACE(type.toStdString());
@@ -120,11 +124,12 @@ TEST_F(LookupsTest, CodesKeepGrowingAfterGainingADigit)
         EXPECT_EQ(c.FClasCli(u"b"_s), u"999"_s);
         EXPECT_EQ(Rows(u"SELECT DESCRICAO FROM CLASCLI WHERE CODCLASCLI = '1001'"_s), QStringList{u"D"_s});
 
-        Seed(u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('998', 'X')"_s);
-        Seed(u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'Y')"_s);
-        EXPECT_EQ(c.FGrupo(u"novo"_s), u"1000"_s);
-        EXPECT_EQ(c.FGrupo(u"outro"_s), u"1001"_s);
-        EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM GRUPROD"_s), QStringList{u"4"_s});
+        for (const char* codigo : {"998", "999", "001", "002 ", " 03", "4", "AB"})
+            Seed(u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('%1', 'G%1')"_s.arg(QLatin1String(codigo)));
+        EXPECT_EQ(c.FGrupo(u"novo"_s), u"003"_s);
+        EXPECT_EQ(c.FGrupo(u"outro"_s), u"005"_s);
+        EXPECT_EQ(c.FGrupo(u"novo"_s), u"003"_s);
+        EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM GRUPROD"_s), QStringList{u"9"_s});
     }
     EXPECT_TRUE(ui.Messages.empty());
 }
@@ -208,14 +213,27 @@ TEST_F(LookupsTest, HostileTextIsJustText)
               (QStringList{u"EXISTENT"_s, u"X' OR '1"_s, u"D'AVILA"_s, u"''"_s, u"A:B ? --"_s, u"/*"_s}));
 }
 
-TEST_F(LookupsTest, BhteIsBeloHorizonte)
+// Answered by the reference copy and by the database's own statement.
+TEST(LookupsBhte, BhteIsBeloHorizonte)
 {
-    Seed(u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
-    EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00007"_s);
-    EXPECT_EQ(c.FCidade(u"BHTE"_s, u"SP"_s), u"00007"_s);  // whatever its state
-    EXPECT_EQ(c.FCidade(u"bhte"_s, u"MG"_s), u"00008"_s);  // only BHTE as written
-    EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00008"_s);  // now found as itself
-    EXPECT_EQ(Rows(u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s), (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
+    const bool saved = TConversao::LembraCodigos();
+    for (const bool copia : {true, false}) {
+        SCOPED_TRACE(copia ? "with the reference copy" : "by the database");
+        TConversao::LembraCodigos() = copia;
+        TestDatabases dbs;
+        RecordingUi ui;
+        TestDatabases::Exec(
+            dbs.Vantoro, u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
+        TConversao c(dbs.Vantoro, ui);
+        EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00007"_s);
+        EXPECT_EQ(c.FCidade(u"BHTE"_s, u"SP"_s), u"00007"_s);  // whatever its state
+        EXPECT_EQ(c.FCidade(u"bhte"_s, u"MG"_s), u"00008"_s);  // only BHTE as written
+        EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00008"_s);  // now found as itself
+        dbs.TransacaoVantoro.Commit();
+        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s),
+                  (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
+    }
+    TConversao::LembraCodigos() = saved;
 }
 
 TEST_F(LookupsTest, FabricanteAndFamiliaKeepCaseCutAndCommit)

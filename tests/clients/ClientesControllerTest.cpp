@@ -214,6 +214,55 @@ TEST_F(ClientesTest, LabelCountsEveryRowSkippedOrNot)
     EXPECT_EQ(ui.Max, 0);
 }
 
+// A city of the destination is found whatever the letter case and the blanks
+// around it (the state too; accents still count); a new city gets a code of
+// five characters, which the client keeps whole, also after a city 99999.
+TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCharacters)
+{
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CIDADES VALUES ('00001', 'Pouso Alegre', 'mg')"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CIDADES VALUES ('99999', 'SAO PAULO', 'SP')"));
+    Origem(1, {{"NOME", T(QStringLiteral("Ana"))}, {"CIDADE", T(QStringLiteral("POUSO ALEGRE"))}, {"UF", T("MG")}});
+    Origem(2, {{"NOME", T(QStringLiteral("Bia"))}, {"CIDADE", T(QStringLiteral(" Pouso Alegre "))}, {"UF", T("Mg")}});
+    Origem(3, {{"NOME", T(QStringLiteral("Caio"))}, {"CIDADE", T(QStringLiteral("Pouso Alegre"))}, {"UF", T("SP")}});
+    Origem(4, {{"NOME", T(QStringLiteral("Davi"))},
+               {"CIDADE", T(QStringLiteral("Lavras"))},
+               {"UF", T("MG")},
+               {"COBRANC_CIDADE", T(QStringLiteral("São Paulo"))},
+               {"COBRANC_UF", T("sp")}});
+    Origem(5, {{"NOME", T(QStringLiteral("Eva"))}, {"CIDADE", T(QStringLiteral("sao paulo"))}, {"UF", T("SP")}});
+    QStringList avisos;
+    ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {
+        if (e.Kind == TRunJournal::TEventKind::Warning)
+            avisos << QString::number(e.Row) + u' ' + e.Reason;
+    });
+
+    ASSERT_TRUE(Converte()) << qPrintable(Motivo());
+    EXPECT_EQ(
+        TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE || '|' || COALESCE(CODCIDADE, '') || "
+                                                          "'|' || COALESCE(CODCIDADECOB, '') FROM CLIENTE "
+                                                          "ORDER BY CODCLIENTE")),
+        (QStringList{"00000001|00001|", "00000002|00001|", "00000003|00002|", "00000004|00003|00004",
+                     "00000005|99999|"}));
+    EXPECT_EQ(
+        TestDatabases::Column(dbs.Vantoro,
+                              QStringLiteral("SELECT CODCIDADE || '|' || CIDADE || '|' || ESTADO FROM CIDADES ORDER BY "
+                                             "CODCIDADE")),
+        (QStringList{"00001|Pouso Alegre|mg", "00002|POUSO ALEGRE|SP", "00003|LAVRAS|MG", "00004|SãO PAULO|SP",
+                     "99999|SAO PAULO|SP"}));
+    const QString livre = QStringLiteral(
+        ", o menor livre: o código seguinte ao maior, 100000, não caberia nos 5 "
+        "caracteres que clientes e fornecedores guardam.");
+    EXPECT_EQ(avisos, (QStringList{
+                          "1 Cidade \"POUSO ALEGRE / MG\" encontrada como \"Pouso Alegre / mg\" (código 00001), sem "
+                          "diferenciar maiúsculas de minúsculas nem brancos nas pontas.",
+                          "2 Cidade \" POUSO ALEGRE  / MG\" encontrada como \"Pouso Alegre / mg\" (código 00001), sem "
+                          "diferenciar maiúsculas de minúsculas nem brancos nas pontas.",
+                          "3 Cidade \"POUSO ALEGRE / SP\" cadastrada com o código 00002" + livre,
+                          "4 Cidade \"LAVRAS / MG\" cadastrada com o código 00003" + livre,
+                          "4 Cidade \"SãO PAULO / SP\" cadastrada com o código 00004" + livre,
+                      }));
+}
+
 TEST_F(ClientesTest, EmptySourceEmptiesBothTablesAndShowsNoRow)
 {
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE) VALUES ('1')"));

@@ -60,9 +60,11 @@ const QStringList kBhte = {QStringLiteral("UPDATE CLIENTES SET CIDADE = 'BHTE' W
                            QStringLiteral("UPDATE CLIENTES SET COBRANC_CIDADE = 'bhte' WHERE MOD(CODIGO, 29) = 2"),
                            QStringLiteral("UPDATE FORNECEDORES SET CIDADE = 'BHTE' WHERE MOD(CODIGO, 7) = 3")};
 
-// A run's searches of CIDADES and GRUPROD by description and its reads of their largest code.
+// A run's searches of CIDADES and GRUPROD by description (exact, or ignoring
+// letter case), and its reads of their largest code and of the codes in use.
 const QRegularExpression kReferenceReads(
-    QStringLiteral("MAX\\((CODCIDADE|CODGRUPO)\\)|FROM (CIDADES|GRUPROD) WHERE (CIDADE|DESCRICAO) ="));
+    QStringLiteral("MAX\\((CODCIDADE|CODGRUPO)\\)|FROM (CIDADES|GRUPROD) WHERE (CIDADE|DESCRICAO) (=|IS NOT NULL)|"
+                   "TRIM\\(TRAILING FROM (CODCIDADE|CODGRUPO)\\)"));
 
 // Converts the sample once without the speedups and once with them, each into
 // a copy of its destination, and compares the copies.
@@ -73,6 +75,7 @@ struct BothWays {
     RecordingUi plain, fast;
     int referenceReadsWithout = 0, referenceReadsWith = 0;
     int created = 0;  // reference rows the run with the speedups added
+    int notes = 0;    // the lookups' notes: rows found ignoring letter case, lowest free codes
 
     BothWays(int scale, const QStringList& sourceChanges, const QStringList& destChanges)
     {
@@ -91,13 +94,16 @@ struct BothWays {
         StampFixedTime(with);
     }
 
-    int Convert(bool speedups, RecordingUi& ui, const QString& dest, QStringList& created)
+    int Convert(bool speedups, RecordingUi& ui, const QString& dest, QStringList& created, QStringList& notes)
     {
-        // The report's lines of reference rows added, with the source row that asked for each.
+        // The report's lines of reference rows added, with the source row that
+        // asked for each, and of the lookups' notes.
         ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {
             if (e.Kind == TRunJournal::TEventKind::ReferenceCreated)
                 created << QStringLiteral("%1 %2 %3 %4 %5")
                                .arg(e.DestinationTable, e.Code, e.Description, e.Table, QString::number(e.Row));
+            if (e.Kind == TRunJournal::TEventKind::Warning)
+                notes << QStringLiteral("%1 %2 %3").arg(e.Table, QString::number(e.Row), e.Reason);
         });
         int reads = 0;
         FaultPoint::SetWatcher([&](long, const QString& what) { reads += kReferenceReads.match(what).hasMatch(); });
@@ -112,10 +118,10 @@ struct BothWays {
 
     void ConvertBoth()
     {
-        QStringList createdWithout, createdWith;
-        referenceReadsWithout = Convert(false, plain, without, createdWithout);
+        QStringList createdWithout, createdWith, notesWithout, notesWith;
+        referenceReadsWithout = Convert(false, plain, without, createdWithout, notesWithout);
         const TAccessCounters before = AccessCounters();
-        referenceReadsWith = Convert(true, fast, with, createdWith);
+        referenceReadsWith = Convert(true, fast, with, createdWith, notesWith);
         const TAccessCounters& after = AccessCounters();
         EXPECT_GT(after.RunAsShape - before.RunAsShape, quint64(counts.Total()));
         EXPECT_GT(after.RowsToDisk - before.RowsToDisk, quint64(counts.Total() / 2));
@@ -126,7 +132,9 @@ struct BothWays {
         EXPECT_EQ(fast.Labels, plain.Labels);
         EXPECT_EQ(fast.MaxValues, plain.MaxValues);
         EXPECT_EQ(createdWith, createdWithout);
+        EXPECT_EQ(notesWith, notesWithout);
         created = int(createdWith.size());
+        notes = int(notesWith.size());
     }
 };
 
@@ -149,13 +157,15 @@ TEST(Speedups, EveryDestinationTableIsTheSameWithAndWithoutThem)
               0);
     // Every search of a city or group and every next code was answered from the table read once.
     EXPECT_GT(run.created, 10);
+    EXPECT_GT(run.notes, 10);  // groups and cities found whatever their letter case
     EXPECT_GE(run.referenceReadsWithout, 3 * run.created);
     EXPECT_EQ(run.referenceReadsWith, 0);
 }
 
-// CHAR columns pad their values; the largest code among the longest grows a
-// digit (999, then 1000); without BELO HORIZONTE, BHTE is a city of its own.
-TEST(Speedups, TheSameWithCharColumnsAndCodesThatGrowADigit)
+// CHAR columns pad their values; after a code that fills its width (the
+// city 99999, the group 999 that follows the source's 998) new rows take the
+// lowest free codes; without BELO HORIZONTE, BHTE is a city of its own.
+TEST(Speedups, TheSameWithCharColumnsAndTheLowestFreeCodes)
 {
     SpeedupsGuard guard;
     BothWays run(
@@ -169,23 +179,25 @@ TEST(Speedups, TheSameWithCharColumnsAndCodesThatGrowADigit)
          QStringLiteral("CREATE TABLE GRUPROD (CODGRUPO CHAR(10) NOT NULL PRIMARY KEY, DESCRICAO CHAR(60), "
                         "DIASESTMAXIMO INTEGER, DIASESTMINIMO INTEGER)"),
          QStringLiteral("INSERT INTO CIDADES VALUES ('00041', 'POUSO ALEGRE', 'MG')"),
-         QStringLiteral("INSERT INTO CIDADES VALUES ('999', 'SAO PAULO', 'SP')")});
+         QStringLiteral("INSERT INTO CIDADES VALUES ('99999', 'SAO PAULO', 'SP')")});
     run.ConvertBoth();
     TIBDatabase db;
     Attach(db, run.with);
-    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT MIN(CODCIDADE) FROM CIDADES WHERE CODCIDADE > '00041'")),
-              QStringLiteral("00042"));
-    // After 998: 999, then 1000, 1001, ... without a gap.
-    EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM GRUPROD WHERE CODGRUPO = '999'")),
-              QStringLiteral("1"));
-    const int longer =
-        TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM GRUPROD WHERE CHAR_LENGTH(TRIM(CODGRUPO)) = 4"))
-            .toInt();
-    EXPECT_GT(longer, 1);
-    EXPECT_EQ(TestDatabases::Scalar(
-                  db, QStringLiteral("SELECT MAX(CODGRUPO) FROM GRUPROD WHERE CHAR_LENGTH(TRIM(CODGRUPO)) = 4")),
-              QString::number(999 + longer));
-    EXPECT_GT(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CIDADES WHERE CIDADE = 'BHTE'")).toInt(),
-              0);
+    auto scalar = [&](const char* sql) { return TestDatabases::Scalar(db, QString::fromLatin1(sql)); };
+    // Every code keeps its width, the lowest free ones were taken, and every
+    // client and product points at a row that is there.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CIDADES WHERE CHAR_LENGTH(TRIM(CODCIDADE)) <> 5"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("SELECT MIN(CODCIDADE) FROM CIDADES"), QStringLiteral("00001"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CLIENTE C WHERE C.CODCIDADE <> '' AND NOT EXISTS "
+                     "(SELECT 1 FROM CIDADES D WHERE D.CODCIDADE = C.CODCIDADE)"),
+              QStringLiteral("0"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRUPROD WHERE CHAR_LENGTH(TRIM(CODGRUPO)) <> 3"), QStringLiteral("0"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRUPROD WHERE CODGRUPO = '999'"), QStringLiteral("1"));
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM GRUPROD").toInt(), run.counts.Grupos + 1);  // more after 999
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO P WHERE P.CODGRUPO <> '' AND NOT EXISTS "
+                     "(SELECT 1 FROM GRUPROD G WHERE G.CODGRUPO = P.CODGRUPO)"),
+              QStringLiteral("0"));
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM CIDADES WHERE CIDADE = 'BHTE'").toInt(), 0);
+    EXPECT_GT(run.notes, 0);
     EXPECT_EQ(run.referenceReadsWith, 0);
 }
