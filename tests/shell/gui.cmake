@@ -2,9 +2,23 @@
 conversor_test(window_tests
     SafetyCopyWindowTest.cpp
     TelaPrincipalTest.cpp
+    WindowFixture.h
     WindowTestMain.cpp
 )
 target_link_libraries(window_tests PRIVATE conversor_gui)
+
+# The same tests once more on a real X server (Xvfb, package xvfb), where Qt
+# draws, maps and focuses windows as on a person's desktop. One entry runs
+# them all in one process, so one X server serves them.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN)
+    add_test(NAME window_tests_xvfb
+        COMMAND ${XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1280x1024x24\ -nolisten\ tcp
+            $<TARGET_FILE:window_tests>)
+    set_tests_properties(window_tests_xvfb PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 900)
+else()
+    message(STATUS "xvfb-run not found (Debian package xvfb): the window tests run offscreen only")
+endif()
 
 # The picture of the window in the middle of a run (scripts/screenshot).
 add_executable(window_screenshot WindowScreenshot.cpp)
