@@ -1,5 +1,8 @@
 # window tests: the real window, offscreen, on real databases
 conversor_test(window_tests
+    LongRefusalWindowTest.cpp
+    RememberedWindowTest.cpp
+    RunTimeWindowTest.cpp
     SafetyCopyWindowTest.cpp
     TelaPrincipalTest.cpp
     WindowFixture.h
