@@ -2,13 +2,16 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,8 +57,9 @@ TLongMessageDialog::TLongMessageDialog(const QString& text, const QString& sugge
 
     txtLista = new QPlainTextEdit(this);
     txtLista->setObjectName(QStringLiteral("txtLista"));
-    txtLista->setReadOnly(true);                        // still selectable and copyable
-    txtLista->setLineWrapMode(QPlainTextEdit::NoWrap);  // one entry, one line
+    txtLista->setReadOnly(true);  // still selectable and copyable
+    // Each line whole on the screen, wrapped where it is wider; copied and saved as one line.
+    txtLista->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtLista->setPlainText(List(FText));
 
     lblSalvo = new QLabel(this);
@@ -82,7 +86,14 @@ TLongMessageDialog::TLongMessageDialog(const QString& text, const QString& sugge
     tudo->addLayout(topo);
     tudo->addWidget(txtLista, 1);
     tudo->addLayout(botoes);
-    resize(760, 440);
+    // Wide enough for the longest line where the screen allows.
+    int largura = 0;
+    const QFontMetrics medida = txtLista->fontMetrics();
+    for (const QString& linha : txtLista->toPlainText().split(u'\n'))
+        largura = std::max(largura, medida.horizontalAdvance(linha));
+    const QScreen* tela = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize espaco = tela ? tela->availableGeometry().size() * 9 / 10 : QSize(1000, 700);
+    resize(std::clamp(largura + 80, 600, std::max(600, espaco.width())), std::min(480, espaco.height()));
 
     FChooseSaveFile = [](QWidget* pai, const QString& sugerido) {
         return QFileDialog::getSaveFileName(pai, QStringLiteral("Salvar lista"), sugerido,
