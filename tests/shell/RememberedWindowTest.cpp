@@ -30,6 +30,7 @@ protected:
     // The program starting again: a new window takes back what the last one left.
     void Reinicia()
     {
+        janela.reset();  // the program has ended: its databases are closed
         janela = std::make_unique<Janela>();
         janela->SetExibeMensagem([this](TMsgDlgType tipo, const QString& texto) { caixas.push_back({tipo, texto}); });
         janela->SetEscolheArquivo([](const QString&, const QString&) { return QString(); });
