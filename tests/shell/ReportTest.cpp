@@ -411,6 +411,10 @@ TEST(KeyCollisionRefusal, EveryCollidingGroupIsListedAndNothingChanges)
     // name: the run would skip it, so it collides with nothing
     TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (1234567, 'Um')"));
     TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (1234568, ' ')"));
+    // so do clients 123456789 and 123456780 (both 12345678): the second's name
+    // is quotes only, which its cleaning removes
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (123456789, 'Ana')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (123456780, ' \"\" ')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE (CODFORNEC) VALUES ('000001')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
