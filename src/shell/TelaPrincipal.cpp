@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -21,13 +20,12 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
-#include <optional>
 
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
+#include "shell/ConversionRun.h"
 #include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
-#include "shell/RunReport.h"
 #include "shell/SafetyCopy.h"
 #include "shell/WindowPictures.h"
 
@@ -519,20 +517,26 @@ void TFPrincipal::HabilitaBotoes()
 
 void TFPrincipal::pIniciaListaParametros(TStringList& MParams)
 {
-    for (const char* nome :
-         {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
-        MParams.Add(QString::fromLatin1(nome));
+    TConversionRun::StartParameterList(MParams);
 }
 
 void TFPrincipal::pCarregaParametros(TStringList& MParams)
 {
+    for (const QString& tabela : TabelasMarcadas())
+        MParams.SetValues(tabela, QStringLiteral("S"));
+}
+
+QStringList TFPrincipal::TabelasMarcadas() const
+{
     // Each registered conversion names its box; the registration's order is
     // the boxes' order: clients, suppliers, product groups, products.
+    QStringList tabelas;
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
         const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
         if (caixa && caixa->isChecked())
-            MParams.SetValues(d.Param, QStringLiteral("S"));
+            tabelas << d.Param;
     }
+    return tabelas;
 }
 
 void TFPrincipal::btnConverterClick(QObject*)
@@ -541,85 +545,74 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     if (VerificaConexaoBD())
         return;
-    if (!PProtegeDestino())
-        return;
-    DesabilitaBotoes();
-    FInterromper = false;
-    FFecharAposConversao = false;
-    try {
-        TStringList MParams;
-        pIniciaListaParametros(MParams);
-        pCarregaParametros(MParams);
+    TConversionRun::TOptions opcoes;
+    opcoes.Tables = TabelasMarcadas();
+    // The run's report goes next to the destination; one that cannot be
+    // written stops no run, and the label says so afterwards.
+    opcoes.ReportRequired = false;
+    TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
+    TConversionRun::TNotices avisos;
+    avisos.SafetyCopyStarting = [this] {
+        DesabilitaBotoes();
+        lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
+        lblCopiaSeguranca->setToolTip(QString());
+        lblCopiaSeguranca->repaint();
+    };
+    avisos.SafetyCopyMade = [this](const TSafetyCopy& copia) {
+        HabilitaBotoes();
+        const QString texto = copia.Made
+                                  ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
+                                  : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
+        lblCopiaSeguranca->setText(
+            lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
+        lblCopiaSeguranca->setToolTip(copia.Note());
+    };
+    avisos.ConversionStarting = [this] {
+        DesabilitaBotoes();
+        FInterromper = false;
+        FFecharAposConversao = false;
         FEmConversao = true;
         FTempo.Start(FRelogioAgora());
-        // The run's report goes next to the destination; one that cannot be
-        // written stops no run, and the label says so afterwards.
-        std::optional<TRunReport> relatorio;
-        QString ondeRelatorio;
-        try {
-            relatorio.emplace(
-                TRunReport::ChooseFolder(ibdVantoro.DatabaseName(), QString(), QDateTime::currentDateTime()),
-                TRunReport::TInfo{ibdOrigem.DatabaseName(), ibdVantoro.DatabaseName(), false,
-                                  TRunReport::TablesOf(MParams)},
-                Journal());
-        } catch (const std::exception& e) {
-            ondeRelatorio = QStringLiteral("O relatório da conversão não pôde ser gravado: ") + ExceptionMessage(e);
-        }
-        TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibtTransacaoOrigem, ibdVantoro,
-                                                       ibtTransacaoVantoro, *this);
-        if (relatorio) {
-            relatorio->Finish(&ibdVantoro);
-            ondeRelatorio = QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(relatorio->Folder());
-            if (!relatorio->Error().isEmpty())
-                ondeRelatorio += QStringLiteral(" (incompleto: ") + relatorio->Error() + u')';
-        }
-        // After the run's own message box has closed.
-        SetLabelCaption(ondeRelatorio);
+    };
+    execucao.SetNotices(std::move(avisos));
+    TConversionResult resultado;
+    try {
+        resultado = execucao.Execute();
     } catch (...) {
         PTerminaConversao();
         throw;
     }
-    PTerminaConversao();
-}
-
-bool TFPrincipal::PProtegeDestino()
-{
-    bool algumaTabela = false;
-    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
-        const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
-        algumaTabela = algumaTabela || (caixa && caixa->isChecked());
-    }
-    if (!algumaTabela)
-        return true;  // nothing will be emptied
-    if (!ibdOrigem.DatabaseName().isEmpty() && SameDatabaseFile(ibdOrigem.DatabaseName(), ibdVantoro.DatabaseName())) {
+    switch (resultado.Refused) {
+    case TConversionResult::TRefusal::SameFile:
         ShowMessage(TMsgDlgType::mtError,
                     QStringLiteral("A origem e o destino são o mesmo arquivo: \"%1\". Escolha o banco de dados do "
                                    "sistema anterior como origem e o do Vantoro como destino.")
                         .arg(ibdVantoro.DatabaseName()));
-        return false;
-    }
-    DesabilitaBotoes();
-    lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
-    lblCopiaSeguranca->setToolTip(QString());
-    lblCopiaSeguranca->repaint();
-    TSafetyCopy copia;
-    try {
-        copia = MakeSafetyCopy(ibdVantoro, ibtTransacaoVantoro);
-    } catch (const std::exception& e) {
+        return;
+    case TConversionResult::TRefusal::SafetyCopy:
         HabilitaBotoes();
         lblCopiaSeguranca->setText(QStringLiteral("Nenhuma cópia de segurança foi feita."));
         ShowMessage(TMsgDlgType::mtError,
-                    ExceptionMessage(e) + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
-        return false;
+                    resultado.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
+        return;
+    case TConversionResult::TRefusal::None: break;
+    default:
+        // What the window does not ask of a run (a dry run's copy, files to open, a report it needs).
+        HabilitaBotoes();
+        ShowMessage(TMsgDlgType::mtError, resultado.RefusalMessage);
+        return;
     }
-    HabilitaBotoes();
-    const QString texto = copia.Made
-                              ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
-                              : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
-    lblCopiaSeguranca->setText(
-        lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
-    lblCopiaSeguranca->setToolTip(copia.Note());
-    return true;
+    // After the run's own message box has closed.
+    QString ondeRelatorio;
+    if (resultado.Report.Made) {
+        ondeRelatorio = QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(resultado.Report.Folder);
+        if (!resultado.Report.Error.isEmpty())
+            ondeRelatorio += QStringLiteral(" (incompleto: ") + resultado.Report.Error + u')';
+    } else {
+        ondeRelatorio = QStringLiteral("O relatório da conversão não pôde ser gravado: ") + resultado.Report.Error;
+    }
+    SetLabelCaption(ondeRelatorio);
+    PTerminaConversao();
 }
 
 void TFPrincipal::PTerminaConversao()

@@ -91,6 +91,8 @@ public:
     bool VerificaConexaoBD();
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
+    // The parameter names of the ticked tables, in run order.
+    QStringList TabelasMarcadas() const;
 
     // The general error report: an error box with the failure's text.
     void PMostraExcecao(const std::exception& e);
@@ -157,10 +159,6 @@ private:
     QLineEdit* PCaminhoSoltavel(const QPoint& ponto) const;
     void PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos);
     void PTerminaConversao();
-    // Before a run that empties tables: refuses the same file as source and
-    // destination, then copies the destination next to it. False (after an
-    // error box) when the run must not start.
-    bool PProtegeDestino();
     void PMarcaTelaPendente();
     // Runs a click handler; a failure that escapes it goes to the general error report.
     void Protegido(const std::function<void()>& handler);
