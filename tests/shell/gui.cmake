@@ -1,6 +1,7 @@
 # window tests: the real window, offscreen, on real databases
 conversor_test(window_tests
     LongRefusalWindowTest.cpp
+    OptionsWindowTest.cpp
     RememberedWindowTest.cpp
     RunTimeWindowTest.cpp
     SafetyCopyWindowTest.cpp
