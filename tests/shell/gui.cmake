@@ -2,6 +2,7 @@
 conversor_test(window_tests
     LongRefusalWindowTest.cpp
     OptionsWindowTest.cpp
+    ResultsWindowTest.cpp
     RememberedWindowTest.cpp
     RunTimeWindowTest.cpp
     SafetyCopyWindowTest.cpp
