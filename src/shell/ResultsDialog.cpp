@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/RunJournal.h"
 
@@ -117,8 +118,11 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
         tabelas << Conferencia(tableCaptions.value(t.Param, t.Name), t);
     if (tabelas.isEmpty())
         tabelas << QStringLiteral("Nenhuma tabela foi marcada para converter.");
+    // Short lines, one per figure: whole, never wrapped.
     lblTabelas = NovoTexto(this, "lblTabelas", tabelas.join(u'\n'));
+    lblTabelas->setWordWrap(false);
     lblNumeros = NovoTexto(this, "lblNumeros", Numeros(result, journal));
+    lblNumeros->setWordWrap(false);
     lblCopia = NovoTexto(this, "lblCopia", Copia(result));
     lblRelatorio = NovoTexto(this, "lblRelatorio", Relatorio(result.Report));
     lblAviso = NovoTexto(this, "lblAviso", QString());
@@ -154,9 +158,10 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     tudo->addWidget(lblCopia);
     tudo->addWidget(lblRelatorio);
     tudo->addWidget(lblAviso);
+    tudo->addStretch(1);
     tudo->addSpacing(6);
     tudo->addLayout(botoes);
-    setMinimumWidth(560);
+    setMinimumWidth(std::max(620, tudo->sizeHint().width()));
 
     connect(btnAbrirRelatorio, &QPushButton::clicked, this, [this] { Abre(FPagina); });
     connect(btnAbrirPasta, &QPushButton::clicked, this, [this] { Abre(FPasta); });
