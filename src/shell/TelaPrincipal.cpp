@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -26,6 +27,7 @@
 #include "shell/ConversionRun.h"
 #include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ResultsDialog.h"
 #include "shell/SafetyCopy.h"
 #include "shell/WindowPictures.h"
 
@@ -106,6 +108,25 @@ QString SemRetornoDeCarro(QString texto)
 const QString kLembraOrigem = QStringLiteral("origem");
 const QString kLembraDestino = QStringLiteral("destino");
 const QString kLembraTabelas = QStringLiteral("tabelas");
+const QString kLembraSimular = QStringLiteral("opcoes/simular");
+const QString kLembraPastaRelatorio = QStringLiteral("opcoes/pastaRelatorio");
+const QString kLembraPularRejeitados = QStringLiteral("opcoes/pularRejeitados");
+const QString kLembraConjuntoDestino = QStringLiteral("opcoes/conjuntoDestino");
+
+// The options that differ from the program's, in a few words each.
+QString ResumoDasOpcoes(const TRunOptions& o)
+{
+    QStringList partes;
+    if (o.Simular)
+        partes << QStringLiteral("simular (o destino não será alterado)");
+    if (o.PularRejeitados)
+        partes << QStringLiteral("pular linhas recusadas");
+    if (!o.PastaRelatorio.isEmpty())
+        partes << QStringLiteral("relatório em ") + QDir::toNativeSeparators(o.PastaRelatorio);
+    if (o.ConjuntoDestino != TRunOptions().ConjuntoDestino)
+        partes << QStringLiteral("destino sem conjunto de caracteres em ") + o.ConjuntoDestino;
+    return partes.isEmpty() ? QString() : QStringLiteral("Opções: ") + partes.join(QStringLiteral("; "));
+}
 
 }  // namespace
 
@@ -130,7 +151,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     ApplyLogin(ibdVantoro);
     // A destination that declares no character set gets the bytes of the
     // Windows code page the shop's programs read.
-    ibdVantoro.SetCodePageForNone(QStringLiteral("WIN1252"));
+    ibdVantoro.SetCodePageForNone(FOpcoes.ConjuntoDestino);
 
     FExibeMensagem = [this](TMsgDlgType tipo, const QString& texto) {
         QMessageBox::Icon icone = QMessageBox::Information;
@@ -162,6 +183,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         TLongMessageDialog dialogo(texto, QDir(pasta).filePath(QStringLiteral("erro-da-conversao.txt")), this);
         dialogo.exec();
     };
+    FAbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     FRelogio.start();
     FRelogioAgora = [this] { return std::chrono::nanoseconds(FRelogio.nsecsElapsed()); };
 }
@@ -231,6 +253,15 @@ void TFPrincipal::PCriaControles()
 
     lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 432, 13), false);
 
+    // In the row of the destination's caption, which the two share with it:
+    // a low button that ends where the path box ends, and left of it the
+    // options that differ from the program's.
+    btnOpcoes = NovoBotao(this, "btnOpcoes", QStringLiteral("Opções..."), QRect(447, 124, 72, 19), QIcon());
+    const int inicioOpcoes = Label1->geometry().right() + 9;
+    lblOpcoes = NovoRotulo(this, "lblOpcoes", QString(), QRect(inicioOpcoes, 131, 441 - inicioOpcoes, 13), false);
+    lblOpcoes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblOpcoes->setStyleSheet(QStringLiteral("#lblOpcoes { color: #800000; }"));
+
     // Right of the progress text, ending where the gauge ends, as wide as its longest text.
     lblTempo = NovoRotulo(this, "lblTempo", QString(), QRect(0, 234, 0, 13), false);
     const int largura =
@@ -239,9 +270,9 @@ void TFPrincipal::PCriaControles()
     lblTempo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTempo->hide();
 
-    QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,   btnAbrirVantoro, edtCaminhoBDDestino,
-                        btnConverter,       btnSair,          chkClientes,     chkFornecedores,
-                        chkProdutos,        chkGruposProdutos};
+    QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,    btnAbrirVantoro, edtCaminhoBDDestino,
+                        btnConverter,       btnSair,           chkClientes,     chkFornecedores,
+                        chkProdutos,        chkGruposProdutos, btnOpcoes};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -252,6 +283,7 @@ void TFPrincipal::PCriaControles()
     connect(btnConverter, &QPushButton::clicked, this,
             [this] { Protegido([this] { btnConverterClick(btnConverter); }); });
     connect(btnSair, &QPushButton::clicked, this, [this] { Protegido([this] { btnSairClick(btnSair); }); });
+    connect(btnOpcoes, &QPushButton::clicked, this, [this] { Protegido([this] { btnOpcoesClick(btnOpcoes); }); });
     for (QCheckBox* caixa : {chkClientes, chkFornecedores, chkProdutos, chkGruposProdutos})
         connect(caixa, &QCheckBox::toggled, this, [this] { PLembraTabelas(); });
 }
@@ -290,6 +322,11 @@ void TFPrincipal::SetExibeLista(TExibeLista exibe)
 void TFPrincipal::SetRelogio(TRelogio relogio)
 {
     FRelogioAgora = std::move(relogio);
+}
+
+void TFPrincipal::SetAbreUrl(TAbreUrl abre)
+{
+    FAbreUrl = std::move(abre);
 }
 
 QString TFPrincipal::FiltroArquivo(const QString& extensao)
@@ -340,8 +377,45 @@ void TFPrincipal::PAbreOrigem(const QString& arquivo)
 
 void TFPrincipal::PAbreDestino(const QString& arquivo)
 {
+    FDestinoLiberado = false;
     PAbreBanco(ibdVantoro, ibtTransacaoVantoro, *edtCaminhoBDDestino, QStringLiteral("FB"), arquivo);
     PLembraArquivo(kLembraDestino, ibdVantoro);
+}
+
+// --- The run's options ---
+
+void TFPrincipal::btnOpcoesClick(QObject*)
+{
+    TOptionsDialog dialogo(FOpcoes, this);
+    if (FEscolhePasta)
+        dialogo.SetChooseFolder(FEscolhePasta);
+    const QString destino = edtCaminhoBDDestino->text();
+    dialogo.SetPastaInicial(destino.isEmpty() ? QCoreApplication::applicationDirPath()
+                                              : QFileInfo(destino).absolutePath());
+    if (dialogo.exec() == QDialog::Accepted)
+        SetOpcoes(dialogo.Opcoes());
+}
+
+void TFPrincipal::SetOpcoes(const TRunOptions& opcoes)
+{
+    const bool outroConjunto = opcoes.ConjuntoDestino != FOpcoes.ConjuntoDestino;
+    FOpcoes = opcoes;
+    PMostraOpcoes();
+    PLembraOpcoes();
+    if (!outroConjunto)
+        return;
+    ibdVantoro.SetCodePageForNone(FOpcoes.ConjuntoDestino);
+    // The code page is chosen as the destination is attached: one attached
+    // now is attached again, so that the next run writes in the new one.
+    if (ibdVantoro.Connected())
+        PAbreDestino(ibdVantoro.DatabaseName());
+}
+
+void TFPrincipal::PMostraOpcoes()
+{
+    const QString texto = ResumoDasOpcoes(FOpcoes);
+    lblOpcoes->setText(lblOpcoes->fontMetrics().elidedText(texto, Qt::ElideRight, lblOpcoes->width()));
+    lblOpcoes->setToolTip(texto);
 }
 
 // --- Remembered choices ---
@@ -356,6 +430,15 @@ void TFPrincipal::LembraEscolhas(std::unique_ptr<QSettings> preferencias)
     FPreferencias.reset();  // what comes back is already there
     if (!preferencias)
         return;
+    // The options first: the destination is attached with its code page.
+    TRunOptions opcoes;
+    opcoes.Simular = preferencias->value(kLembraSimular, opcoes.Simular).toBool();
+    opcoes.PastaRelatorio = preferencias->value(kLembraPastaRelatorio).toString();
+    opcoes.PularRejeitados = preferencias->value(kLembraPularRejeitados, opcoes.PularRejeitados).toBool();
+    const QString conjunto = preferencias->value(kLembraConjuntoDestino).toString();
+    if (TConnectionCharset::CodePage(conjunto))
+        opcoes.ConjuntoDestino = TConnectionCharset::CodePage(conjunto)->Name();
+    SetOpcoes(opcoes);
     const QStringList tabelas = preferencias->value(kLembraTabelas).toStringList();
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
         if (auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox))
@@ -377,6 +460,17 @@ void TFPrincipal::PLembraArquivo(const QString& chave, const TIBDatabase& banco)
     if (!FPreferencias || !banco.Connected())
         return;
     FPreferencias->setValue(chave, banco.DatabaseName());
+    FPreferencias->sync();
+}
+
+void TFPrincipal::PLembraOpcoes()
+{
+    if (!FPreferencias)
+        return;
+    FPreferencias->setValue(kLembraSimular, FOpcoes.Simular);
+    FPreferencias->setValue(kLembraPastaRelatorio, FOpcoes.PastaRelatorio);
+    FPreferencias->setValue(kLembraPularRejeitados, FOpcoes.PularRejeitados);
+    FPreferencias->setValue(kLembraConjuntoDestino, FOpcoes.ConjuntoDestino);
     FPreferencias->sync();
 }
 
@@ -504,6 +598,7 @@ void TFPrincipal::DesabilitaBotoes()
     btnConverter->setEnabled(false);
     btnSair->setEnabled(false);
     gbxTabelasConverter->setEnabled(false);
+    btnOpcoes->setEnabled(false);
 }
 
 void TFPrincipal::HabilitaBotoes()
@@ -513,6 +608,7 @@ void TFPrincipal::HabilitaBotoes()
     btnConverter->setEnabled(true);
     btnSair->setEnabled(true);
     gbxTabelasConverter->setEnabled(true);
+    btnOpcoes->setEnabled(true);
 }
 
 void TFPrincipal::pIniciaListaParametros(TStringList& MParams)
@@ -543,13 +639,28 @@ void TFPrincipal::btnConverterClick(QObject*)
 {
     if (VerificaCaminhoBDVazio())
         return;
-    if (VerificaConexaoBD())
+    // A destination let go of for a dry run: a run that writes attaches it
+    // again as "Abrir" does; another dry run copies its file as it is.
+    if (FDestinoLiberado && !FOpcoes.Simular)
+        PAbreDestino(ibdVantoro.DatabaseName());
+    if (!FDestinoLiberado && VerificaConexaoBD())
         return;
     TConversionRun::TOptions opcoes;
     opcoes.Tables = TabelasMarcadas();
-    // The run's report goes next to the destination; one that cannot be
-    // written stops no run, and the label says so afterwards.
+    opcoes.DryRun = FOpcoes.Simular;
+    opcoes.ReportFolder = FOpcoes.PastaRelatorio;
+    opcoes.SkipRejected = FOpcoes.PularRejeitados;
+    // The run's report goes next to the destination (or where the options
+    // say); one that cannot be written stops no run, and the label says so afterwards.
     opcoes.ReportRequired = false;
+    if (opcoes.DryRun && ibdVantoro.Connected()) {
+        // Attaching and detaching write to the database's file: the dry run
+        // copies it without the window's connection, which stays detached
+        // afterwards, so that the destination is left exactly as it is now.
+        ibtTransacaoVantoro.SetActive(false);
+        ibdVantoro.SetConnected(false);
+        FDestinoLiberado = true;
+    }
     TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
     TConversionRun::TNotices avisos;
     avisos.SafetyCopyStarting = [this] {
@@ -612,7 +723,30 @@ void TFPrincipal::btnConverterClick(QObject*)
         ondeRelatorio = QStringLiteral("O relatório da conversão não pôde ser gravado: ") + resultado.Report.Error;
     }
     SetLabelCaption(ondeRelatorio);
+    const bool fechando = FFecharAposConversao;
     PTerminaConversao();
+    if (!fechando)
+        PMostraResultados(resultado);
+}
+
+TResultsDialog* TFPrincipal::Resultados() const
+{
+    return FResultados.data();
+}
+
+void TFPrincipal::PMostraResultados(const TConversionResult& resultado)
+{
+    if (FResultados)
+        delete FResultados;
+    QMap<QString, QString> nomes;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+        if (const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox))
+            nomes.insert(d.Param, caixa->text());
+    FResultados = new TResultsDialog(resultado, Journal(), nomes, FAbreUrl, this);
+    FResultados->setAttribute(Qt::WA_DeleteOnClose);
+    // Over the window, which it keeps from taking input until it is closed;
+    // the handler returns meanwhile.
+    FResultados->open();
 }
 
 void TFPrincipal::PTerminaConversao()

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QSettings>
 #include <QUrl>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "base/StringList.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+#include "shell/OptionsDialog.h"
 #include "shell/RunClock.h"
 
 class QCheckBox;
@@ -24,6 +26,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class TResultsDialog;
+struct TConversionResult;
 
 // The program's one window: the operator chooses the source and destination
 // database files and the tables to convert, and starts the run. It owns both
@@ -40,6 +44,11 @@ public:
     using TExibeLista = std::function<void(const QString& texto)>;
     // The moment now, for the repaint pace and the run's times.
     using TRelogio = std::function<std::chrono::nanoseconds()>;
+    // Lets the operator choose a folder: its path, or the empty text when cancelled.
+    using TEscolhePasta = TOptionsDialog::TChooseFolder;
+    // Hands an address to the system (the report's page to the browser, its
+    // folder to the file manager); false when nothing took it.
+    using TAbreUrl = std::function<bool(const QUrl& url)>;
 
     // A run's error with more lines than this goes to the list dialog instead of a box.
     static constexpr int kLinhasNumaCaixa = 8;
@@ -73,6 +82,12 @@ public:
     // Not in the window's description: during a run, beside the gauge, the
     // time since the run began and about how long the gauge's table still needs.
     QLabel* lblTempo;
+    // Not in the window's description: left of "Converter", the choices of a
+    // run beyond the tables (TRunOptions), in a dialog of their own.
+    QPushButton* btnOpcoes;
+    // Not in the window's description: right of the destination's caption,
+    // the choices of "Opções" that differ from the program's; empty when none does.
+    QLabel* lblOpcoes;
 
     // The connections; each transaction is its connection's default one.
     TIBDatabase ibdOrigem;
@@ -84,6 +99,8 @@ public:
     void btnAbrirVantoroClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
+    // Shows the dialog of the run's options; what its "OK" takes back counts from then on.
+    void btnOpcoesClick(QObject* Sender);
 
     void DesabilitaBotoes();
     void HabilitaBotoes();
@@ -102,13 +119,25 @@ public:
     void SetEscolheArquivo(TEscolheArquivo escolhe);
     void SetExibeLista(TExibeLista exibe);
     void SetRelogio(TRelogio relogio);
+    void SetEscolhePasta(TEscolhePasta escolhe) { FEscolhePasta = std::move(escolhe); }
+    void SetAbreUrl(TAbreUrl abre);
+
+    // The run's options as "Opções" left them.
+    const TRunOptions& Opcoes() const { return FOpcoes; }
+    // Takes new options (and remembers them). A new code page for a destination
+    // of no character set is what the destination is attached with: an attached
+    // destination is opened again at once, as "Abrir" opens it.
+    void SetOpcoes(const TRunOptions& opcoes);
+    // The dialog of the last run's results while it is open; null otherwise.
+    TResultsDialog* Resultados() const;
     // The filter of the file dialogs for one extension ("FDB", "FB").
     static QString FiltroArquivo(const QString& extensao);
 
-    // From now on the window remembers in these settings the files it opened
-    // and the tables ticked. First it takes back what they hold: the boxes are
-    // ticked as they were, and each file is opened as "Abrir" opens it when it
-    // is still there (a file that is gone leaves its path box empty).
+    // From now on the window remembers in these settings the files it opened,
+    // the tables ticked and the options. First it takes back what they hold:
+    // the options and the boxes as they were, and each file is opened as
+    // "Abrir" opens it when it is still there (a file that is gone leaves its
+    // path box empty).
     void LembraEscolhas(std::unique_ptr<QSettings> preferencias);
     // Where the program keeps them: the user's settings of "Lavrantino" /
     // "Conversor Lavrantino" (the registry on Windows, a file under ~/.config elsewhere).
@@ -155,6 +184,10 @@ private:
     void PAbreDestino(const QString& arquivo);
     void PLembraArquivo(const QString& chave, const TIBDatabase& banco);
     void PLembraTabelas();
+    void PLembraOpcoes();
+    void PMostraOpcoes();
+    // After a run: what it did, in a dialog over the window.
+    void PMostraResultados(const TConversionResult& resultado);
     // The path box under a point of the window that takes a dropped file now, or none.
     QLineEdit* PCaminhoSoltavel(const QPoint& ponto) const;
     void PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos);
@@ -167,6 +200,14 @@ private:
     TEscolheArquivo FEscolheArquivo;
     TExibeLista FExibeLista;
     TRelogio FRelogioAgora;
+    TEscolhePasta FEscolhePasta;
+    TAbreUrl FAbreUrl;
+    TRunOptions FOpcoes;
+    QPointer<TResultsDialog> FResultados;
+    // The destination's connection was detached for a dry run, which copies
+    // its file: attaching writes to it. The next run that writes attaches it
+    // again as "Abrir" does; "Abrir" itself starts afresh.
+    bool FDestinoLiberado = false;
     std::unique_ptr<QSettings> FPreferencias;
     TRunClock FTempo;
 

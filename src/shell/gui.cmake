@@ -6,6 +6,8 @@ add_library(conversor_gui STATIC
     TelaPrincipal.cpp TelaPrincipal.h
     GuiApplication.cpp GuiApplication.h
     LongMessageDialog.cpp LongMessageDialog.h
+    OptionsDialog.cpp OptionsDialog.h
+    ResultsDialog.cpp ResultsDialog.h
     RunClock.cpp RunClock.h
     WindowPictures.cpp WindowPictures.h
 )

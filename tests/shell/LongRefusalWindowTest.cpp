@@ -28,22 +28,6 @@ void CodigosRepetidos(TestDatabases& dbs, int primeiro, int ultimo)
     dbs.Origem.Close();
 }
 
-// Runs `oQue` on the modal dialog once one is up, then closes it whatever
-// happened (the run before it processes events too, so this waits for it).
-void QuandoModal(const std::function<void(QWidget*)>& oQue)
-{
-    QTimer::singleShot(10, [oQue] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            QuandoModal(oQue);
-            return;
-        }
-        oQue(modal);
-        if (auto* dialogo = qobject_cast<QDialog*>(modal); dialogo && dialogo->isVisible())
-            dialogo->reject();
-    });
-}
-
 const QString kColisoes =
     kErro + QStringLiteral("Registros diferentes da origem ficariam com o mesmo código no destino");
 

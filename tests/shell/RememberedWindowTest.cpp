@@ -3,6 +3,7 @@
 // system's drag and drop delivers them, so Qt picks the widget that gets them.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -218,4 +219,36 @@ TEST_F(JanelaTest, DropsThatAreNoFileForAPathBoxChangeNothing)
     EXPECT_EQ(janela->ibdVantoro.DatabaseName(), dbs.DestPath);
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Text, kSucesso);
+}
+
+// The options come back with the files and tables; the destination is opened
+// again with the code page chosen. A code page the program does not know
+// (a settings file edited by hand) leaves the program's own.
+TEST_F(LembraTest, TheNextStartTakesBackTheOptions)
+{
+    janela->LembraEscolhas(Preferencias());
+    EscolheOsDois();
+    TRunOptions opcoes;
+    opcoes.Simular = true;
+    opcoes.PastaRelatorio = dbs.Folder() + QStringLiteral("/relatorios");
+    opcoes.PularRejeitados = true;
+    opcoes.ConjuntoDestino = QStringLiteral("ASCII");
+    janela->SetOpcoes(opcoes);
+
+    Reinicia();
+    EXPECT_EQ(janela->Opcoes(), opcoes);
+    EXPECT_EQ(janela->lblOpcoes->toolTip(),
+              QStringLiteral("Opções: simular (o destino não será alterado); pular linhas recusadas; relatório em "
+                             "%1; destino sem conjunto de caracteres em ASCII")
+                  .arg(QDir::toNativeSeparators(opcoes.PastaRelatorio)));
+    EXPECT_TRUE(janela->ibdVantoro.Connected());
+    EXPECT_EQ(janela->ibdVantoro.CodePageForNone(), QStringLiteral("ASCII"));
+    EXPECT_TRUE(caixas.empty());
+
+    janela.reset();
+    Preferencias()->setValue(QStringLiteral("opcoes/conjuntoDestino"), QStringLiteral("KOI8R"));
+    Reinicia();
+    opcoes.ConjuntoDestino = QStringLiteral("WIN1252");
+    EXPECT_EQ(janela->Opcoes(), opcoes);
+    EXPECT_EQ(janela->ibdVantoro.CodePageForNone(), QStringLiteral("WIN1252"));
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The main window, shown on the test's platform (offscreen or a real X
 // server), with recorders in place of its message boxes and file dialogs.
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,6 +53,15 @@ protected:
             const QString r = respostas.front();
             respostas.erase(respostas.begin());
             return r;
+        });
+        // The system's browser and file manager are never started: the addresses are kept.
+        janela->SetAbreUrl([this](const QUrl& url) {
+            enderecos.push_back(url);
+            return abreEnderecos;
+        });
+        janela->SetEscolhePasta([this](QWidget*, const QString& inicio) {
+            pastasIniciais.push_back(inicio);
+            return pastaEscolhida;
         });
         janela->show();
     }
@@ -100,7 +113,27 @@ protected:
     };
     std::vector<Pedido> pedidos;
     std::vector<QString> respostas;
+    std::vector<QUrl> enderecos;  // what the window asked the system to open
+    bool abreEnderecos = true;    // the system's answer
+    std::vector<QString> pastasIniciais;
+    QString pastaEscolhida;  // the answer of the folder chooser
 };
+
+// Runs `oQue` on the modal dialog once one is up, then closes it whatever
+// happened (the run before it processes events too, so this waits for it).
+inline void QuandoModal(const std::function<void(QWidget*)>& oQue)
+{
+    QTimer::singleShot(10, [oQue] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            QuandoModal(oQue);
+            return;
+        }
+        oQue(modal);
+        if (auto* dialogo = qobject_cast<QDialog*>(modal); dialogo && dialogo->isVisible())
+            dialogo->reject();
+    });
+}
 
 inline const std::vector<bool> kTodosHabilitados(5, true);
 inline const std::vector<bool> kTodosDesabilitados(5, false);

@@ -2,8 +2,13 @@
 // databases in a temporary folder, product groups ticked, and the window
 // grabbing itself while the gauge is part way. With --recusa, the picture of
 // the dialog a run's refusal of many lines opens (colliding group codes).
+// With --resultados, the dialog of a run's results, after every table of the
+// two databases given (the sample's) was converted through the window.
 // Usage: window_screenshot OUTPUT.png [ROWS] | window_screenshot --recusa OUTPUT.png
+//        | window_screenshot --resultados OUTPUT.png ORIGEM.FDB VANTORO.FB
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +22,7 @@
 #include "schema/Schema.h"
 #include "shell/GuiApplication.h"
 #include "shell/LongMessageDialog.h"
+#include "shell/ResultsDialog.h"
 #include "shell/TelaPrincipal.h"
 
 namespace {
@@ -106,13 +112,53 @@ int RefusalPicture(const QString& output)
     return 0;
 }
 
+// The dialog of a run's results: every table of the two databases converted
+// through the window, the report beside the destination.
+int ResultsPicture(const QString& output, const QString& source, const QString& dest)
+{
+    TFPrincipal janela;
+    FPrincipal = &janela;
+    QStringList answers = {source, dest};
+    janela.SetEscolheArquivo([&](const QString&, const QString&) { return answers.takeFirst(); });
+    QString outcome;
+    janela.SetExibeMensagem([&](TMsgDlgType, const QString& text) { outcome = text; });
+    janela.SetAbreUrl([](const QUrl&) { return true; });
+    janela.show();
+    janela.btnAbrirOrigem->click();
+    janela.btnAbrirVantoro->click();
+    for (QCheckBox* caixa : {janela.chkClientes, janela.chkFornecedores, janela.chkGruposProdutos, janela.chkProdutos})
+        caixa->setChecked(true);
+    janela.btnConverter->click();
+    FPrincipal = nullptr;
+    TResultsDialog* dialogo = janela.Resultados();
+    if (!dialogo) {
+        std::fprintf(stderr, "A conversão não mostrou os resultados: %s\n", qPrintable(outcome));
+        return 1;
+    }
+    // The picture shows where the files of a shop usually are, not the temporary folder.
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(dest).absolutePath());
+    for (QLabel* rotulo : dialogo->findChildren<QLabel*>())
+        rotulo->setText(rotulo->text().replace(pasta, QStringLiteral("/home/loja/vantoro")));
+    dialogo->adjustSize();
+    if (!dialogo->grab().save(output)) {
+        std::fprintf(stderr, "A figura não pôde ser gravada em %s\n", qPrintable(output));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(output));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     const bool recusa = argc > 1 && std::strcmp(argv[1], "--recusa") == 0;
-    if (argc < (recusa ? 3 : 2)) {
-        std::fputs("Uso: window_screenshot SAIDA.png [LINHAS] | window_screenshot --recusa SAIDA.png\n", stderr);
+    const bool resultados = argc > 1 && std::strcmp(argv[1], "--resultados") == 0;
+    if (argc < (recusa ? 3 : resultados ? 5 : 2)) {
+        std::fputs(
+            "Uso: window_screenshot SAIDA.png [LINHAS] | window_screenshot --recusa SAIDA.png\n"
+            "     | window_screenshot --resultados SAIDA.png ORIGEM.FDB VANTORO.FB\n",
+            stderr);
         return 2;
     }
     GuiApplication app(argc, argv);
@@ -123,6 +169,9 @@ int main(int argc, char* argv[])
     }
     if (recusa)
         return RefusalPicture(QString::fromLocal8Bit(argv[2]));
+    if (resultados)
+        return ResultsPicture(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QString::fromLocal8Bit(argv[4]));
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 999;
 
     QTemporaryDir dir;

@@ -1,6 +1,8 @@
 # window tests: the real window, offscreen, on real databases
 conversor_test(window_tests
     LongRefusalWindowTest.cpp
+    OptionsWindowTest.cpp
+    ResultsWindowTest.cpp
     RememberedWindowTest.cpp
     RunTimeWindowTest.cpp
     SafetyCopyWindowTest.cpp
