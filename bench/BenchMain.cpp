@@ -96,9 +96,9 @@ int ChildConvert(const QStringList& args)
 {
     if (args.size() < 2)
         return 2;
-    SetSpeedups(!args.contains(QStringLiteral("--without-speedups")));
+    TAccessSettings settings = Speedups(!args.contains(QStringLiteral("--without-speedups")));
     if (const qsizetype at = args.indexOf(QStringLiteral("--row-memory")); at >= 0)
-        AccessSettings().RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
+        settings.RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
     TConversionSession session(args.at(0), args.at(1));
 
     // What each destination table holds before the run, then after each table's conversion.
@@ -152,7 +152,7 @@ int ChildConvert(const QStringList& args)
     ProcessMemory::ResetPeak();
     const auto wall = Clock::now();
     const double cpu = ProcessMemory::CpuSeconds();
-    const bool ok = session.Run(ui, drivers);
+    const bool ok = session.Run(ui, drivers, settings);
     const double wallSeconds = Seconds(wall) - counting;
     const double cpuSeconds = ProcessMemory::CpuSeconds() - cpu;
     peak = std::max(peak, ProcessMemory::PeakKiB());
@@ -180,7 +180,6 @@ int ChildWindow(int argc, char* argv[])
     if (args.size() < 2)
         return 2;
     ApplyVisualStyle(app, QStringLiteral("Turquoise Gray"));
-    SetSpeedups(true);
     TFPrincipal janela;
     FPrincipal = &janela;
     QStringList answers = {args.at(0), args.at(1)};

@@ -215,7 +215,7 @@ void TIBQuery::ExecPrepared(TPreparedStatement& p)
 
 bool TIBQuery::RunAsShape(bool open)
 {
-    if (!AccessSettings().LiftLiterals)
+    if (AccessSettings().LiteralStatements)
         return false;
     const std::optional<TStatementShape> shape = LiftLiterals(FSQL.Text(), FDatabase->SQLDialect());
     if (!shape)

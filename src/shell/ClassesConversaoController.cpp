@@ -125,8 +125,24 @@ QStringList TClassesConversaoController::TabelasDisponiveis()
 
 bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem,
                                                    [[maybe_unused]] TIBTransaction& TransacaoOrigem,
-                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui)
+                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
+                                                   const TAccessSettings& Ajustes)
 {
+    // For this run only.
+    struct TAjustesDaConversao {
+        TAccessSettings Antes = AccessSettings();
+        bool LembravaCodigos = TConversao::LembraCodigos();
+        explicit TAjustesDaConversao(const TAccessSettings& ajustes)
+        {
+            AccessSettings() = ajustes;
+            TConversao::LembraCodigos() = ajustes.ReferenceCopies;
+        }
+        ~TAjustesDaConversao()
+        {
+            AccessSettings() = Antes;
+            TConversao::LembraCodigos() = LembravaCodigos;
+        }
+    } ajustes(Ajustes);
     bool result = false;
     ui.Journal().Clear();
     ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));

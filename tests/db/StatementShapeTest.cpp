@@ -104,7 +104,7 @@ protected:
     // error's text.
     QString Run(const QString& sql, bool lift, int k)
     {
-        AccessSettings().LiftLiterals = lift;
+        AccessSettings().LiteralStatements = !lift;
         TIBTransaction t(&db);
         TIBQuery q(&db);
         q.SetTransaction(&t);
@@ -219,7 +219,7 @@ TEST_F(BoundLiterals, ConditionsFindWhatTheirLiteralsFind)
 
 TEST_F(BoundLiterals, EachShapeIsPreparedOnceForEveryValue)
 {
-    AccessSettings().LiftLiterals = true;
+    AccessSettings().LiteralStatements = false;
     TIBQuery q(&db);
     q.SetTransaction(&tr);
     const quint64 before = AccessCounters().Prepared;

@@ -109,8 +109,9 @@ struct BothWays {
         FaultPoint::SetWatcher([&](long, const QString& what) { reads += kReferenceReads.match(what).hasMatch(); });
         FaultPoint::Start();
         // A small memory budget, so that the sources' rows also go through the temporary file.
-        SetSpeedups(speedups, speedups ? 16 * 1024 : 0);
-        EXPECT_TRUE(TConversionSession(source, dest).Run(ui, TClassesConversaoController::DriversDoPrograma()))
+        EXPECT_TRUE(TConversionSession(source, dest)
+                        .Run(ui, TClassesConversaoController::DriversDoPrograma(),
+                             Speedups(speedups, speedups ? 16 * 1024 : 0)))
             << ui.Messages.back().Text.toStdString();
         FaultPoint::Stop();
         return reads;
