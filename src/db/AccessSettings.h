@@ -46,6 +46,7 @@ struct TAccessCounters {
     uint64_t Prepared = 0;      // statements prepared on the server
     uint64_t RunAsShape = 0;    // statements run as a prepared shape with their literals bound
     uint64_t RunAsWritten = 0;  // statements with a shape that still ran as written
+    uint64_t RunBound = 0;      // statements run with their values bound in the order of their "?" markers
     uint64_t RowsToDisk = 0;    // fetched rows that went to a temporary file
 };
 TAccessCounters& AccessCounters();

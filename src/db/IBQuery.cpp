@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ibase.h>
 
 #include "db/AccessSettings.h"
 #include "db/FaultPoint.h"
@@ -137,8 +138,16 @@ TPreparedStatement& TIBQuery::PrepareCurrent()
         throw EDatabaseError(QStringLiteral("O comando SQL está vazio."));
     const TParsedSql parsed = ParseNamedParams(text);
     auto statement = std::make_unique<TPreparedStatement>(
-        text, parsed.Names, FDatabase->PrepareStatement(FTransaction->Handle(), parsed.Text));
+        text, parsed.Names, FDatabase->PrepareStatement(FTransaction->Handle(), parsed.Text), parsed.Names.isEmpty());
     return FCache.Add(std::move(statement), FCurrent);
+}
+
+TPreparedStatement& TIBQuery::PreparePositional()
+{
+    TPreparedStatement& p = PrepareCurrent();
+    if (!p.Positional())
+        throw EDatabaseError(QStringLiteral("O comando usa parâmetros com nome; dê seus valores com ParamByName."));
+    return p;
 }
 
 void TIBQuery::Prepare()
@@ -157,8 +166,55 @@ void TIBQuery::Open()
     TPreparedStatement& p = PrepareCurrent();
     if (p.Columns().empty())
         throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
+    CheckNamed(p);
     p.Bind(ParamValues(p), FDatabase->CharacterSet());
     OpenPrepared(p);
+}
+
+void TIBQuery::Open(const TStatementValues& values)
+{
+    FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
+    Close();
+    EnsureReady();
+    TPreparedStatement& p = PreparePositional();
+    if (p.Columns().empty())
+        throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
+    RunPositional(p, values, true);
+}
+
+void TIBQuery::RunPositional(TPreparedStatement& p, const TStatementValues& values, bool open)
+{
+    ++AccessCounters().RunBound;
+    p.Bind(values, FDatabase->CharacterSet());
+    try {
+        if (open)
+            OpenPrepared(p);
+        else
+            ExecPrepared(p);
+    } catch (const EDatabaseError& e) {
+        // A value the server could not convert to its parameter's type: the
+        // statement runs once more with its values written in as literals, so
+        // that the refusal is the literal's, word for word (the lengths it names
+        // are those of the literal, not of the field a value came in). A failed
+        // statement leaves nothing behind.
+        if (e.ErrorCode() != isc_arith_except && e.ErrorCode() != isc_convert_error &&
+            e.ErrorCode() != isc_transliteration_failed)
+            throw;
+        const std::optional<QStringList> literals = values.Literals();
+        const std::optional<QString> written = literals ? WriteLiteralsIn(FSQL.Text(), *literals) : std::nullopt;
+        if (!written)
+            throw;
+        Close();
+        ++AccessCounters().RunAsWritten;
+        TPreparedStatement& asWritten = FCache.Add(
+            std::make_unique<TPreparedStatement>(QChar(2) + *written, QStringList(),
+                                                 FDatabase->PrepareStatement(FTransaction->Handle(), *written), true),
+            nullptr);
+        if (open)
+            OpenPrepared(asWritten);
+        else
+            ExecPrepared(asWritten);
+    }
 }
 
 void TIBQuery::OpenPrepared(TPreparedStatement& p)
@@ -192,8 +248,24 @@ void TIBQuery::ExecSQL()
     if (RunAsShape(false))
         return;
     TPreparedStatement& p = PrepareCurrent();
+    CheckNamed(p);
     p.Bind(ParamValues(p), FDatabase->CharacterSet());
     ExecPrepared(p);
+}
+
+void TIBQuery::ExecSQL(const TStatementValues& values)
+{
+    FaultPoint::Hit([this] { return QStringLiteral("ExecSQL: ") + FSQL.Text(); });
+    Close();
+    EnsureReady();
+    TPreparedStatement& p = PreparePositional();
+    RunPositional(p, values, false);
+}
+
+void TIBQuery::CheckNamed(const TPreparedStatement& p)
+{
+    if (p.Positional() && !p.Inputs().empty())
+        throw EDatabaseError(QStringLiteral("O comando usa parâmetros sem nome (\"?\"); use \":NOME\"."));
 }
 
 void TIBQuery::ExecPrepared(TPreparedStatement& p)

@@ -15,6 +15,7 @@
 #include "db/RowBuffer.h"
 #include "db/SQLStrings.h"
 #include "db/StatementCache.h"
+#include "db/StatementValues.h"
 #include "db/TransactionObserver.h"
 
 class TIBDatabase;
@@ -43,6 +44,12 @@ public:
     // Both attach the connection and start the transaction when either is not active.
     void Open();     // a statement with a result
     void ExecSQL();  // any statement; a COMMIT ends the transaction
+    // The same for a text written with "?" markers and no named parameter:
+    // values gives one value per marker, in order, each bound as the server
+    // reads the literal it stands for (TInputMessage). The text is prepared
+    // once and the prepared statement kept, whatever the values.
+    void Open(const TStatementValues& values);
+    void ExecSQL(const TStatementValues& values);
     void Close();    // drops the result; the prepared statement is kept
     bool Active() const { return FState != TState::Closed; }
     // Checks the statement against the database without running it.
@@ -72,7 +79,13 @@ private:
     void BindTransaction(TIBTransaction* transaction);
     void UnbindTransaction() noexcept;
     void EnsureReady();
+    // The current text, prepared once; a text that names no parameter is
+    // positional (its "?" markers take values in order).
     TPreparedStatement& PrepareCurrent();
+    TPreparedStatement& PreparePositional();
+    void RunPositional(TPreparedStatement& p, const TStatementValues& values, bool open);
+    // A positional statement run without its values.
+    static void CheckNamed(const TPreparedStatement& p);
     // Runs the text as the prepared statement of its shape with its literals
     // bound; false when it must run as written (nothing was run then).
     bool RunAsShape(bool open);
