@@ -50,7 +50,7 @@ public:
     // once and the prepared statement kept, whatever the values.
     void Open(const TStatementValues& values);
     void ExecSQL(const TStatementValues& values);
-    void Close();    // drops the result; the prepared statement is kept
+    void Close();  // drops the result; the prepared statement is kept
     bool Active() const { return FState != TState::Closed; }
     // Checks the statement against the database without running it.
     void Prepare();

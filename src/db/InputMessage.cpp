@@ -37,8 +37,7 @@ bool IsFloating(unsigned type)
 
 EDatabaseError TooLong(int place, qsizetype bytes)
 {
-    return EDatabaseError(
-        QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).").arg(place).arg(bytes));
+    return EDatabaseError(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).").arg(place).arg(bytes));
 }
 
 }  // namespace
@@ -116,9 +115,8 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
 {
     const size_t n = values.Size();
     if (n != inputs.size())
-        throw EDatabaseError(QStringLiteral("O comando tem %1 parâmetros, mas %2 valores foram dados.")
-                                 .arg(inputs.size())
-                                 .arg(n));
+        throw EDatabaseError(
+            QStringLiteral("O comando tem %1 parâmetros, mas %2 valores foram dados.").arg(inputs.size()).arg(n));
     if (n == 0) {
         FBuffer.clear();
         return;

@@ -118,8 +118,9 @@ QString Integer(qint64 value)
 QString DateText(TDateTime value)
 {
     const QDate d = ToQDate(value);
-    return QString::number(d.day()).rightJustified(2, u'0') + u'.' + QString::number(d.month()).rightJustified(2, u'0') +
-           u'.' + QString::number(d.year()).rightJustified(4, u'0');
+    return QString::number(d.day()).rightJustified(2, u'0') + u'.' +
+           QString::number(d.month()).rightJustified(2, u'0') + u'.' +
+           QString::number(d.year()).rightJustified(4, u'0');
 }
 
 QString Date(TDateTime value)
@@ -137,9 +138,9 @@ TNumber ReadFloat(double value)
     if (value == 0)
         return {};  // "0", a minus zero too
     if (!std::isfinite(value))
-        throw EDatabaseError(QStringLiteral("O valor %1 não é um número que o banco de dados de destino grave.")
-                                 .arg(Float(value)),
-                             isc_arith_except);
+        throw EDatabaseError(
+            QStringLiteral("O valor %1 não é um número que o banco de dados de destino grave.").arg(Float(value)),
+            isc_arith_except);
     // Most numbers have few decimals: then the 15 significant digits Float
     // writes are those of the integer value * 10^k for the least such k (the
     // product is exact to half a unit of its 16th digit), written without an

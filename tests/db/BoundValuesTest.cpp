@@ -84,8 +84,9 @@ protected:
                 q.ExecSQL(v);
             else
                 q.ExecSQL();
-            q.SQL().SetText(QStringLiteral("SELECT A, C, D, N, E, F, S, I, V, CAST(X AS VARCHAR(10) CHARACTER SET "
-                                           "OCTETS) FROM T WHERE K = 1"));
+            q.SQL().SetText(
+                QStringLiteral("SELECT A, C, D, N, E, F, S, I, V, CAST(X AS VARCHAR(10) CHARACTER SET "
+                               "OCTETS) FROM T WHERE K = 1"));
             q.Open();
             for (int i = 0; !q.Eof() && i < q.FieldCount(); ++i) {
                 const TField& f = q.Fields(i);
@@ -138,10 +139,32 @@ TEST_F(BoundValues, NumbersAreStoredToTheLastBitAsTheirLiterals)
     // into a double, numbers of few digits and of a fixed point, and the
     // types that read the literal's exact decimal (rounding 2.675 up).
     std::mt19937_64 random(20240611);
-    std::vector<double> values = {0.0,    -0.0,      0.1,     1.005,  0.3,      1e-5,  9.999999999999999e-6,
-                                  1e-6,   1.23e-7,   2.675,   -2.675, 2.665,    1500.5, 99.99,
-                                  -0.01,  1.0 / 3.0, 1e15,    9.99e22, 123456789012345.0, -2.5e-300, 1.5e300,
-                                  6.87763276407792e-12, 32767.5, -32768.5, 2147483647.0, 1e-320};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1,
+                                  1.005,
+                                  0.3,
+                                  1e-5,
+                                  9.999999999999999e-6,
+                                  1e-6,
+                                  1.23e-7,
+                                  2.675,
+                                  -2.675,
+                                  2.665,
+                                  1500.5,
+                                  99.99,
+                                  -0.01,
+                                  1.0 / 3.0,
+                                  1e15,
+                                  9.99e22,
+                                  123456789012345.0,
+                                  -2.5e-300,
+                                  1.5e300,
+                                  6.87763276407792e-12,
+                                  32767.5,
+                                  -32768.5,
+                                  2147483647.0,
+                                  1e-320};
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-14, 18);
     for (int i = 0; i < 1500; ++i)
@@ -167,10 +190,9 @@ TEST_F(BoundValues, DateTextsAreReadAsTheirLiterals)
 {
     // Bound as text, a date is read by the server's own rules: two-digit
     // years, slashes (month first), month names, the special words.
-    for (const char* date :
-         {"15.03.2013", "2010.12.25", "31.12.2023 13:14:15", "29.02.2024", "01.01.0001", "9.3.38", "9.3.88",
-          "5/3/85", "25/12/2010", "1985-03-05", "12-MAR-2013", "TODAY", "tomorrow", "YESTERDAY", "30.02.2023", "",
-          "  /  /    ", "15.03.2013 25:00:00", "31.12.2020 10:30"}) {
+    for (const char* date : {"15.03.2013", "2010.12.25", "31.12.2023 13:14:15", "29.02.2024", "01.01.0001", "9.3.38",
+                             "9.3.88", "5/3/85", "25/12/2010", "1985-03-05", "12-MAR-2013", "TODAY", "tomorrow",
+                             "YESTERDAY", "30.02.2023", "", "  /  /    ", "15.03.2013 25:00:00", "31.12.2020 10:30"}) {
         SCOPED_TRACE(date);
         ExpectSameInEach({QStringLiteral("D"), QStringLiteral("V"), QStringLiteral("C")},
                          Text(QString::fromLatin1(date)));
@@ -187,9 +209,9 @@ TEST_F(BoundValues, TextsAndNullAreStoredAsTheirLiterals)
           QStringLiteral("1234567890"), QStringLiteral("1234567890   "), QStringLiteral("12345678901"),
           QStringLiteral("€ 5"), QStringLiteral("12"), QStringLiteral("1,5"), QStringLiteral("João \"N\" -- x")}) {
         SCOPED_TRACE(text.toStdString());
-        ExpectSameInEach({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("I"),
-                          QStringLiteral("X")},
-                         Text(text));
+        ExpectSameInEach(
+            {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("X")},
+            Text(text));
     }
     ExpectSame({QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("D")}, {Null(), Null(), Null()});
     ExpectSame({QStringLiteral("A"), QStringLiteral("C")}, {Text(QString()), Null()});
@@ -215,10 +237,10 @@ TEST_F(BoundValues, ConditionsFindWhatTheirLiteralsFind)
         TValue value;
     };
     const Case cases[] = {
-        {"A", Text(QStringLiteral("SAO PAULO"))},   {"A", Text(QStringLiteral("SAO PAULO   "))},
-        {"C", Text(QStringLiteral("SP"))},          {"A", Text(QStringLiteral("sao paulo"))},
-        {"D", Text(QStringLiteral("15.03.2013"))},  {"F", Number(2.5)},
-        {"F", Number(2.50000000000001)},            {"C", Text(QStringLiteral("SP "))},
+        {"A", Text(QStringLiteral("SAO PAULO"))},  {"A", Text(QStringLiteral("SAO PAULO   "))},
+        {"C", Text(QStringLiteral("SP"))},         {"A", Text(QStringLiteral("sao paulo"))},
+        {"D", Text(QStringLiteral("15.03.2013"))}, {"F", Number(2.5)},
+        {"F", Number(2.50000000000001)},           {"C", Text(QStringLiteral("SP "))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.Literal.toStdString());
