@@ -23,7 +23,8 @@ using TTextDestinations = std::vector<TTextDestination>;
 
 // Receives a source row and the destination key it becomes.
 using TKeyVisitor = std::function<void(const TSourceRow& row, const QString& key)>;
-// The destination key of one source row; nothing for a row the run skips.
+// The destination key of one source row; nothing for a row the run skips
+// (by the driver's own rule, the one its row loop applies).
 using TRowKey = std::function<std::optional<QString>(const TSourceRow& row)>;
 
 // The destination key a table's conversion makes of each source row: before
@@ -35,7 +36,8 @@ struct TDriverKeys {
     QString SourceColumn;      // CODIGO: the source's key, named with each colliding row
     // The key the converter's own setters make of a source row (the driver's
     // fixed query, read as the run reads it), one converter for a whole pass
-    // over the source. Empty: no check.
+    // over the source; a row the driver leaves out has none, decided by the
+    // same function of the driver that its row loop calls. Empty: no check.
     std::function<TRowKey(TIBDatabase& destino, ConversionUi& ui)> KeyOf;
 };
 

@@ -98,13 +98,20 @@ TConversionDriver TClientesController::Descricao()
         auto cliente = std::make_shared<TConverteCliente>(destino, ui);
         return [cliente](const TSourceRow& linha) -> std::optional<QString> {
             cliente->SetNome(linha.Text(QStringLiteral("NOME")));
-            if (!Preenchido(cliente->Nome()))
+            if (MotivoParaPular(*cliente))
                 return std::nullopt;  // skipped by the run
             cliente->SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
             return cliente->CodCliente();
         };
     };
     return d;
+}
+
+std::optional<QString> TClientesController::MotivoParaPular(const TConverteCliente& cliente)
+{
+    if (Preenchido(cliente.Nome()))
+        return std::nullopt;
+    return QStringLiteral("sem nome");
 }
 
 TIBQuery& TClientesController::BuscaClientesBDOrigem(TIBQuery& qryBusca)
@@ -167,7 +174,11 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
             cliente->SetPessoa_FJ(cliente->CgcCpf().size() < 12 ? QStringLiteral("F") : QStringLiteral("J"));
             cliente->SetAtivo(QStringLiteral("S"));
 
-            if (Preenchido(cliente->Nome())) {
+            if (const std::optional<QString> motivo = MotivoParaPular(*cliente)) {
+                // Nothing of a skipped row may reach the next client.
+                linha.Skip(*motivo);
+                cliente->LimpaVariavel();
+            } else {
                 linha.MapsTo(QStringLiteral("CLIENTE"), cliente->CodCliente());
                 linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ_CPF"), cliente->CgcCpf());
                 linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cliente->Cep());
@@ -176,10 +187,6 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
                 linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), cliente->EstadoCob());
                 linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), cliente->Email());
                 linha.Write([&] { cliente->ExecutaSql(1); }, [&] { cliente->LimpaVariavel(); });
-            } else {
-                // Nothing of a nameless row may reach the next client.
-                linha.Skip(QStringLiteral("sem nome"));
-                cliente->LimpaVariavel();
             }
         });
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
+
+class TConverteCliente;
 
 // Driver of the client conversion: empties CLIENTE and COMPCLIE and writes
 // every named client of the source CLIENTES into CLIENTE, finding or adding
@@ -18,6 +21,10 @@ public:
     static const TTextDestinations DestinosDosTextos;
     // What the run needs of both databases, and the names the program shows.
     static TConversionDriver Descricao();
+    // Why the client the converter holds is not written (no name once
+    // cleaned), or nothing: the row loop and the check of colliding codes
+    // leave out the same rows by this one rule.
+    static std::optional<QString> MotivoParaPular(const TConverteCliente& cliente);
 
     // Sets the fixed source query on qryBusca, opens it and returns it.
     static TIBQuery& BuscaClientesBDOrigem(TIBQuery& qryBusca);

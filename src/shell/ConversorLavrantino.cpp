@@ -18,6 +18,7 @@ int RunWindowProgram(int argc, char* argv[])
     }
     FPrincipal = new TFPrincipal;
     FPrincipal->show();
+    FPrincipal->LembraEscolhas(TFPrincipal::PreferenciasDoPrograma());
     const int status = app.exec();
     delete FPrincipal;  // detaches both databases, rolling back what was left open
     return status;

@@ -22,6 +22,16 @@ QString Megabytes(qint64 bytes)
     return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
 }
 
+const QString kNoServidor = QStringLiteral(
+    "O banco de dados de destino \"%1\" está num servidor: a simulação precisa de um arquivo deste "
+    "computador, que ela copia.");
+
+const QString kSemEspaco = QStringLiteral(
+    "Não há espaço para a cópia da simulação: são necessários %1 MB em \"%2\" e há %3 MB livres (a variável TMPDIR "
+    "escolhe outra pasta).");
+
+const QString kSemPasta = QStringLiteral("A pasta temporária da simulação não pôde ser criada em \"%1\": %2");
+
 const QString kEmUso = QStringLiteral(
     "O banco de dados de destino \"%1\" está aberto em outro programa (o Vantoro ou um servidor Firebird). Uma cópia "
     "feita agora poderia estar pela metade: feche o programa e simule de novo.");
@@ -32,21 +42,16 @@ TDryRunCopy::TDryRunCopy(const QString& destination)
     : FDir(QDir::temp().filePath(QStringLiteral("conversor-simulacao-XXXXXX")))
 {
     if (IsRemoteDatabaseName(destination))
-        throw Exception(QStringLiteral("O banco de dados de destino \"%1\" está num servidor: a simulação precisa de "
-                                       "um arquivo deste computador, que ela copia.")
-                            .arg(destination));
+        throw Exception(kNoServidor.arg(destination));
     const QFileInfo info(destination);
     if (!info.isFile())
         throw Exception(QStringLiteral("O arquivo de destino \"%1\" não existe.").arg(destination));
     if (!FDir.isValid())
-        throw Exception(QStringLiteral("A pasta temporária da simulação não pôde ser criada em \"%1\": %2")
-                            .arg(QDir::tempPath(), FDir.errorString()));
+        throw Exception(kSemPasta.arg(QDir::tempPath(), FDir.errorString()));
     FPath = QDir(FDir.path()).filePath(info.fileName());
     const qint64 free = FreeBytesFor(FPath);
     if (free >= 0 && free < info.size())
-        throw Exception(QStringLiteral("Não há espaço para a cópia da simulação: são necessários %1 MB em \"%2\" e "
-                                       "há %3 MB livres (a variável TMPDIR escolhe outra pasta).")
-                            .arg(Megabytes(info.size()), QDir::toNativeSeparators(FDir.path()), Megabytes(free)));
+        throw Exception(kSemEspaco.arg(Megabytes(info.size()), QDir::toNativeSeparators(FDir.path()), Megabytes(free)));
 
     QFile in(destination);
     if (!in.open(QIODevice::ReadOnly))
@@ -84,6 +89,22 @@ TDryRunCopy::TDryRunCopy(const QString& destination)
 #ifndef _WIN32
     ::flock(fd, LOCK_UN);
 #endif
+}
+
+TDryRunCopy::TDryRunCopy(TIBDatabase& destination, TIBTransaction& transaction)
+    : FDir(QDir::temp().filePath(QStringLiteral("conversor-simulacao-XXXXXX")))
+{
+    const QString name = destination.DatabaseName();
+    if (IsRemoteDatabaseName(name))
+        throw Exception(kNoServidor.arg(name));
+    if (!FDir.isValid())
+        throw Exception(kSemPasta.arg(QDir::tempPath(), FDir.errorString()));
+    FPath = QDir(FDir.path()).filePath(QFileInfo(name).fileName());
+    const qint64 size = QFileInfo(name).size();
+    const qint64 free = FreeBytesFor(FPath);
+    if (free >= 0 && free < size)
+        throw Exception(kSemEspaco.arg(Megabytes(size), QDir::toNativeSeparators(FDir.path()), Megabytes(free)));
+    CopyLocalDatabase(destination, &transaction, FPath);
 }
 
 TDryRunCopy::~TDryRunCopy() = default;  // the temporary folder goes with the copy in it

@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -12,16 +14,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <algorithm>
-#include <optional>
 
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
+#include "shell/ConversionRun.h"
+#include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
-#include "shell/RunReport.h"
 #include "shell/SafetyCopy.h"
 #include "shell/WindowPictures.h"
 
@@ -98,6 +102,11 @@ QString SemRetornoDeCarro(QString texto)
     return texto;
 }
 
+// The settings' names of what the window remembers.
+const QString kLembraOrigem = QStringLiteral("origem");
+const QString kLembraDestino = QStringLiteral("destino");
+const QString kLembraTabelas = QStringLiteral("tabelas");
+
 }  // namespace
 
 TFPrincipal::TFPrincipal(QWidget* parent)
@@ -112,6 +121,8 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_StyledBackground);
+    // A file dropped on a path box: Qt hands a drop over a disabled box to the window.
+    setAcceptDrops(true);
 
     PCriaControles();
 
@@ -143,7 +154,16 @@ TFPrincipal::TFPrincipal(QWidget* parent)
             return QString();
         return QDir::toNativeSeparators(dialogo.selectedFiles().constFirst());
     };
+    FExibeLista = [this](const QString& texto) {
+        // Where the list is offered to be saved: beside the destination, else in the user's documents.
+        QString pasta = QFileInfo(edtCaminhoBDDestino->text()).absolutePath();
+        if (edtCaminhoBDDestino->text().isEmpty() || !QFileInfo(pasta).isDir())
+            pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        TLongMessageDialog dialogo(texto, QDir(pasta).filePath(QStringLiteral("erro-da-conversao.txt")), this);
+        dialogo.exec();
+    };
     FRelogio.start();
+    FRelogioAgora = [this] { return std::chrono::nanoseconds(FRelogio.nsecsElapsed()); };
 }
 
 TFPrincipal::~TFPrincipal()
@@ -211,6 +231,14 @@ void TFPrincipal::PCriaControles()
 
     lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 432, 13), false);
 
+    // Right of the progress text, ending where the gauge ends, as wide as its longest text.
+    lblTempo = NovoRotulo(this, "lblTempo", QString(), QRect(0, 234, 0, 13), false);
+    const int largura =
+        lblTempo->fontMetrics().horizontalAdvance(QStringLiteral("Decorrido 000:00:00 · faltam cerca de 000:00:00"));
+    lblTempo->setGeometry(616 - largura, 234, largura, 13);
+    lblTempo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTempo->hide();
+
     QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,   btnAbrirVantoro, edtCaminhoBDDestino,
                         btnConverter,       btnSair,          chkClientes,     chkFornecedores,
                         chkProdutos,        chkGruposProdutos};
@@ -224,6 +252,8 @@ void TFPrincipal::PCriaControles()
     connect(btnConverter, &QPushButton::clicked, this,
             [this] { Protegido([this] { btnConverterClick(btnConverter); }); });
     connect(btnSair, &QPushButton::clicked, this, [this] { Protegido([this] { btnSairClick(btnSair); }); });
+    for (QCheckBox* caixa : {chkClientes, chkFornecedores, chkProdutos, chkGruposProdutos})
+        connect(caixa, &QCheckBox::toggled, this, [this] { PLembraTabelas(); });
 }
 
 void TFPrincipal::Protegido(const std::function<void()>& handler)
@@ -252,6 +282,16 @@ void TFPrincipal::SetEscolheArquivo(TEscolheArquivo escolhe)
     FEscolheArquivo = std::move(escolhe);
 }
 
+void TFPrincipal::SetExibeLista(TExibeLista exibe)
+{
+    FExibeLista = std::move(exibe);
+}
+
+void TFPrincipal::SetRelogio(TRelogio relogio)
+{
+    FRelogioAgora = std::move(relogio);
+}
+
 QString TFPrincipal::FiltroArquivo(const QString& extensao)
 {
     const QString padrao = QStringLiteral("*.") + extensao.toUpper();
@@ -265,11 +305,14 @@ QString TFPrincipal::FiltroArquivo(const QString& extensao)
 
 // --- Choosing the databases ---
 
-void TFPrincipal::PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao)
+void TFPrincipal::PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao,
+                             const QString& escolhido)
 {
     transacao.SetActive(false);
     banco.SetConnected(false);
-    const QString arquivo = FEscolheArquivo(QCoreApplication::applicationDirPath(), FiltroArquivo(extensao));
+    const QString arquivo = !escolhido.isEmpty()
+                                ? escolhido
+                                : FEscolheArquivo(QCoreApplication::applicationDirPath(), FiltroArquivo(extensao));
     if (arquivo.isEmpty())
         return;
     caminho.setText(arquivo);
@@ -281,12 +324,158 @@ void TFPrincipal::PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLin
 
 void TFPrincipal::btnAbrirOrigemClick(QObject*)
 {
-    PAbreBanco(ibdOrigem, ibtTransacaoOrigem, *edtCaminhoBDOrigem, QStringLiteral("FDB"));
+    PAbreOrigem(QString());
 }
 
 void TFPrincipal::btnAbrirVantoroClick(QObject*)
 {
-    PAbreBanco(ibdVantoro, ibtTransacaoVantoro, *edtCaminhoBDDestino, QStringLiteral("FB"));
+    PAbreDestino(QString());
+}
+
+void TFPrincipal::PAbreOrigem(const QString& arquivo)
+{
+    PAbreBanco(ibdOrigem, ibtTransacaoOrigem, *edtCaminhoBDOrigem, QStringLiteral("FDB"), arquivo);
+    PLembraArquivo(kLembraOrigem, ibdOrigem);
+}
+
+void TFPrincipal::PAbreDestino(const QString& arquivo)
+{
+    PAbreBanco(ibdVantoro, ibtTransacaoVantoro, *edtCaminhoBDDestino, QStringLiteral("FB"), arquivo);
+    PLembraArquivo(kLembraDestino, ibdVantoro);
+}
+
+// --- Remembered choices ---
+
+std::unique_ptr<QSettings> TFPrincipal::PreferenciasDoPrograma()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Lavrantino"), QStringLiteral("Conversor Lavrantino"));
+}
+
+void TFPrincipal::LembraEscolhas(std::unique_ptr<QSettings> preferencias)
+{
+    FPreferencias.reset();  // what comes back is already there
+    if (!preferencias)
+        return;
+    const QStringList tabelas = preferencias->value(kLembraTabelas).toStringList();
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+        if (auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox))
+            caixa->setChecked(tabelas.contains(d.Param));
+    // Opened the way "Abrir" opens them, so that "Converter" finds the
+    // destination attached; a file that fails to open is reported as there.
+    const QString origem = preferencias->value(kLembraOrigem).toString();
+    if (!origem.isEmpty() && QFileInfo(origem).isFile())
+        Protegido([&] { PAbreOrigem(origem); });
+    const QString destino = preferencias->value(kLembraDestino).toString();
+    if (!destino.isEmpty() && QFileInfo(destino).isFile())
+        Protegido([&] { PAbreDestino(destino); });
+    FPreferencias = std::move(preferencias);
+}
+
+void TFPrincipal::PLembraArquivo(const QString& chave, const TIBDatabase& banco)
+{
+    // Only a file that opened: one that failed would fail again at the next start.
+    if (!FPreferencias || !banco.Connected())
+        return;
+    FPreferencias->setValue(chave, banco.DatabaseName());
+    FPreferencias->sync();
+}
+
+void TFPrincipal::PLembraTabelas()
+{
+    if (!FPreferencias)
+        return;
+    QStringList tabelas;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
+        if (caixa && caixa->isChecked())
+            tabelas << d.Param;
+    }
+    FPreferencias->setValue(kLembraTabelas, tabelas);
+    FPreferencias->sync();
+}
+
+// --- A file dropped on a path box ---
+
+QLineEdit* TFPrincipal::PCaminhoSoltavel(const QPoint& ponto) const
+{
+    // Like "Abrir": not during a run, nor while its button is off.
+    if (FEmConversao)
+        return nullptr;
+    if (edtCaminhoBDOrigem->geometry().contains(ponto) && btnAbrirOrigem->isEnabled())
+        return edtCaminhoBDOrigem;
+    if (edtCaminhoBDDestino->geometry().contains(ponto) && btnAbrirVantoro->isEnabled())
+        return edtCaminhoBDDestino;
+    return nullptr;
+}
+
+void TFPrincipal::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Taken anywhere, so that the moves follow; a drop counts only on a path box.
+    if (event->mimeData()->hasUrls() && !FEmConversao)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFPrincipal::dragMoveEvent(QDragMoveEvent* event)
+{
+    QLineEdit* caminho = event->mimeData()->hasUrls() ? PCaminhoSoltavel(event->position().toPoint()) : nullptr;
+    if (caminho) {
+        event->acceptProposedAction();
+        event->accept(caminho->geometry());
+    } else {
+        event->ignore();
+    }
+}
+
+void TFPrincipal::dropEvent(QDropEvent* event)
+{
+    QLineEdit* caminho = event->mimeData()->hasUrls() ? PCaminhoSoltavel(event->position().toPoint()) : nullptr;
+    if (!caminho) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop has returned: the program the file came from waits
+    // for it, and must not wait for a message box or an attachment.
+    const QList<QUrl> arquivos = event->mimeData()->urls();
+    QMetaObject::invokeMethod(
+        this, [this, caminho, arquivos] { Protegido([&] { PAbreSolto(caminho, arquivos); }); }, Qt::QueuedConnection);
+}
+
+void TFPrincipal::PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos)
+{
+    const bool origem = caminho == edtCaminhoBDOrigem;
+    if (!(origem ? btnAbrirOrigem : btnAbrirVantoro)->isEnabled() || FEmConversao)
+        return;  // a run began meanwhile
+    const QString extensao = origem ? QStringLiteral("FDB") : QStringLiteral("FB");
+    const QString qual =
+        origem ? QStringLiteral("o banco de dados do sistema anterior") : QStringLiteral("o banco de dados do Vantoro");
+    if (arquivos.size() != 1) {
+        ShowMessage(TMsgDlgType::mtWarning,
+                    QStringLiteral("Foram soltos %1 arquivos. Solte aqui um arquivo só: %2 (*.%3).")
+                        .arg(arquivos.size())
+                        .arg(qual, extensao));
+        return;
+    }
+    const QUrl& url = arquivos.constFirst();
+    if (!url.isLocalFile()) {
+        ShowMessage(TMsgDlgType::mtWarning,
+                    QStringLiteral("\"%1\" não é um arquivo deste computador. Solte aqui %2 (*.%3).")
+                        .arg(url.toDisplayString(), qual, extensao));
+        return;
+    }
+    const QString arquivo = QDir::toNativeSeparators(url.toLocalFile());
+    if (QFileInfo(arquivo).suffix().compare(extensao, Qt::CaseInsensitive) != 0) {
+        ShowMessage(
+            TMsgDlgType::mtWarning,
+            QStringLiteral("O arquivo \"%1\" não é %2: solte aqui um arquivo *.%3.").arg(arquivo, qual, extensao));
+        return;
+    }
+    if (origem)
+        PAbreOrigem(arquivo);
+    else
+        PAbreDestino(arquivo);
 }
 
 // --- The run ---
@@ -328,20 +517,26 @@ void TFPrincipal::HabilitaBotoes()
 
 void TFPrincipal::pIniciaListaParametros(TStringList& MParams)
 {
-    for (const char* nome :
-         {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
-        MParams.Add(QString::fromLatin1(nome));
+    TConversionRun::StartParameterList(MParams);
 }
 
 void TFPrincipal::pCarregaParametros(TStringList& MParams)
 {
+    for (const QString& tabela : TabelasMarcadas())
+        MParams.SetValues(tabela, QStringLiteral("S"));
+}
+
+QStringList TFPrincipal::TabelasMarcadas() const
+{
     // Each registered conversion names its box; the registration's order is
     // the boxes' order: clients, suppliers, product groups, products.
+    QStringList tabelas;
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
         const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
         if (caixa && caixa->isChecked())
-            MParams.SetValues(d.Param, QStringLiteral("S"));
+            tabelas << d.Param;
     }
+    return tabelas;
 }
 
 void TFPrincipal::btnConverterClick(QObject*)
@@ -350,89 +545,80 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     if (VerificaConexaoBD())
         return;
-    if (!PProtegeDestino())
-        return;
-    DesabilitaBotoes();
-    FInterromper = false;
-    FFecharAposConversao = false;
-    try {
-        TStringList MParams;
-        pIniciaListaParametros(MParams);
-        pCarregaParametros(MParams);
+    TConversionRun::TOptions opcoes;
+    opcoes.Tables = TabelasMarcadas();
+    // The run's report goes next to the destination; one that cannot be
+    // written stops no run, and the label says so afterwards.
+    opcoes.ReportRequired = false;
+    TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
+    TConversionRun::TNotices avisos;
+    avisos.SafetyCopyStarting = [this] {
+        DesabilitaBotoes();
+        lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
+        lblCopiaSeguranca->setToolTip(QString());
+        lblCopiaSeguranca->repaint();
+    };
+    avisos.SafetyCopyMade = [this](const TSafetyCopy& copia) {
+        HabilitaBotoes();
+        const QString texto = copia.Made
+                                  ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
+                                  : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
+        lblCopiaSeguranca->setText(
+            lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
+        lblCopiaSeguranca->setToolTip(copia.Note());
+    };
+    avisos.ConversionStarting = [this] {
+        DesabilitaBotoes();
+        FInterromper = false;
+        FFecharAposConversao = false;
         FEmConversao = true;
-        // The run's report goes next to the destination; one that cannot be
-        // written stops no run, and the label says so afterwards.
-        std::optional<TRunReport> relatorio;
-        QString ondeRelatorio;
-        try {
-            relatorio.emplace(
-                TRunReport::ChooseFolder(ibdVantoro.DatabaseName(), QString(), QDateTime::currentDateTime()),
-                TRunReport::TInfo{ibdOrigem.DatabaseName(), ibdVantoro.DatabaseName(), false,
-                                  TRunReport::TablesOf(MParams)},
-                Journal());
-        } catch (const std::exception& e) {
-            ondeRelatorio = QStringLiteral("O relatório da conversão não pôde ser gravado: ") + ExceptionMessage(e);
-        }
-        TClassesConversaoController().FEfetuaConversao(MParams, ibdOrigem, ibtTransacaoOrigem, ibdVantoro,
-                                                       ibtTransacaoVantoro, *this);
-        if (relatorio) {
-            relatorio->Finish(&ibdVantoro);
-            ondeRelatorio = QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(relatorio->Folder());
-            if (!relatorio->Error().isEmpty())
-                ondeRelatorio += QStringLiteral(" (incompleto: ") + relatorio->Error() + u')';
-        }
-        // After the run's own message box has closed.
-        SetLabelCaption(ondeRelatorio);
+        FTempo.Start(FRelogioAgora());
+    };
+    execucao.SetNotices(std::move(avisos));
+    TConversionResult resultado;
+    try {
+        resultado = execucao.Execute();
     } catch (...) {
         PTerminaConversao();
         throw;
     }
-    PTerminaConversao();
-}
-
-bool TFPrincipal::PProtegeDestino()
-{
-    bool algumaTabela = false;
-    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
-        const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox);
-        algumaTabela = algumaTabela || (caixa && caixa->isChecked());
-    }
-    if (!algumaTabela)
-        return true;  // nothing will be emptied
-    if (!ibdOrigem.DatabaseName().isEmpty() && SameDatabaseFile(ibdOrigem.DatabaseName(), ibdVantoro.DatabaseName())) {
+    switch (resultado.Refused) {
+    case TConversionResult::TRefusal::SameFile:
         ShowMessage(TMsgDlgType::mtError,
                     QStringLiteral("A origem e o destino são o mesmo arquivo: \"%1\". Escolha o banco de dados do "
                                    "sistema anterior como origem e o do Vantoro como destino.")
                         .arg(ibdVantoro.DatabaseName()));
-        return false;
-    }
-    DesabilitaBotoes();
-    lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
-    lblCopiaSeguranca->setToolTip(QString());
-    lblCopiaSeguranca->repaint();
-    TSafetyCopy copia;
-    try {
-        copia = MakeSafetyCopy(ibdVantoro, ibtTransacaoVantoro);
-    } catch (const std::exception& e) {
+        return;
+    case TConversionResult::TRefusal::SafetyCopy:
         HabilitaBotoes();
         lblCopiaSeguranca->setText(QStringLiteral("Nenhuma cópia de segurança foi feita."));
         ShowMessage(TMsgDlgType::mtError,
-                    ExceptionMessage(e) + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
-        return false;
+                    resultado.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
+        return;
+    case TConversionResult::TRefusal::None: break;
+    default:
+        // What the window does not ask of a run (a dry run's copy, files to open, a report it needs).
+        HabilitaBotoes();
+        ShowMessage(TMsgDlgType::mtError, resultado.RefusalMessage);
+        return;
     }
-    HabilitaBotoes();
-    const QString texto = copia.Made
-                              ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
-                              : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
-    lblCopiaSeguranca->setText(
-        lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
-    lblCopiaSeguranca->setToolTip(copia.Note());
-    return true;
+    // After the run's own message box has closed.
+    QString ondeRelatorio;
+    if (resultado.Report.Made) {
+        ondeRelatorio = QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(resultado.Report.Folder);
+        if (!resultado.Report.Error.isEmpty())
+            ondeRelatorio += QStringLiteral(" (incompleto: ") + resultado.Report.Error + u')';
+    } else {
+        ondeRelatorio = QStringLiteral("O relatório da conversão não pôde ser gravado: ") + resultado.Report.Error;
+    }
+    SetLabelCaption(ondeRelatorio);
+    PTerminaConversao();
 }
 
 void TFPrincipal::PTerminaConversao()
 {
     FEmConversao = false;
+    FTempo.Stop();
     FInterromper = false;
     PAtualizaTela();
     HabilitaBotoes();
@@ -485,6 +671,7 @@ void TFPrincipal::PMarcaTelaPendente()
 void TFPrincipal::SetGaugeMaxValue(int value)
 {
     FGaugeMax = value;
+    FTempo.NewTable();
     PMarcaTelaPendente();
 }
 
@@ -511,15 +698,25 @@ void TFPrincipal::PAtualizaTela()
     if (Barra->maximum() != maximo)
         Barra->setRange(0, maximo);
     Barra->setValue(std::clamp(FGaugeProgress, 0, maximo));
+    const std::chrono::nanoseconds agora = FRelogioAgora();
+    if (FTempo.Running()) {
+        FTempo.Gauge(agora, FGaugeMax, FGaugeProgress);
+        lblTempo->setText(FTempo.Text(agora));
+        lblTempo->show();
+    } else {
+        lblTempo->hide();
+    }
     FTelaPendente = false;
-    FUltimaPintura = FRelogio.nsecsElapsed();
+    FUltimaPintura = agora.count();
 }
 
 void TFPrincipal::ProcessMessages()
 {
     // Qt handles its pending events on every row (about 2 µs); only the
-    // repaint of the label and the gauge waits for the eye's pace.
-    if (FTelaPendente && (!FUltimaPintura || FRelogio.nsecsElapsed() - *FUltimaPintura >= FIntervaloPintura.count()))
+    // repaint of the label and the gauge waits for the eye's pace. The run's
+    // clock goes on also while nothing else changes (the check of the codes).
+    if ((FTelaPendente || FTempo.Running()) &&
+        (!FUltimaPintura || FRelogioAgora().count() - *FUltimaPintura >= FIntervaloPintura.count()))
         PAtualizaTela();
     QCoreApplication::processEvents();
     if (FInterromper)
@@ -529,5 +726,11 @@ void TFPrincipal::ProcessMessages()
 void TFPrincipal::ShowMessage(TMsgDlgType type, const QString& text)
 {
     PAtualizaTela();
+    // A run's error that lists many lines (colliding codes, say) would make a
+    // box taller than the screen: its own dialog shows it whole.
+    if (FEmConversao && type == TMsgDlgType::mtError && SemRetornoDeCarro(text).count(u'\n') + 1 > kLinhasNumaCaixa) {
+        FExibeLista(text);
+        return;
+    }
     FExibeMensagem(type, text);
 }

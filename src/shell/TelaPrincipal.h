@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QSettings>
+#include <QUrl>
 #include <QWidget>
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/ConversionUi.h"
 #include "base/StringList.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+#include "shell/RunClock.h"
 
 class QCheckBox;
 class QFrame;
@@ -31,6 +36,13 @@ public:
     using TExibeMensagem = std::function<void(TMsgDlgType tipo, const QString& texto)>;
     // Lets the operator choose a file: the full path, or the empty text when cancelled.
     using TEscolheArquivo = std::function<QString(const QString& pastaInicial, const QString& filtro)>;
+    // Shows a run's error too long for a message box (its first line the summary, a list after it).
+    using TExibeLista = std::function<void(const QString& texto)>;
+    // The moment now, for the repaint pace and the run's times.
+    using TRelogio = std::function<std::chrono::nanoseconds()>;
+
+    // A run's error with more lines than this goes to the list dialog instead of a box.
+    static constexpr int kLinhasNumaCaixa = 8;
 
     explicit TFPrincipal(QWidget* parent = nullptr);
     ~TFPrincipal() override;
@@ -58,6 +70,9 @@ public:
     // Not in the window's description: where the copy of the destination
     // made before the last run is (the whole path in its tooltip).
     QLabel* lblCopiaSeguranca;
+    // Not in the window's description: during a run, beside the gauge, the
+    // time since the run began and about how long the gauge's table still needs.
+    QLabel* lblTempo;
 
     // The connections; each transaction is its connection's default one.
     TIBDatabase ibdOrigem;
@@ -76,6 +91,8 @@ public:
     bool VerificaConexaoBD();
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
+    // The parameter names of the ticked tables, in run order.
+    QStringList TabelasMarcadas() const;
 
     // The general error report: an error box with the failure's text.
     void PMostraExcecao(const std::exception& e);
@@ -83,8 +100,19 @@ public:
     // How message boxes are shown and files chosen (tests put recorders here).
     void SetExibeMensagem(TExibeMensagem exibe);
     void SetEscolheArquivo(TEscolheArquivo escolhe);
+    void SetExibeLista(TExibeLista exibe);
+    void SetRelogio(TRelogio relogio);
     // The filter of the file dialogs for one extension ("FDB", "FB").
     static QString FiltroArquivo(const QString& extensao);
+
+    // From now on the window remembers in these settings the files it opened
+    // and the tables ticked. First it takes back what they hold: the boxes are
+    // ticked as they were, and each file is opened as "Abrir" opens it when it
+    // is still there (a file that is gone leaves its path box empty).
+    void LembraEscolhas(std::unique_ptr<QSettings> preferencias);
+    // Where the program keeps them: the user's settings of "Lavrantino" /
+    // "Conversor Lavrantino" (the registry on Windows, a file under ~/.config elsewhere).
+    static std::unique_ptr<QSettings> PreferenciasDoPrograma();
 
     // True while "Converter" runs a conversion.
     bool EmConversao() const { return FEmConversao; }
@@ -113,21 +141,34 @@ protected:
     // closes after that.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A file dropped on a path box is opened as if "Abrir" had chosen it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void PCriaControles();
-    void PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao);
+    // Opens the file given, or when none the one the operator chooses.
+    void PAbreBanco(TIBDatabase& banco, TIBTransaction& transacao, QLineEdit& caminho, const QString& extensao,
+                    const QString& arquivo);
+    void PAbreOrigem(const QString& arquivo);
+    void PAbreDestino(const QString& arquivo);
+    void PLembraArquivo(const QString& chave, const TIBDatabase& banco);
+    void PLembraTabelas();
+    // The path box under a point of the window that takes a dropped file now, or none.
+    QLineEdit* PCaminhoSoltavel(const QPoint& ponto) const;
+    void PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos);
     void PTerminaConversao();
-    // Before a run that empties tables: refuses the same file as source and
-    // destination, then copies the destination next to it. False (after an
-    // error box) when the run must not start.
-    bool PProtegeDestino();
     void PMarcaTelaPendente();
     // Runs a click handler; a failure that escapes it goes to the general error report.
     void Protegido(const std::function<void()>& handler);
 
     TExibeMensagem FExibeMensagem;
     TEscolheArquivo FEscolheArquivo;
+    TExibeLista FExibeLista;
+    TRelogio FRelogioAgora;
+    std::unique_ptr<QSettings> FPreferencias;
+    TRunClock FTempo;
 
     int FGaugeMax = 100;
     int FGaugeProgress = 0;
@@ -137,7 +178,7 @@ private:
     // The widgets follow the run at most this often: the label changes on every
     // row, and painting each of them would cost more than converting it.
     std::chrono::nanoseconds FIntervaloPintura = std::chrono::milliseconds(40);
-    // Nanoseconds of FRelogio when the widgets last took the values; none before the first time.
+    // Nanoseconds of the clock when the widgets last took the values; none before the first time.
     std::optional<qint64> FUltimaPintura;
 
     bool FEmConversao = false;

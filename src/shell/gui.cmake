@@ -5,6 +5,8 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_library(conversor_gui STATIC
     TelaPrincipal.cpp TelaPrincipal.h
     GuiApplication.cpp GuiApplication.h
+    LongMessageDialog.cpp LongMessageDialog.h
+    RunClock.cpp RunClock.h
     WindowPictures.cpp WindowPictures.h
 )
 set_target_properties(conversor_gui PROPERTIES AUTOMOC ON)

@@ -55,13 +55,20 @@ TConversionDriver TFornecedoresController::Descricao()
         auto fornecedor = std::make_shared<TConverteFornece>(destino, ui);
         return [fornecedor](const TSourceRow& linha) -> std::optional<QString> {
             fornecedor->SetNome(linha.Text(QStringLiteral("NOME")));
-            if (TrimText(fornecedor->Nome()).isEmpty())
+            if (MotivoParaPular(*fornecedor))
                 return std::nullopt;  // skipped by the run
             fornecedor->SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
             return fornecedor->CodFornec();
         };
     };
     return d;
+}
+
+std::optional<QString> TFornecedoresController::MotivoParaPular(const TConverteFornece& fornecedor)
+{
+    if (!TrimText(fornecedor.Nome()).isEmpty())
+        return std::nullopt;
+    return QStringLiteral("sem nome");
 }
 
 TIBQuery& TFornecedoresController::BuscaFornecedoresBDOrigem(TIBQuery& qryBusca)
@@ -104,8 +111,8 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                           conversor->SetPessoa_FJ(TConversao::FRetornaFJ(conversor->CgcCpf()));
                           conversor->SetAtivo(QStringLiteral("S"));
 
-                          if (TrimText(conversor->Nome()).isEmpty()) {
-                              linha.Skip(QStringLiteral("sem nome"));
+                          if (const std::optional<QString> motivo = MotivoParaPular(*conversor)) {
+                              linha.Skip(*motivo);
                               return;
                           }
                           linha.MapsTo(QStringLiteral("FORNECE"), conversor->CodFornec());

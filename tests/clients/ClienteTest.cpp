@@ -2,13 +2,13 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-#include "Linhas.h"
 #include "clients/Cliente.h"
 #include "clients/ComplClientes.h"
 #include "db/DatabaseError.h"
 #include "db/FormatSettings.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/SchemaWidths.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ protected:
     // CLIENTE rows, the columns a test names joined by "|".
     QStringList Clientes(const QString& colunas)
     {
-        return Linhas(dbs.Vantoro,
-                      QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM CLIENTE ORDER BY CODCLIENTE"));
+        return TestDatabases::Rows(
+            dbs.Vantoro, QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM CLIENTE ORDER BY CODCLIENTE"));
     }
 
     TestDatabases dbs;
@@ -454,8 +454,9 @@ TEST_F(ClienteTest, NClienteAddsARowEachCallAndLimpaTabelaCommits)
     cliente.LimpaTabela();                               // empty table: deletes nothing, still commits
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CLIENTE")), 0);
-    EXPECT_EQ(Linhas(dbs.Vantoro,
-                     QStringLiteral("SELECT CODEMPRESA, NUMEROCLIENTES FROM NCLIENTE ORDER BY NUMEROCLIENTES DESC")),
+    EXPECT_EQ(TestDatabases::Rows(
+                  dbs.Vantoro,
+                  QStringLiteral("SELECT CODEMPRESA, NUMEROCLIENTES FROM NCLIENTE ORDER BY NUMEROCLIENTES DESC")),
               (QStringList{QStringLiteral("00|12"), QStringLiteral("00|0")}));
 }
 
@@ -491,7 +492,8 @@ TEST_F(ClienteTest, ComplementWritesItsRowAndResets)
     dbs.TransacaoVantoro.Commit();
 
     EXPECT_EQ(
-        Linhas(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE, CHAR_LENGTH(REFCOMERCIAIS), REFBANCARIAS, USUARIO, "
+        TestDatabases::Rows(dbs.Vantoro,
+                            QStringLiteral("SELECT CODCLIENTE, CHAR_LENGTH(REFCOMERCIAIS), REFBANCARIAS, USUARIO, "
                                            "DATA_LIB, ENDERECONFE, NUMERONFE, COMPLEMENTONFE FROM COMPCLIE "
                                            "ORDER BY CODCLIENTE")),
         (QStringList{QStringLiteral("|0|||01/01/1900|||"),
@@ -502,20 +504,7 @@ TEST_F(ClienteTest, ComplementWritesItsRowAndResets)
 TEST_F(ClienteTest, TheWidthsTheSettersLeaveFitTheDestination)
 {
     for (const TDestinationTable& tabela : {TConverteCliente::Tabela(), TConverteCompClie::Tabela()}) {
-        SCOPED_TRACE(tabela.Name.toStdString());
-        ASSERT_FALSE(tabela.Columns.empty());
-        for (const TDestinationColumn& coluna : tabela.Columns) {
-            if (coluna.Kind != TColumnKind::Text || coluna.Width == 0)
-                continue;
-            SCOPED_TRACE(coluna.Name.toStdString());
-            const QString largura = TestDatabases::Scalar(
-                dbs.Vantoro,
-                QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
-                               "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = '%1' "
-                               "AND R.RDB$FIELD_NAME = '%2'")
-                    .arg(tabela.Name.toUpper(), coluna.Name.toUpper()));
-            ASSERT_FALSE(largura.isEmpty());
-            EXPECT_LE(coluna.Width, largura.toInt());
-        }
+        ASSERT_FALSE(tabela.Columns.empty()) << tabela.Name.toStdString();
+        ExpectFitsTheDestinationSchema(dbs.Vantoro, tabela);
     }
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "Linhas.h"
 #include "clients/ClientesController.h"
 #include "db/SqlLiteral.h"
 #include "shell/ClassesConversaoController.h"
@@ -16,6 +15,8 @@
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
+#include "support/SourceCharacterSets.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -60,15 +61,7 @@ protected:
         }
         TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (%1) VALUES (%2)").arg(colunas, literais));
     }
-    bool Converte()
-    {
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
-        TStringList params;
-        params.Add(QStringLiteral("CLIENTES=S"));
-        return TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                              dbs.TransacaoVantoro, ui);
-    }
+    bool Converte() { return RunTables(dbs, {QStringLiteral("CLIENTES")}, ui); }
     QString Motivo() const { return ui.Messages.empty() ? QString() : ui.Messages.back().Text; }
 
     // Named clients with masks, quotes, accents and apostrophes, around two
@@ -129,7 +122,7 @@ protected:
 
         ASSERT_TRUE(Converte()) << qPrintable(Motivo());
         const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        EXPECT_EQ(Linhas(dbs.Vantoro, kCliente),
+        EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro, kCliente),
                   (QStringList{
                       QStringLiteral("00000001|MARIA CIDA DA CONCEICAO D'AVILA|MARIA CIDA DA CONCEICAO D'AVILA|"
                                      "Rua XV de Novembro, 100|Centro|00001|MG|37550000|12345678901|F|3534211234|"
@@ -151,7 +144,8 @@ protected:
                   }));
         // The cities of the skipped rows were looked up before their rows were
         // found nameless; the spelling of a city's name is kept as given.
-        EXPECT_EQ(Linhas(dbs.Vantoro, QStringLiteral("SELECT CODCIDADE, CIDADE, ESTADO FROM CIDADES ORDER BY 1")),
+        EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro,
+                                      QStringLiteral("SELECT CODCIDADE, CIDADE, ESTADO FROM CIDADES ORDER BY 1")),
                   (QStringList{QStringLiteral("00001|POUSO ALEGRE|MG"), QStringLiteral("00002|CAMBUí|MG"),
                                QStringLiteral("00003|BORDA DA MATA|MG"), QStringLiteral("00004|SãO PAULO|SP"),
                                QStringLiteral("00005|SANTOS|")}));
@@ -305,19 +299,16 @@ TEST(ClientesDates, ADateTheDestinationCannotReadIsLeftEmptyAndReported)
     RecordingUi ui;
     QTemporaryDir pasta;
     TRunReport relatorio(pasta.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
-    TStringList params;
-    params.Add(QStringLiteral("CLIENTES=S"));
-    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                               dbs.TransacaoVantoro, ui))
-        << qPrintable(ui.Messages.back().Text);
+    ASSERT_TRUE(RunTables(dbs, {QStringLiteral("CLIENTES")}, ui)) << qPrintable(ui.Messages.back().Text);
     ASSERT_TRUE(relatorio.Finish());
 
     const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(Linhas(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE, DT_NASCIMENTO, DT_CADASTRO FROM CLIENTE "
-                                                 "ORDER BY CODCLIENTE")),
-              (QStringList{QStringLiteral("00000001|10/03/1985|15/03/2013 10:20:30"),
-                           QStringLiteral("00000002|<null>|") + hoje, QStringLiteral("00000003|<null>|") + hoje,
-                           QStringLiteral("00000004|<null>|") + hoje, QStringLiteral("00000005|05/03/1985|") + hoje}));
+    EXPECT_EQ(
+        TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE, DT_NASCIMENTO, DT_CADASTRO FROM CLIENTE "
+                                                        "ORDER BY CODCLIENTE")),
+        (QStringList{QStringLiteral("00000001|10/03/1985|15/03/2013 10:20:30"),
+                     QStringLiteral("00000002|<null>|") + hoje, QStringLiteral("00000003|<null>|") + hoje,
+                     QStringLiteral("00000004|<null>|") + hoje, QStringLiteral("00000005|05/03/1985|") + hoje}));
 
     const QString vazia = QStringLiteral("\"data que o destino não lê; gravada vazia\"");
     const QString conversao = QStringLiteral("\"data que o destino não lê; gravada a data da conversão\"");
@@ -354,10 +345,7 @@ TEST(ClientesPreFlight, AMissingTableOrColumnStopsTheRunBeforeTheClearing)
         TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE) VALUES ('1')"));
         TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (1, 'Ana')"));
         RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("CLIENTES=S"));
-        EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                    dbs.Vantoro, dbs.TransacaoVantoro, ui));
+        EXPECT_FALSE(RunTables(dbs, {QStringLiteral("CLIENTES")}, ui));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(ui.Messages[0].Text.contains(c.Motivo)) << qPrintable(ui.Messages[0].Text);
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CLIENTE")), 1);
@@ -369,41 +357,27 @@ TEST(ClientesPreFlight, AMissingTableOrColumnStopsTheRunBeforeTheClearing)
 // a plain one and is then cut like any other.
 TEST(ClientesCharacters, TextIsFittedToTheDestinationFromEverySource)
 {
-    struct Case {
-        const char* CharacterSet;
-        QString Insert;    // one source row, code 1
-        QString Expected;  // name|trade name|address
-    } cases[] = {
-        {"WIN1252",
-         QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, NOME_FANTASIA, ENDERECO) VALUES (1, "
-                        "'Mercearia “Bom Preço” – Filial…', 'Café € 5 • Œuvre™', 'Rua ‘Sete’ — nº 5')"),
-         QStringLiteral("MERCEARIA BOM PRECO - FILIAL...|CAFé EUR 5 * OEUVRETM|Rua 'Sete' - nº 5")},
-        // Windows-1252 bytes in columns of no character set: 0x93 and 0x94 are
-        // curly quotes, 0xE9 an e with an acute accent, 0x80 the euro sign,
-        // 0x91 and 0x92 curly apostrophes
-        {"NONE",
-         QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, NOME_FANTASIA, ENDERECO) VALUES (1, "
-                        "x'934361736194204A6F73E92080', x'43616EE7E36F85', x'52756120914F6C686F92')"),
-         QStringLiteral("CASA JOSé EUR|CANCAO...|Rua 'Olho'")},
-        {"UTF8",
-         QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, NOME_FANTASIA, ENDERECO) VALUES (1, "
-                        "'Açaí “Bom” 😀 Łódź', 'ő', 'Rua ’A’')"),
-         QStringLiteral("ACAí BOM ? LóDZ|O|Rua 'A'")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.CharacterSet);
-        TestDatabases dbs(QString::fromLatin1(c.CharacterSet));
-        TestDatabases::Exec(dbs.Origem, c.Insert);
-        RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("CLIENTES=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                                   dbs.TransacaoVantoro, ui))
-            << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
-        EXPECT_EQ(Linhas(dbs.Vantoro, QStringLiteral("SELECT NOME, NOMEFANTASIA, ENDERECO FROM CLIENTE")),
-                  QStringList{c.Expected});
-        EXPECT_EQ(ui.Journal().FittedColumns(QStringLiteral("CLIENTES")).size(), 3u);
-    }
+    ExpectFittedFromEverySource(
+        QStringLiteral("CLIENTES"),
+        {
+            {"WIN1252",
+             QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, NOME_FANTASIA, ENDERECO) VALUES (1, "
+                            "'Mercearia “Bom Preço” – Filial…', 'Café € 5 • Œuvre™', 'Rua ‘Sete’ — nº 5')"),
+             QStringLiteral("MERCEARIA BOM PRECO - FILIAL...|CAFé EUR 5 * OEUVRETM|Rua 'Sete' - nº 5")},
+            // Windows-1252 bytes in columns of no character set: 0x93 and 0x94 are
+            // curly quotes, 0xE9 an e with an acute accent, 0x80 the euro sign,
+            // 0x91 and 0x92 curly apostrophes
+            {"NONE",
+             QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, NOME_FANTASIA, ENDERECO) VALUES (1, "
+                            "x'934361736194204A6F73E92080', x'43616EE7E36F85', x'52756120914F6C686F92')"),
+             QStringLiteral("CASA JOSé EUR|CANCAO...|Rua 'Olho'")},
+            {"UTF8",
+             QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, NOME_FANTASIA, ENDERECO) VALUES (1, "
+                            "'Açaí “Bom” 😀 Łódź', 'ő', 'Rua ’A’')"),
+             QStringLiteral("ACAí BOM ? LóDZ|O|Rua 'A'")},
+        },
+        QStringLiteral("SELECT NOME, NOMEFANTASIA, ENDERECO FROM CLIENTE"),
+        {QStringLiteral("NOME"), QStringLiteral("NOME_FANTASIA"), QStringLiteral("ENDERECO")});
 }
 
 // The one registration: first in run order, named on the command line and in the window.

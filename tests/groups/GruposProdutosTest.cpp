@@ -3,9 +3,10 @@
 
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
-#include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
+#include "support/SourceCharacterSets.h"
 
 namespace {
 
@@ -35,16 +36,7 @@ protected:
                                                     "COALESCE(DIASESTMAXIMO, -1) || '|' || COALESCE(DIASESTMINIMO, -1) "
                                                     "FROM GRUPROD ORDER BY CODGRUPO"));
     }
-    bool RunProgram()
-    {
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
-        TStringList params;
-        params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
-        TClassesConversaoController controller;
-        return controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro,
-                                           ui);
-    }
+    bool RunProgram() { return RunTables(dbs, {QStringLiteral("GRUPOSPRODUTOS")}, ui); }
 
     TestDatabases dbs;
     RecordingUi ui;
@@ -170,36 +162,17 @@ TEST_F(GruposTest, ARejectedRowEndsTheRunInTheErrorBranchNamingIt)
 // see it, whatever the source's character set; nothing ends the run.
 TEST(GruposCharacters, TextIsFittedToTheDestinationFromEverySource)
 {
-    const QString office = QStringLiteral("Preço € café “x” ‘y’ – z — … • ™ Œuvre Šš Ž");
-    const QString fitted = QStringLiteral("Preço EUR café \"x\" 'y' - z - ... * TM OEuvre Ss Z");
-    struct Case {
-        const char* CharacterSet;
-        QString Insert;  // one source row, code 1
-        QString Expected;
-    } cases[] = {
-        {"WIN1252", QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', '%1')").arg(office), fitted.left(30)},
-        // Windows-1252 bytes in a column of no character set: 0x93 and 0x94
-        // are curly quotes, 0x80 the euro sign, 0x85 an ellipsis
-        {"NONE", QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', x'93436166E994208020426F6E8585')"),
-         QStringLiteral("\"Café\" EUR Bon......")},
-        {"UTF8", QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Café 😀 Łódź ő')"),
-         QStringLiteral("Café ? Lódz o")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.CharacterSet);
-        TestDatabases dbs(QString::fromLatin1(c.CharacterSet));
-        TestDatabases::Exec(dbs.Origem, c.Insert);
-        RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                                   dbs.TransacaoVantoro, ui))
-            << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
-        EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT DESCRICAO FROM GRUPROD")),
-                  QStringList{c.Expected});
-        const auto counts = ui.Journal().FittedColumns(QStringLiteral("GRUPO_PRODUTOS"));
-        ASSERT_EQ(counts.size(), 1u);
-        EXPECT_EQ(counts[0].first, QStringLiteral("DESCRICAO"));
-        EXPECT_EQ(counts[0].second, 1);
-    }
+    ExpectFittedFromEverySource(
+        QStringLiteral("GRUPOSPRODUTOS"),
+        {
+            {"WIN1252", QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', '%1')").arg(kWindowsText),
+             kWindowsTextFitted.left(30)},
+            // Windows-1252 bytes in a column of no character set: 0x93 and 0x94
+            // are curly quotes, 0x80 the euro sign, 0x85 an ellipsis
+            {"NONE", QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', x'93436166E994208020426F6E8585')"),
+             QStringLiteral("\"Café\" EUR Bon......")},
+            {"UTF8", QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Café 😀 Łódź ő')"),
+             QStringLiteral("Café ? Lódz o")},
+        },
+        QStringLiteral("SELECT DESCRICAO FROM GRUPROD"), {QStringLiteral("DESCRICAO")});
 }

@@ -4,9 +4,9 @@
 // group gets a code the product keeps whole.
 #include <gtest/gtest.h>
 
-#include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
 
 namespace {
 
@@ -27,17 +27,11 @@ protected:
     }
     bool Converte(const QStringList& tabelas)
     {
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
         ui.Journal().SetSink([this](const TRunJournal::TEvent& e) {
             if (e.Kind == TRunJournal::TEventKind::Warning)
                 avisos << e.DestinationTable + u' ' + QString::number(e.Row) + u' ' + e.Reason;
         });
-        TStringList params;
-        for (const QString& t : tabelas)
-            params.Add(t + QStringLiteral("=S"));
-        return TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                              dbs.TransacaoVantoro, ui);
+        return RunTables(dbs, tabelas, ui);
     }
     QString Mensagem() const { return ui.Messages.empty() ? QString() : ui.Messages.back().Text; }
     // Each product with its group's code and the description of the group that code names.

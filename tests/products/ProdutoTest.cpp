@@ -44,8 +44,8 @@ protected:
     QStringList Produtos(const QString& columns)
     {
         Commit();
-        return Rows(dbs.Vantoro,
-                    QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PRODUTO ORDER BY CODPROD"));
+        return TestDatabases::Rows(
+            dbs.Vantoro, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM PRODUTO ORDER BY CODPROD"));
     }
 
     TestDatabases dbs;
@@ -381,10 +381,12 @@ TEST_F(ProdutoTest, SideTablesAndTheirGuards)
     produto.GravaInventa(QStringLiteral("000001"), -3.5);
     produto.GravaInventa(QStringLiteral("000002"), 0.01);
     Commit();
-    EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT CODPROD, CODFORNEC, PRINCIPAL, CODPRODFORNEC FROM RELPRFO")),
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro,
+                                  QStringLiteral("SELECT CODPROD, CODFORNEC, PRINCIPAL, CODPRODFORNEC FROM RELPRFO")),
               QStringList{QStringLiteral("000001|000012|S|ABC-77")});
-    EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT CODEMPRESA, DATAINV, DOCUMENTO, PROCESSADO, CODGRADE, CODCAUSA, "
-                                               "CODPROD, PRECOCUSTO FROM INVENTA")),
+    EXPECT_EQ(TestDatabases::Rows(
+                  dbs.Vantoro, QStringLiteral("SELECT CODEMPRESA, DATAINV, DOCUMENTO, PROCESSADO, CODGRADE, CODCAUSA, "
+                                              "CODPROD, PRECOCUSTO FROM INVENTA")),
               QStringList{QStringLiteral("00|%1|1|N|0000|001|000002|0,01")
                               .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
 
@@ -395,7 +397,7 @@ TEST_F(ProdutoTest, SideTablesAndTheirGuards)
     EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CONTROLESERIE FROM PARAFAT")),
               (QStringList{QStringLiteral("S"), QStringLiteral("S")}));
     produto.AtivaControleSerie(QString());
-    EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT CONTROLESERIE FROM PARAFAT")),
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT CONTROLESERIE FROM PARAFAT")),
               (QStringList{QString(), QString()}));
 }
 
@@ -442,9 +444,10 @@ TEST_F(ProdutoTest, TheStockRecordIsNeverCleared)
     compProd.ExecutaSql();  // the average cost of the row before stays
     Commit();
 
-    EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, ESTOQUEDISPONIVEL, "
-                                               "ESTMINIMO, ESTMAXIMO, PRECOMEDIO, PRECOCUSTO, PRECONF FROM COMPPROD "
-                                               "ORDER BY CODPROD")),
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro,
+                                  QStringLiteral("SELECT CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, ESTOQUEDISPONIVEL, "
+                                                 "ESTMINIMO, ESTMAXIMO, PRECOMEDIO, PRECOCUSTO, PRECONF FROM COMPPROD "
+                                                 "ORDER BY CODPROD")),
               (QStringList{QStringLiteral("000042|00|0000|0|0|0|0|7,5|7,25|0"),
                            QStringLiteral("000042|00|0000|0|0|0|0|7,5|7,25|0"),
                            QStringLiteral("000043|00|0000|0|0|0|0|7,5|0|0")}));

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 
 #include "base/RunJournal.h"
@@ -13,6 +12,9 @@
 #include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
+#include "support/SchemaWidths.h"
+#include "support/SourceCharacterSets.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -22,28 +24,21 @@ const QString kSucesso = QStringLiteral("Conversão concluída com sucesso!");
 
 class ProdutosTest : public ::testing::Test {
 protected:
-    bool RunProgram()
-    {
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
-        TStringList params;
-        params.Add(QStringLiteral("PRODUTOS=S"));
-        return TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                              dbs.TransacaoVantoro, ui);
-    }
+    bool RunProgram() { return RunTables(dbs, {QStringLiteral("PRODUTOS")}, ui); }
     QString LastMessage() const { return ui.Messages.empty() ? QString() : ui.Messages.back().Text; }
     QStringList Produtos()
     {
-        return Rows(dbs.Vantoro,
-                    QStringLiteral("SELECT CODPROD, DESCRICAO, REFERENCIA, CODGRUPO, PRINCIPALFORNEC, UNIDADEENT, "
-                                   "UNIDADESAIDA, ESTMINIMO, PRECO, CAMPOLIVRE1, ATIVO, CODTIPOPRODUTO, TIPOPROD "
-                                   "FROM PRODUTO ORDER BY CODPROD"));
+        return TestDatabases::Rows(
+            dbs.Vantoro, QStringLiteral("SELECT CODPROD, DESCRICAO, REFERENCIA, CODGRUPO, PRINCIPALFORNEC, UNIDADEENT, "
+                                        "UNIDADESAIDA, ESTMINIMO, PRECO, CAMPOLIVRE1, ATIVO, CODTIPOPRODUTO, TIPOPROD "
+                                        "FROM PRODUTO ORDER BY CODPROD"));
     }
     QStringList Estoques()
     {
-        return Rows(dbs.Vantoro, QStringLiteral("SELECT CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, ESTOQUEDISPONIVEL, "
-                                                "ESTMINIMO, ESTMAXIMO, PRECOMEDIO, PRECOCUSTO, PRECONF FROM COMPPROD "
-                                                "ORDER BY CODPROD"));
+        return TestDatabases::Rows(dbs.Vantoro,
+                                   QStringLiteral("SELECT CODPROD, CODEMPRESA, CODGRADE, ESTOQUE, ESTOQUEDISPONIVEL, "
+                                                  "ESTMINIMO, ESTMAXIMO, PRECOMEDIO, PRECOCUSTO, PRECONF FROM COMPPROD "
+                                                  "ORDER BY CODPROD"));
     }
 
     TestDatabases dbs;
@@ -134,10 +129,12 @@ TEST_F(ProdutosTest, EveryRowBecomesAProductAndItsStockByTheProgramsRun)
                               "0000E5|00|0000|0|0|0|0|0|0|0",
                               "789123|00|0000|0|0|0|0|0|0|0",
                           }));
-    EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO, DESCRICAO FROM GRUPROD ORDER BY CODGRUPO")),
-              (QStringList{"004|BEBIDAS", "005|LIMPEZA"}));
-    EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT '[' || UNIDADE || ']' FROM UNIDADES ORDER BY UNIDADE")),
-              (QStringList{"[]", "[ UN ]", "[KG]", "[PACOTE]", "[UN]"}));
+    EXPECT_EQ(
+        TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO, DESCRICAO FROM GRUPROD ORDER BY CODGRUPO")),
+        (QStringList{"004|BEBIDAS", "005|LIMPEZA"}));
+    EXPECT_EQ(
+        TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT '[' || UNIDADE || ']' FROM UNIDADES ORDER BY UNIDADE")),
+        (QStringList{"[]", "[ UN ]", "[KG]", "[PACOTE]", "[UN]"}));
     // the side tables are not written by a run
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("RELPRFO")), 0);
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("INVENTA")), 0);
@@ -179,8 +176,9 @@ TEST_F(ProdutosTest, PricesWithCentsUnderEveryNumberSetting)
             FormatSettings().DecimalSeparator = anterior;
         }
         EXPECT_TRUE(ok) << LastMessage().toStdString();
-        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT PRECO, ESTMINIMO FROM PRODUTO")), QStringList{"12,5|2,75"});
-        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT PRECOCUSTO, PRECOMEDIO FROM COMPPROD")),
+        EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT PRECO, ESTMINIMO FROM PRODUTO")),
+                  QStringList{"12,5|2,75"});
+        EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT PRECOCUSTO, PRECOMEDIO FROM COMPPROD")),
                   QStringList{"12,5|0,125"});
         ui.Messages.clear();
     }
@@ -249,13 +247,8 @@ TEST(ProdutosPreflight, MissingTablesStopTheRunBeforeAnythingIsEmptied)
         TestDatabases dbs;
         TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO PRODUTO (CODPROD) VALUES ('000001')"));
         TestDatabases::Exec(c.Origem ? dbs.Origem : dbs.Vantoro, c.Drop);
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
         RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("PRODUTOS=S"));
-        EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                    dbs.Vantoro, dbs.TransacaoVantoro, ui));
+        EXPECT_FALSE(RunTables(dbs, {QStringLiteral("PRODUTOS")}, ui));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(ui.Messages[0].Text.contains(c.Names)) << ui.Messages[0].Text.toStdString();
         EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("PRODUTO")), 1);
@@ -285,70 +278,33 @@ TEST(RegisteredConversions, TextWidthsFitTheDestination)
 {
     TestDatabases dbs;
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
-        for (const TDestinationTable& t : d.Requirements.DestinationTables) {
-            std::map<QString, int> comprimentos;
-            for (const QString& linha :
-                 Rows(dbs.Vantoro, QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
-                                                  "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-                                                  "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
-                                                  "RF.RDB$RELATION_NAME = '%1'")
-                                       .arg(t.Name.toUpper())))
-                comprimentos[linha.section(u'|', 0, 0)] = linha.section(u'|', 1).toInt();
-            ASSERT_FALSE(comprimentos.empty()) << t.Name.toStdString();
-            for (const TDestinationColumn& c : t.Columns) {
-                if (c.Kind != TColumnKind::Text || c.Width == 0)
-                    continue;
-                SCOPED_TRACE((t.Name + u'.' + c.Name).toStdString());
-                ASSERT_TRUE(comprimentos.count(c.Name.toUpper()));
-                EXPECT_LE(c.Width, comprimentos[c.Name.toUpper()]);
-            }
-        }
+        for (const TDestinationTable& t : d.Requirements.DestinationTables)
+            ExpectFitsTheDestinationSchema(dbs.Vantoro, t);
 }
 
 // Texts the ISO8859_1 destination cannot hold are fitted before the setters
 // see them, whatever the source's character set; nothing ends the run.
 TEST(ProdutosCharacters, TextIsFittedToTheDestinationFromEverySource)
 {
-    const QString office = QStringLiteral("Preço € café “x” ‘y’ – z — … • ™ Œuvre Šš Ž");
-    const QString fitted = QStringLiteral("Preço EUR café \"x\" 'y' - z - ... * TM OEuvre Ss Z");
-    struct Case {
-        const char* CharacterSet;
-        QString Insert;  // one source row, code 1, a description and a group
-        QString Descricao;
-        QString Grupo;
-    } cases[] = {
-        {"WIN1252",
-         QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', '%1', 'Café “Gourmet” – Œ™')")
-             .arg(office),
-         fitted, QStringLiteral("CAFé \"GOURMET\" - OETM")},
-        // Windows-1252 bytes in columns of no character set: 0x93 and 0x94
-        // are curly quotes, 0x80 the euro sign, 0x85 an ellipsis, 0x96 a dash
-        {"NONE",
-         QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', "
-                        "x'93436166E994208020426F6E8585', x'96204361E7')"),
-         QStringLiteral("\"Café\" EUR Bon......"), QStringLiteral("- CAç")},
-        {"UTF8",
-         QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', 'Café 😀 Łódź ő', 'Grupo 😀')"),
-         QStringLiteral("Café ? Lódz o"), QStringLiteral("GRUPO ?")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.CharacterSet);
-        TestDatabases dbs(QString::fromLatin1(c.CharacterSet));
-        TestDatabases::Exec(dbs.Origem, c.Insert);
-        RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("PRODUTOS=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                                   dbs.TransacaoVantoro, ui))
-            << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
-        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT P.DESCRICAO, G.DESCRICAO FROM PRODUTO P JOIN GRUPROD G "
-                                                   "ON G.CODGRUPO = P.CODGRUPO")),
-                  QStringList{c.Descricao + u'|' + c.Grupo});
-        const auto counts = ui.Journal().FittedColumns(QStringLiteral("PRODUTOS"));
-        ASSERT_EQ(counts.size(), 2u);
-        EXPECT_EQ(counts[0], std::make_pair(QStringLiteral("DESCRICAO"), 1));
-        EXPECT_EQ(counts[1], std::make_pair(QStringLiteral("GRUPO"), 1));
-    }
+    ExpectFittedFromEverySource(
+        QStringLiteral("PRODUTOS"),
+        {
+            {"WIN1252",
+             QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', '%1', 'Café “Gourmet” – Œ™')")
+                 .arg(kWindowsText),
+             kWindowsTextFitted + QStringLiteral("|CAFé \"GOURMET\" - OETM")},
+            // Windows-1252 bytes in columns of no character set: 0x93 and 0x94
+            // are curly quotes, 0x80 the euro sign, 0x85 an ellipsis, 0x96 a dash
+            {"NONE",
+             QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', "
+                            "x'93436166E994208020426F6E8585', x'96204361E7')"),
+             QStringLiteral("\"Café\" EUR Bon......|- CAç")},
+            {"UTF8",
+             QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', 'Café 😀 Łódź ő', 'Grupo 😀')"),
+             QStringLiteral("Café ? Lódz o|GRUPO ?")},
+        },
+        QStringLiteral("SELECT P.DESCRICAO, G.DESCRICAO FROM PRODUTO P JOIN GRUPROD G ON G.CODGRUPO = P.CODGRUPO"),
+        {QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO")});
 }
 
 // Each text is fitted to the character sets of the destination columns it
@@ -401,13 +357,11 @@ TEST(ProdutosCharacters, EachTextIsFittedToTheColumnsItFeeds)
         TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO) VALUES ('1', "
                                                        "'Café 10€ “x”', 'Bebidas € ✓')"));
         RecordingUi ui;
-        TStringList params;
-        params.Add(QStringLiteral("PRODUTOS=S"));
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                                   dbs.TransacaoVantoro, ui))
+        EXPECT_TRUE(RunTables(dbs, {QStringLiteral("PRODUTOS")}, ui))
             << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
-        EXPECT_EQ(Rows(dbs.Vantoro, QStringLiteral("SELECT P.DESCRICAO, G.DESCRICAO FROM PRODUTO P JOIN GRUPROD G "
-                                                   "ON G.CODGRUPO = P.CODGRUPO")),
+        EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro,
+                                      QStringLiteral("SELECT P.DESCRICAO, G.DESCRICAO FROM PRODUTO P JOIN GRUPROD G "
+                                                     "ON G.CODGRUPO = P.CODGRUPO")),
                   QStringList{c.Descricao + u'|' + c.Grupo});
         EXPECT_EQ(ui.Journal().FittedColumns(QStringLiteral("PRODUTOS")), c.Fitted);
     }
@@ -436,12 +390,9 @@ TEST(SampleConversion, EveryRegisteredTableInOneRun)
     login(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
 
     const auto& drivers = TClassesConversaoController::DriversDoPrograma();
-    TStringList params;
-    for (const TConversionDriver& d : drivers)
-        params.Add(d.Param + QStringLiteral("=S"));
     RecordingUi ui;
-    ASSERT_TRUE(
-        TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro, transacaoVantoro, ui))
+    ASSERT_TRUE(RunController(origem, transacaoOrigem, vantoro, transacaoVantoro,
+                              Tick(TClassesConversaoController::TabelasDisponiveis()), ui))
         << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
 
     for (size_t i = 0; i < drivers.size(); ++i) {

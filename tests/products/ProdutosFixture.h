@@ -10,27 +10,6 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 
-// Every row of a query, its values joined by "|", NULL as <null>; numbers and
-// dates in the program's regional text (decimal comma, dd/mm/yyyy).
-inline QStringList Rows(TIBDatabase& db, const QString& sql)
-{
-    TIBTransaction t(&db);
-    TIBQuery q(&db);
-    q.SetTransaction(&t);
-    q.SQL().SetText(sql);
-    q.Open();
-    QStringList rows;
-    for (; !q.Eof(); q.Next()) {
-        QStringList values;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            values << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
-        rows << values.join(u'|');
-    }
-    q.Close();
-    t.Commit();
-    return rows;
-}
-
 // One row of the source PRODUTOS; an absent value is NULL.
 struct ProdutoFonte {
     QString Codigo;

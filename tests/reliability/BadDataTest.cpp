@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "shell/ClassesConversaoController.h"
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
 
 namespace {
 
@@ -111,13 +111,8 @@ TEST(BadData, RefusedRowsAreNamedAndFittingValuesArrive)
             TestDatabases::Exec(dbs.Origem, sql);
         for (const QString& sql : c.destination)
             TestDatabases::Exec(dbs.Vantoro, sql);
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
         RecordingUi ui;
-        TStringList params;
-        params.Add(QString::fromLatin1(c.param) + QStringLiteral("=S"));
-        const bool ok = TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                       dbs.Vantoro, dbs.TransacaoVantoro, ui);
+        const bool ok = RunTables(dbs, {QString::fromLatin1(c.param)}, ui);
         ASSERT_EQ(ui.Messages.size(), 1u);
         if (*c.query == 0) {
             EXPECT_FALSE(ok);

@@ -3,6 +3,7 @@
 #include "db/IBTransaction.h"
 #include "shell/ClassesConversaoController.h"
 #include "support/Fixtures.h"
+#include "support/RunTables.h"
 
 void FillSmallSource(TIBDatabase& origem)
 {
@@ -33,10 +34,7 @@ void FillSmallSource(TIBDatabase& origem)
 
 TStringList AllTables()
 {
-    TStringList params;
-    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
-        params.Add(d.Param + QStringLiteral("=S"));
-    return params;
+    return Tick(TClassesConversaoController::TabelasDisponiveis());
 }
 
 void RunConversion(const TSmallFiles& files, TRunOutcome& outcome, const TStringList& params)
@@ -55,6 +53,5 @@ void RunConversion(const TSmallFiles& files, TRunOutcome& outcome, const TString
     transacaoOrigem.StartTransaction();
     vantoro.Open();
     transacaoVantoro.StartTransaction();
-    outcome.Ok = TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro,
-                                                                transacaoVantoro, outcome.Ui);
+    outcome.Ok = RunController(origem, transacaoOrigem, vantoro, transacaoVantoro, params, outcome.Ui);
 }

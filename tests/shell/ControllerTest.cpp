@@ -4,8 +4,11 @@
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
+#include "shell/ConversionRun.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
+#include "support/SchemaWidths.h"
 
 namespace {
 
@@ -70,9 +73,7 @@ protected:
     static TStringList Params(std::initializer_list<const char*> lines)
     {
         TStringList l;
-        for (const char* s :
-             {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
-            l.Add(QString::fromLatin1(s));
+        TConversionRun::StartParameterList(l);
         for (const char* s : lines)
             l.Add(QString::fromLatin1(s));
         return l;
@@ -195,11 +196,9 @@ TEST(Preflight, AFailedCheckLeavesTheDestinationUntouched)
         TClassesConversaoController controller(
             {Driver(QStringLiteral("CLIENTES"), QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CIDADES")),
              Driver(QStringLiteral("GRUPOSPRODUTOS"), c.sourceTable, c.destTable)});
-        TStringList params;
-        params.Add(QStringLiteral("CLIENTES=S"));
-        params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
-        EXPECT_FALSE(controller.FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                 dbs.TransacaoVantoro, ui));
+        EXPECT_FALSE(controller.FEfetuaConversao(Tick({QStringLiteral("CLIENTES"), QStringLiteral("GRUPOSPRODUTOS")}),
+                                                 dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro,
+                                                 ui));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(ui.Messages[0].Text.startsWith(kErro)) << qPrintable(ui.Messages[0].Text);
         EXPECT_TRUE(ui.Messages[0].Text.contains(c.reason)) << qPrintable(ui.Messages[0].Text);
@@ -241,11 +240,7 @@ TEST(Preflight, TheProgramsConversionsCheckEveryColumnAndStatementFirst)
                             QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
         for (const QString& ddl : c.ddl.split(QStringLiteral("; ")))
             TestDatabases::Exec(dbs.Vantoro, ddl);
-        dbs.Vantoro.Close();
-        TStringList params;
-        params.Add(QStringLiteral("GRUPOSPRODUTOS=S"));
-        EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                    dbs.Vantoro, dbs.TransacaoVantoro, ui));
+        EXPECT_FALSE(RunTables(dbs, {QStringLiteral("GRUPOSPRODUTOS")}, ui));
         ASSERT_EQ(ui.Messages.size(), 1u);
         EXPECT_TRUE(ui.Messages[0].Text.startsWith(kErro + c.reason.arg(dbs.DestPath)))
             << qPrintable(ui.Messages[0].Text);
@@ -293,13 +288,7 @@ TEST(Preflight, RequiresExactlyTheColumnsTheRunMayWrite)
                             QStringLiteral("INSERT INTO PRODUTO (CODPROD, DESCRICAO) VALUES ('000099', 'ANTIGO')"));
         for (const QString& ddl : c.ddl)
             TestDatabases::Exec(dbs.Vantoro, ddl);
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
-        TStringList params;
-        for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
-            params.Add(d.Param + QStringLiteral("=S"));
-        const bool ok = TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem,
-                                                                       dbs.Vantoro, dbs.TransacaoVantoro, ui);
+        const bool ok = RunTables(dbs, TClassesConversaoController::TabelasDisponiveis(), ui);
         ASSERT_EQ(ui.Messages.size(), 1u);
         const QStringList clientes = TestDatabases::Column(
             dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE || ' ' || NOME FROM CLIENTE ORDER BY CODCLIENTE"));
@@ -328,24 +317,9 @@ TEST(Preflight, EveryWrittenColumnFitsTheDestinationSchema)
 {
     TestDatabases dbs;
     int checked = 0;
-    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
-        for (const TDestinationTable& t : d.Requirements.DestinationTables) {
-            for (const TDestinationColumn& c : t.Columns) {
-                SCOPED_TRACE((t.Name + u'.' + c.Name).toStdString());
-                const QString length = TestDatabases::Scalar(
-                    dbs.Vantoro,
-                    QStringLiteral("SELECT COALESCE(F.RDB$CHARACTER_LENGTH, -1) FROM RDB$RELATION_FIELDS R "
-                                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-                                   "WHERE R.RDB$RELATION_NAME = '%1' AND R.RDB$FIELD_NAME = '%2'")
-                        .arg(t.Name.toUpper(), c.Name.toUpper()));
-                ASSERT_FALSE(length.isEmpty()) << "no such column";
-                if (c.Kind == TColumnKind::Text && c.Width > 0) {
-                    EXPECT_GE(length.toInt(), c.Width);
-                }
-                ++checked;
-            }
-        }
-    }
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+        for (const TDestinationTable& t : d.Requirements.DestinationTables)
+            checked += ExpectFitsTheDestinationSchema(dbs.Vantoro, t);
     EXPECT_GT(checked, 0);
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "shell/ClassesConversaoController.h"
 #include "shell/CsvFile.h"
 #include "shell/KeyCollisions.h"
 #include "shell/LikelyDuplicates.h"
@@ -14,6 +13,7 @@
 #include "shell/RunReport.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -78,14 +78,6 @@ void Login(TIBDatabase& db, const QString& path)
 {
     db.SetDatabaseName(path);
     db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
-}
-
-TStringList Tick(std::initializer_list<const char*> params)
-{
-    TStringList l;
-    for (const char* p : params)
-        l.Add(QString::fromLatin1(p) + QStringLiteral("=S"));
-    return l;
 }
 
 }  // namespace
@@ -237,8 +229,7 @@ TEST(RunReportSample, FiguresReconcileWithTheFilesAndTheDestination)
     const TStringList params = Tick({"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS"});
     TRunReport report(pasta, {origem.DatabaseName(), vantoro.DatabaseName(), false, TRunReport::TablesOf(params)},
                       ui.Journal());
-    ASSERT_TRUE(
-        TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro, transacaoVantoro, ui));
+    ASSERT_TRUE(RunController(origem, transacaoOrigem, vantoro, transacaoVantoro, params, ui));
     ASSERT_TRUE(report.Finish()) << qPrintable(report.Error());
 
     const TRunJournal& journal = ui.Journal();
@@ -329,8 +320,7 @@ TEST(RunReportFindings, OnlyWrittenRowsWithTheirKeysAndColumns)
     RecordingUi ui;
     QTemporaryDir dir;
     TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
-    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(
-        Tick({"CLIENTES", "FORNECEDORES"}), dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro, ui));
+    ASSERT_TRUE(RunTables(dbs, {"CLIENTES", "FORNECEDORES"}, ui));
     ASSERT_TRUE(report.Finish());
     QStringList lines;
     for (const QStringList& row : ReadCsv(dir.filePath(QStringLiteral("documentos.csv"))))
@@ -372,8 +362,7 @@ TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
     RecordingUi ui;
     QTemporaryDir dir;
     TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
-    ASSERT_TRUE(TClassesConversaoController().FEfetuaConversao(Tick({"PRODUTOS"}), dbs.Origem, dbs.TransacaoOrigem,
-                                                               dbs.Vantoro, dbs.TransacaoVantoro, ui));
+    ASSERT_TRUE(RunTables(dbs, {"PRODUTOS"}, ui));
     ASSERT_TRUE(report.Finish());
     EXPECT_EQ(ui.MessagesOf(TMsgDlgType::mtWarning),
               std::vector<QString>{QStringLiteral("Erro ao converter Unidade.")});
@@ -411,6 +400,10 @@ TEST(KeyCollisionRefusal, EveryCollidingGroupIsListedAndNothingChanges)
     // name: the run would skip it, so it collides with nothing
     TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (1234567, 'Um')"));
     TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (1234568, ' ')"));
+    // so do clients 123456789 and 123456780 (both 12345678): the second's name
+    // is quotes only, which its cleaning removes
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (123456789, 'Ana')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (123456780, ' \"\" ')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE (CODFORNEC) VALUES ('000001')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO UNIDADES (UNIDADE) VALUES ('KG')"));
@@ -430,9 +423,7 @@ TEST(KeyCollisionRefusal, EveryCollidingGroupIsListedAndNothingChanges)
     RecordingUi ui;
     QTemporaryDir dir;
     TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
-    EXPECT_FALSE(TClassesConversaoController().FEfetuaConversao(
-        Tick({"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS"}), dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-        dbs.TransacaoVantoro, ui));
+    EXPECT_FALSE(RunTables(dbs, {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS"}, ui));
     ASSERT_TRUE(report.Finish());
     ASSERT_EQ(ui.Messages.size(), 1u);
     EXPECT_EQ(ui.Messages[0].Text,

@@ -1,4 +1,4 @@
-// The main window, offscreen, with its real connections on fresh databases.
+// The main window, offscreen and on a real X server, with its real connections on fresh databases.
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -17,102 +17,9 @@
 #include "shell/GuiApplication.h"
 #include "shell/PasswordSetting.h"
 #include "shell/TelaPrincipal.h"
+#include "shell/WindowFixture.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
-
-namespace {
-
-const QString kCaminhoVazio = QStringLiteral("O caminho do banco de dados está vazio!");
-const QString kSemConexao = QStringLiteral(
-    "Não foi possível se conectar ao Banco de Dados! Verifique sua conexão ou se o arquivo selecionado é válido! ");
-const QString kSucesso = QStringLiteral("Conversão concluída com sucesso!");
-const QString kErro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ");
-
-// The window with a look into each "process pending messages" of a run.
-class Janela : public TFPrincipal {
-public:
-    std::function<void()> AoProcessar;
-    void ProcessMessages() override
-    {
-        TFPrincipal::ProcessMessages();
-        if (AoProcessar)
-            AoProcessar();
-    }
-};
-
-class JanelaTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        janela = std::make_unique<Janela>();
-        janela->SetExibeMensagem([this](TMsgDlgType tipo, const QString& texto) {
-            caixas.push_back({tipo, texto});
-            rotulosNasCaixas.push_back(janela->lblInfo->text());
-        });
-        janela->SetEscolheArquivo([this](const QString& pasta, const QString& filtro) {
-            pedidos.push_back({pasta, filtro});
-            if (respostas.empty())
-                return QString();
-            const QString r = respostas.front();
-            respostas.erase(respostas.begin());
-            return r;
-        });
-        janela->show();
-    }
-    void TearDown() override
-    {
-        if (FPrincipal == janela.get())
-            FPrincipal = nullptr;
-    }
-
-    void Escolhe(QPushButton* botao, const QString& arquivo)
-    {
-        respostas.push_back(arquivo);
-        botao->click();
-    }
-    void GruposNaOrigem(int quantos)
-    {
-        for (int i = 1; i <= quantos; ++i)
-            TestDatabases::Exec(dbs.Origem,
-                                QStringLiteral("INSERT INTO GRUPO_PRODUTOS VALUES ('G%1', 'Grupo %1')").arg(i));
-        dbs.Origem.Close();
-    }
-    void EscolheOsDois()
-    {
-        Escolhe(janela->btnAbrirOrigem, dbs.SourcePath);
-        Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
-    }
-    std::vector<QString> Textos(TMsgDlgType tipo) const
-    {
-        std::vector<QString> out;
-        for (const auto& c : caixas)
-            if (c.Type == tipo)
-                out.push_back(c.Text);
-        return out;
-    }
-    std::vector<bool> Habilitados() const
-    {
-        return {janela->btnAbrirOrigem->isEnabled(), janela->btnAbrirVantoro->isEnabled(),
-                janela->btnConverter->isEnabled(), janela->btnSair->isEnabled(),
-                janela->gbxTabelasConverter->isEnabled()};
-    }
-
-    TestDatabases dbs;
-    std::unique_ptr<Janela> janela;
-    std::vector<RecordingUi::Message> caixas;
-    std::vector<QString> rotulosNasCaixas;  // what the label showed while each box was up
-    struct Pedido {
-        QString Pasta;
-        QString Filtro;
-    };
-    std::vector<Pedido> pedidos;
-    std::vector<QString> respostas;
-};
-
-const std::vector<bool> kTodosHabilitados(5, true);
-const std::vector<bool> kTodosDesabilitados(5, false);
-
-}  // namespace
 
 TEST_F(JanelaTest, StartsWithEmptyDisabledPathsNothingTickedAndEveryButtonEnabled)
 {

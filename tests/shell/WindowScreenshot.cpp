@@ -1,17 +1,22 @@
 // Takes a picture of the main window in the middle of a real run: sample
 // databases in a temporary folder, product groups ticked, and the window
-// grabbing itself while the gauge is part way.
-// Usage: window_screenshot OUTPUT.png [ROWS]
+// grabbing itself while the gauge is part way. With --recusa, the picture of
+// the dialog a run's refusal of many lines opens (colliding group codes).
+// Usage: window_screenshot OUTPUT.png [ROWS] | window_screenshot --recusa OUTPUT.png
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "schema/Schema.h"
 #include "shell/GuiApplication.h"
+#include "shell/LongMessageDialog.h"
 #include "shell/TelaPrincipal.h"
 
 namespace {
@@ -20,7 +25,8 @@ const char* const kGrupos[] = {"BEBIDAS",    "LATICINIOS", "HORTIFRUTI", "MERCEA
                                "PADARIA",    "ACOUGUE",    "FRIOS",      "BAZAR",     "PAPELARIA", "PET SHOP",
                                "CONGELADOS", "DOCES",      "UTILIDADES", "FERRAGENS"};
 
-void FillSource(const QString& path, int rows)
+// Group codes keep their last three characters: "1003" and "2003" collide.
+void FillSource(const QString& path, int rows, bool colliding = false)
 {
     TIBDatabase db;
     db.SetDatabaseName(path);
@@ -29,7 +35,9 @@ void FillSource(const QString& path, int rows)
     TIBQuery q(&db);
     q.SQL().SetText(QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES (:C, :D)"));
     for (int i = 1; i <= rows; ++i) {
-        q.ParamByName(QStringLiteral("C")).SetAsString(QString::number(i));
+        q.ParamByName(QStringLiteral("C"))
+            .SetAsString(colliding ? QStringLiteral("%1%2").arg(1 + i % 2).arg(i / 2, 3, 10, QChar(u'0'))
+                                   : QString::number(i));
         q.ParamByName(QStringLiteral("D"))
             .SetAsString(QStringLiteral("%1 %2").arg(QString::fromLatin1(kGrupos[i % std::size(kGrupos)])).arg(i));
         q.ExecSQL();
@@ -44,8 +52,13 @@ public:
     int Rows = 0;
     bool Grabbed = false;
 
+    // The run of the picture takes well under a second; its clock says each
+    // row took 40 ms, as on a slow machine, so that the times beside the gauge show.
+    std::chrono::nanoseconds Now{};
+
     void ProcessMessages() override
     {
+        Now += std::chrono::milliseconds(40);
         TFPrincipal::ProcessMessages();
         if (++Rows == GrabAt) {
             PAtualizaTela();
@@ -54,12 +67,52 @@ public:
     }
 };
 
+// The dialog of a run refused for colliding codes, grabbed as it opens.
+int RefusalPicture(const QString& output)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
+    const QString dest = dir.filePath(QStringLiteral("VANTORO.FB"));
+    Schema::CreateSourceDatabase(source, QStringLiteral("x"), false);
+    Schema::CreateDestinationDatabase(dest, QStringLiteral("x"), false);
+    FillSource(source, 48, true);
+
+    TFPrincipal janela;
+    FPrincipal = &janela;
+    QStringList answers = {source, dest};
+    janela.SetEscolheArquivo([&](const QString&, const QString&) { return answers.takeFirst(); });
+    QString outcome;
+    janela.SetExibeMensagem([&](TMsgDlgType, const QString& text) { outcome = text; });
+    bool grabbed = false;
+    janela.SetExibeLista([&](const QString& text) {
+        TLongMessageDialog dialogo(text, QString(), &janela);
+        dialogo.lblSalvo->setText(QStringLiteral("Lista gravada em \"/home/loja/vantoro/erro-da-conversao.txt\"."));
+        // The size it takes on a desktop: the offscreen screen is 800 pixels wide.
+        dialogo.resize(900, 480);
+        dialogo.show();
+        grabbed = dialogo.grab().save(output);
+    });
+    janela.show();
+    janela.btnAbrirOrigem->click();
+    janela.btnAbrirVantoro->click();
+    janela.chkGruposProdutos->setChecked(true);
+    janela.btnConverter->click();
+    FPrincipal = nullptr;
+    if (!grabbed) {
+        std::fprintf(stderr, "A conversão não abriu a lista: %s\n", qPrintable(outcome));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(output));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc < 2) {
-        std::fputs("Uso: window_screenshot SAIDA.png [LINHAS]\n", stderr);
+    const bool recusa = argc > 1 && std::strcmp(argv[1], "--recusa") == 0;
+    if (argc < (recusa ? 3 : 2)) {
+        std::fputs("Uso: window_screenshot SAIDA.png [LINHAS] | window_screenshot --recusa SAIDA.png\n", stderr);
         return 2;
     }
     GuiApplication app(argc, argv);
@@ -68,6 +121,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(styleFailure));
         return 1;
     }
+    if (recusa)
+        return RefusalPicture(QString::fromLocal8Bit(argv[2]));
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 999;
 
     QTemporaryDir dir;
@@ -79,6 +134,7 @@ int main(int argc, char* argv[])
 
     Janela janela;
     FPrincipal = &janela;
+    janela.SetRelogio([&janela] { return janela.Now; });
     janela.Output = QString::fromLocal8Bit(argv[1]);
     janela.GrabAt = rows * 62 / 100 + 1;
     QStringList answers = {source, dest};

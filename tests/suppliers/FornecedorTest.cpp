@@ -4,6 +4,7 @@
 #include "suppliers/Fornecedor.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/SchemaWidths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -229,16 +230,5 @@ TEST(FornecedorRecord, WidthsFitTheDestination)
     TestDatabases dbs;
     const TDestinationTable t = TConverteFornece::Tabela();
     ASSERT_EQ(t.Columns.size(), 28u);
-    for (const TDestinationColumn& c : t.Columns) {
-        SCOPED_TRACE(c.Name.toStdString());
-        const QString length = TestDatabases::Scalar(
-            dbs.Vantoro,
-            u"SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
-            "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
-            "WHERE R.RDB$RELATION_NAME = 'FORNECE' AND R.RDB$FIELD_NAME = '%1'"_s.arg(c.Name.toUpper()));
-        ASSERT_FALSE(length.isEmpty());
-        if (c.Width > 0) {
-            EXPECT_LE(c.Width, length.toInt());
-        }
-    }
+    EXPECT_EQ(ExpectFitsTheDestinationSchema(dbs.Vantoro, t), 28);
 }

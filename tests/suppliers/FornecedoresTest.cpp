@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "db/SqlLiteral.h"
-#include "shell/ClassesConversaoController.h"
 #include "suppliers/FornecedoresController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/RunTables.h"
+#include "support/SourceCharacterSets.h"
 #include "tools/SampleData.h"
 
 using namespace Qt::StringLiterals;
@@ -70,15 +71,7 @@ private:
 
 class FornecedoresTest : public ::testing::Test {
 protected:
-    bool RunProgram(TestDatabases& d)
-    {
-        d.Origem.Close();
-        d.Vantoro.Close();
-        TStringList params;
-        params.Add(u"FORNECEDORES=S"_s);
-        return TClassesConversaoController().FEfetuaConversao(params, d.Origem, d.TransacaoOrigem, d.Vantoro,
-                                                              d.TransacaoVantoro, ui);
-    }
+    bool RunProgram(TestDatabases& d) { return RunTables(d, {u"FORNECEDORES"_s}, ui); }
     std::string LastMessage() const
     {
         return ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString();
@@ -246,11 +239,7 @@ TEST_F(FornecedoresTest, NotesAreReadAsTextFromBlobs)
         TestDatabases::Exec(d.Origem, u"ALTER TABLE FORNECEDORES ADD OBSERVACOES "_s + QLatin1String(c.Column));
         TestDatabases::Exec(d.Origem, c.Insert);
         RecordingUi u;
-        TStringList params;
-        params.Add(u"FORNECEDORES=S"_s);
-        d.Origem.Close();
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, d.Origem, d.TransacaoOrigem, d.Vantoro,
-                                                                   d.TransacaoVantoro, u))
+        EXPECT_TRUE(RunTables(d, {u"FORNECEDORES"_s}, u))
             << (u.Messages.empty() ? std::string() : u.Messages.back().Text.toStdString());
         EXPECT_EQ(TestDatabases::Column(d.Vantoro, u"SELECT OBSERVACAO FROM FORNECE"_s), QStringList{esperado});
     }
@@ -261,44 +250,26 @@ TEST_F(FornecedoresTest, NotesAreReadAsTextFromBlobs)
 // apostrophe, which the setters then delete.
 TEST(FornecedoresCharacters, TextIsFittedToTheDestinationFromEverySource)
 {
-    const struct {
-        const char* CharacterSet;
-        QString Insert;    // one source row, code 1
-        QString Expected;  // NOME|CONTATO|OBSERVACAO
-    } cases[] = {
-        {"WIN1252",
-         u"INSERT INTO FORNECEDORES (CODIGO, NOME, REPRESENTANTE, OBSERVACOES) VALUES (1, 'Café “Œ” Šš™ Ltda', "
-         "'“Zé” ‘Tó’ – Café… €5', 'Preço € café “x” ‘y’ – z — … • ™ Œuvre Šš Ž')"_s,
-         u"CAFé \"OE\" SSTM LTDA|\"Zé\" Tó - Café... EUR5|Preço EUR café \"x\" y - z - ... * TM OEuvre Ss Z"_s},
-        // Windows-1252 bytes in columns of no character set: 0x93 and 0x94 are
-        // curly quotes, 0x91 and 0x92 curly apostrophes, 0x80 the euro sign,
-        // 0x85 an ellipsis, 0x95 a bullet
-        {"NONE",
-         u"INSERT INTO FORNECEDORES (CODIGO, NOME, REPRESENTANTE, OBSERVACOES) VALUES (1, x'436166E920935AE994', "
-         "x'9154F3922080', x'50E36F852095')"_s,
-         u"CAFé \"Zé\"|Tó EUR|Pão... *"_s},
-        {"UTF8",
-         u"INSERT INTO FORNECEDORES (CODIGO, NOME, REPRESENTANTE, OBSERVACOES) VALUES (1, 'Café 😀 Łódź ő', "
-         "'Zoë ‘Ł’', 'Emoji 😀 fim')"_s,
-         u"CAFé ? LóDZ O|Zoë L|Emoji ? fim"_s},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.CharacterSet);
-        TestDatabases dbs(QString::fromLatin1(c.CharacterSet));
-        TestDatabases::Exec(dbs.Origem, c.Insert);
-        RecordingUi ui;
-        TStringList params;
-        params.Add(u"FORNECEDORES=S"_s);
-        EXPECT_TRUE(TClassesConversaoController().FEfetuaConversao(params, dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro,
-                                                                   dbs.TransacaoVantoro, ui))
-            << (ui.Messages.empty() ? std::string() : ui.Messages.back().Text.toStdString());
-        EXPECT_EQ(
-            TestDatabases::Column(dbs.Vantoro, u"SELECT NOME || '|' || CONTATO || '|' || OBSERVACAO FROM FORNECE"_s),
-            QStringList{c.Expected});
-        const auto fitted = ui.Journal().FittedColumns(u"FORNECEDORES"_s);
-        EXPECT_EQ(fitted, (std::vector<std::pair<QString, int>>{
-                              {u"NOME"_s, 1}, {u"REPRESENTANTE"_s, 1}, {u"OBSERVACOES"_s, 1}}));
-    }
+    ExpectFittedFromEverySource(
+        u"FORNECEDORES"_s,
+        {
+            {"WIN1252",
+             u"INSERT INTO FORNECEDORES (CODIGO, NOME, REPRESENTANTE, OBSERVACOES) VALUES (1, 'Café “Œ” Šš™ Ltda', "
+             "'“Zé” ‘Tó’ – Café… €5', '%1')"_s.arg(kWindowsText),
+             u"CAFé \"OE\" SSTM LTDA|\"Zé\" Tó - Café... EUR5|"_s + QString(kWindowsTextFitted).remove(u'\'')},
+            // Windows-1252 bytes in columns of no character set: 0x93 and 0x94 are
+            // curly quotes, 0x91 and 0x92 curly apostrophes, 0x80 the euro sign,
+            // 0x85 an ellipsis, 0x95 a bullet
+            {"NONE",
+             u"INSERT INTO FORNECEDORES (CODIGO, NOME, REPRESENTANTE, OBSERVACOES) VALUES (1, x'436166E920935AE994', "
+             "x'9154F3922080', x'50E36F852095')"_s,
+             u"CAFé \"Zé\"|Tó EUR|Pão... *"_s},
+            {"UTF8",
+             u"INSERT INTO FORNECEDORES (CODIGO, NOME, REPRESENTANTE, OBSERVACOES) VALUES (1, 'Café 😀 Łódź ő', "
+             "'Zoë ‘Ł’', 'Emoji 😀 fim')"_s,
+             u"CAFé ? LóDZ O|Zoë L|Emoji ? fim"_s},
+        },
+        u"SELECT NOME, CONTATO, OBSERVACAO FROM FORNECE"_s, {u"NOME"_s, u"REPRESENTANTE"_s, u"OBSERVACOES"_s});
 }
 
 namespace {

@@ -100,6 +100,25 @@ QStringList TestDatabases::Column(TIBDatabase& db, const QString& sql)
     return out;
 }
 
+QStringList TestDatabases::Rows(TIBDatabase& db, const QString& sql)
+{
+    TIBTransaction t(&db);
+    TIBQuery q(&db);
+    q.SetTransaction(&t);
+    q.SQL().SetText(sql);
+    q.Open();
+    QStringList out;
+    for (; !q.Eof(); q.Next()) {
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+        out << values.join(u'|');
+    }
+    q.Close();
+    t.Commit();
+    return out;
+}
+
 QString TestDatabases::Scalar(TIBDatabase& db, const QString& sql)
 {
     const QStringList c = Column(db, sql);

@@ -39,6 +39,10 @@ public:
     static void Exec(TIBDatabase& db, const QString& sql);
     // The first column of every row, as text, read in a transaction of its own.
     static QStringList Column(TIBDatabase& db, const QString& sql);
+    // Every row, its columns' values joined by "|" (NULL as <null>; numbers
+    // and dates in the program's regional text: decimal comma, dd/mm/yyyy),
+    // read in a transaction of its own.
+    static QStringList Rows(TIBDatabase& db, const QString& sql);
     static QString Scalar(TIBDatabase& db, const QString& sql);
     static int Count(TIBDatabase& db, const QString& table);
 };

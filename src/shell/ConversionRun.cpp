@@ -1,0 +1,262 @@
+#include "shell/ConversionRun.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
+
+#include "db/DatabaseError.h"
+#include "db/IBDatabase.h"
+#include "db/IBQuery.h"
+#include "db/IBTransaction.h"
+#include "shell/ClassesConversaoController.h"
+#include "shell/DryRunCopy.h"
+#include "shell/PasswordSetting.h"
+#include "shell/RunReport.h"
+
+// A connection the run opens itself, with its default transaction.
+struct TConversionRun::TConnection {
+    TIBDatabase Database;
+    TIBTransaction Transaction{&Database};
+
+    TConnection() { Database.SetDefaultTransaction(&Transaction); }
+};
+
+namespace {
+
+using TRefusal = TConversionResult::TRefusal;
+
+int CountRows(TIBDatabase& db, const QString& table)
+{
+    TIBTransaction t(&db);
+    TIBQuery q(&db);
+    q.SetTransaction(&t);
+    q.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    q.Open();
+    const int n = int(q.Fields(0).AsInteger());
+    q.Close();
+    t.Commit();
+    return n;
+}
+
+bool Refuse(TConversionResult& result, TRefusal refusal, const QString& message)
+{
+    result.Refused = refusal;
+    result.RefusalMessage = message;
+    return false;
+}
+
+}  // namespace
+
+TConversionRun::TConversionRun(QString source, QString destination, TOptions options, ConversionUi& ui)
+    : FOptions(std::move(options)), FUi(ui), FSource(std::move(source)), FDestination(std::move(destination))
+{
+}
+
+TConversionRun::TConversionRun(TIBDatabase& origem, TIBTransaction& transacaoOrigem, TIBDatabase& destino,
+                               TIBTransaction& transacaoDestino, TOptions options, ConversionUi& ui)
+    : FOptions(std::move(options)),
+      FUi(ui),
+      FSource(origem.DatabaseName()),
+      FDestination(destino.DatabaseName()),
+      FOrigem(&origem),
+      FTransacaoOrigem(&transacaoOrigem),
+      FDestino(&destino),
+      FTransacaoDestino(&transacaoDestino)
+{
+}
+
+TConversionRun::~TConversionRun() = default;
+
+void TConversionRun::StartParameterList(TStringList& params)
+{
+    for (const char* name :
+         {"CLIENTES", "FORNECEDORES", "GRUPOSPRODUTOS", "PRODUTOS", "CAMINHO BD DESTINO", "CAMINHO BD ORIGEM"})
+        params.Add(QString::fromLatin1(name));
+}
+
+TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejected)
+{
+    TStringList params;
+    StartParameterList(params);
+    // A bare name is no name-and-value line: each value comes as a line of its own.
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+        if (tables.contains(d.Param))
+            params.SetValues(d.Param, QStringLiteral("S"));
+    if (skipRejected)
+        params.SetValues(TClassesConversaoController::PularRejeitados, QStringLiteral("S"));
+    return params;
+}
+
+TConversionResult TConversionRun::Execute()
+{
+    if (FExecuted)
+        throw std::logic_error("TConversionRun::Execute runs once");
+    FExecuted = true;
+
+    TConversionResult result;
+    result.DryRun = FOptions.DryRun;
+    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected);
+    // Only a run that empties tables needs the checks and the copy that protect them.
+    const bool esvazia = !TRunReport::TablesOf(params).isEmpty();
+    if (esvazia && !FSource.isEmpty() && SameDatabaseFile(FSource, FDestination)) {
+        Refuse(result, TRefusal::SameFile, QString());
+        return result;
+    }
+    if (!POpen(result))
+        return result;
+    // A report the run cannot go without is made before anything is written.
+    if (FOptions.ReportRequired && !PMakeReport(result))
+        return result;
+    if (esvazia && FOptions.SafetyCopy && !FOptions.DryRun) {
+        if (FNotices.SafetyCopyStarting)
+            FNotices.SafetyCopyStarting();
+        try {
+            result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
+        } catch (const std::exception& e) {
+            Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+            return result;
+        }
+        if (FNotices.SafetyCopyMade)
+            FNotices.SafetyCopyMade(*result.SafetyCopy);
+    }
+    if (FNotices.ConversionStarting)
+        FNotices.ConversionStarting();
+    if (!FOptions.ReportRequired)
+        PMakeReport(result);
+
+    result.Ok = TClassesConversaoController().FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino,
+                                                               *FTransacaoDestino, FUi);
+    if (FReport) {
+        FReport->Finish(FDestino);
+        result.Report.Error = FReport->Error();
+        result.Report.TerminalLines = FReport->TerminalLines();
+        if (QFileInfo::exists(FReport->PagePath()))
+            result.Report.Page = FReport->PagePath();
+    }
+    PReadBack(result);
+    return result;
+}
+
+bool TConversionRun::POpen(TConversionResult& result)
+{
+    if (FOrigem) {
+        // Attached by the caller, who keeps them; a dry run converts a copy
+        // of the destination, attached here as the caller's is.
+        if (!FOptions.DryRun)
+            return true;
+        try {
+            FCopy = std::make_unique<TDryRunCopy>(*FDestino, *FTransacaoDestino);
+        } catch (const std::exception& e) {
+            return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
+        }
+        FOwnDestination = std::make_unique<TConnection>();
+        TIBDatabase& copia = FOwnDestination->Database;
+        copia.Params() = FDestino->Params();
+        copia.SetCodePageForNone(FDestino->CodePageForNone());
+        copia.SetDatabaseName(FCopy->Path());
+        try {
+            copia.Open();
+        } catch (const std::exception& e) {
+            return Refuse(result, TRefusal::OpenDestination, ExceptionMessage(e));
+        }
+        FOwnDestination->Transaction.SetActive(true);
+        FDestino = &copia;
+        FTransacaoDestino = &FOwnDestination->Transaction;
+        return true;
+    }
+
+    // A dry run's copy is made before anything attaches the destination:
+    // attaching writes its header page.
+    if (FOptions.DryRun) {
+        try {
+            FCopy = std::make_unique<TDryRunCopy>(FDestination);
+        } catch (const std::exception& e) {
+            return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
+        }
+    }
+    FOwnSource = std::make_unique<TConnection>();
+    FOwnDestination = std::make_unique<TConnection>();
+    FOrigem = &FOwnSource->Database;
+    FTransacaoOrigem = &FOwnSource->Transaction;
+    FDestino = &FOwnDestination->Database;
+    FTransacaoDestino = &FOwnDestination->Transaction;
+    FDestino->SetCodePageForNone(FOptions.CodePageForNone);
+    ApplyLogin(*FOrigem);
+    ApplyLogin(*FDestino);
+
+    // Both files opened as the window's "Abrir" buttons open them.
+    FOrigem->SetDatabaseName(FSource);
+    try {
+        FOrigem->Open();
+        if (FOrigem->TestConnected())
+            FTransacaoOrigem->SetActive(true);
+    } catch (const std::exception& e) {
+        return Refuse(result, TRefusal::OpenSource, ExceptionMessage(e));
+    }
+    FDestino->SetDatabaseName(FCopy ? FCopy->Path() : FDestination);
+    QString falha;
+    try {
+        FDestino->Open();
+    } catch (const std::exception& e) {
+        falha = ExceptionMessage(e);
+    }
+    if (!FDestino->TestConnected())
+        return Refuse(result, TRefusal::OpenDestination, falha);
+    FTransacaoDestino->SetActive(true);
+    return true;
+}
+
+bool TConversionRun::PMakeReport(TConversionResult& result)
+{
+    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected);
+    try {
+        FReport = std::make_unique<TRunReport>(
+            TRunReport::ChooseFolder(FDestination, FOptions.ReportFolder, QDateTime::currentDateTime()),
+            TRunReport::TInfo{FSource, FDestination, FOptions.DryRun, TRunReport::TablesOf(params)}, FUi.Journal());
+    } catch (const std::exception& e) {
+        result.Report.Error = ExceptionMessage(e);
+        if (FOptions.ReportRequired)
+            Refuse(result, TRefusal::Report, result.Report.Error);
+        return false;
+    }
+    result.Report.Made = true;
+    result.Report.Folder = FReport->Folder();
+    return true;
+}
+
+void TConversionRun::PReadBack(TConversionResult& result)
+{
+    const TRunJournal& journal = FUi.Journal();
+    result.Outcome = journal.Outcome();
+    result.Rejected = journal.RejectedTotal();
+    result.CharacterSetNote = journal.TextCharacterSetNote();
+    const std::vector<QString>& comecadas = journal.Tables();
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (!FOptions.Tables.contains(d.Param))
+            continue;
+        TConversionResult::TTable t;
+        t.Param = d.Param;
+        t.Name = d.Name;
+        t.SourceTable = d.Requirements.SourceTable;
+        t.Started = std::find(comecadas.begin(), comecadas.end(), t.SourceTable) != comecadas.end();
+        t.Counts = journal.Counts(t.SourceTable);
+        t.Fitted = journal.FittedColumns(t.SourceTable);
+        // What each table holds now, asked of the databases themselves.
+        if (FOptions.CountRows) {
+            try {
+                t.SourceRows = CountRows(*FOrigem, t.SourceTable);
+            } catch (const std::exception&) {
+                // the summary says the count is unknown
+            }
+            for (const TDestinationTable& destino : d.Requirements.DestinationTables) {
+                try {
+                    t.DestinationRows.emplace_back(destino.Name, CountRows(*FDestino, destino.Name));
+                } catch (const std::exception&) {
+                    // a table that cannot be counted is left out of the summary
+                }
+            }
+        }
+        result.Tables.push_back(std::move(t));
+    }
+}
