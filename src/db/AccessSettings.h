@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // How a conversion run trades work for speed and memory: one value, given to
-// the run and passed down to where each choice is made. The defaults are what
+// the run and passed down to where each choice is made (the run gives it to
+// both connections for its duration: TIBDatabase::Settings). The defaults are what
 // the program runs with; the benchmark and the equivalence tests compare them
 // with the way every value used to travel (WithoutSpeedups).
 struct TAccessSettings {
@@ -16,9 +17,9 @@ struct TAccessSettings {
     // they search, read once per destination transaction, wherever the
     // database's answer could not differ; the database answers the rest.
     bool ReferenceCopies = true;
-    // Every value written into its statement's text as a literal, and each
-    // text prepared as it is: the way values used to travel, kept as the
-    // oracle the bound statements are compared with.
+    // Every value of a statement written with "?" markers written into its
+    // text as a literal, and each text prepared as it is: the way values used
+    // to travel, kept as the oracle the bound values are compared with.
     bool LiteralStatements = false;
     // The tables the run writes, from the drivers' registration: a trigger of
     // theirs that runs statements of its own making could change a table read
@@ -37,16 +38,12 @@ struct TAccessSettings {
     }
 };
 
-// The settings in force; change them only between runs.
-TAccessSettings& AccessSettings();
-
 // What the access layer has done since the process started, for the
 // benchmark's profile and the tests.
 struct TAccessCounters {
     uint64_t Prepared = 0;      // statements prepared on the server
-    uint64_t RunAsShape = 0;    // statements run as a prepared shape with their literals bound
-    uint64_t RunAsWritten = 0;  // statements with a shape that still ran as written
     uint64_t RunBound = 0;      // statements run with their values bound in the order of their "?" markers
+    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals, to be refused
     uint64_t RowsToDisk = 0;    // fetched rows that went to a temporary file
 };
 TAccessCounters& AccessCounters();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/Column.h"
@@ -83,12 +84,15 @@ private:
     // positional (its "?" markers take values in order).
     TPreparedStatement& PrepareCurrent();
     TPreparedStatement& PreparePositional();
-    void RunPositional(TPreparedStatement& p, const TStatementValues& values, bool open);
+    // Runs p with values bound; without p (the connection's settings ask for
+    // literal statements), the text with the values written in as literals.
+    void RunPositional(TPreparedStatement* p, const TStatementValues& values, bool open);
+    std::optional<QString> WrittenWithLiterals(const TStatementValues& values) const;
+    void CheckLiterals(const TStatementValues& values) const;
+    // A text with nothing to bind, prepared once while it stays in the cache.
+    TPreparedStatement& PrepareText(const QString& text);
     // A positional statement run without its values.
     static void CheckNamed(const TPreparedStatement& p);
-    // Runs the text as the prepared statement of its shape with its literals
-    // bound; false when it must run as written (nothing was run then).
-    bool RunAsShape(bool open);
     void OpenPrepared(TPreparedStatement& p);
     void ExecPrepared(TPreparedStatement& p);
     std::vector<const TParam::Value*> ParamValues(const TPreparedStatement& statement) const;
@@ -115,8 +119,7 @@ private:
     QStringList FParamNames;  // per "?" of the current text
     bool FParamsParsed = false;
     TStatementCache FCache;
-    std::vector<QString> FShapesRunAsWritten;  // shapes the server would not prepare
-    TPreparedStatement* FCurrent = nullptr;    // statement of the open result
+    TPreparedStatement* FCurrent = nullptr;  // statement of the open result
     FbRef<Firebird::IResultSet> FCursor;
     std::vector<unsigned char> FMessage;  // the cursor's output message
     TRowBuffer FRows;

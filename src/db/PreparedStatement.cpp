@@ -64,12 +64,13 @@ void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values, c
 
 void TPreparedStatement::Bind(const TStatementValues& values, const TConnectionCharset& charset)
 {
+    FRefusedAsLiteral = values.Refusal() == TStatementValues::TRefusal::AsLiteral;
     FMessage.Fill(FInput.Get(), FInputs, values, charset);
 }
 
 FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)
 {
-    if (FPositional)
+    if (FPositional && FRefusedAsLiteral)
         return fb::GuardValues([&] {
             fb::Status status;
             return FbRef<IResultSet>(
@@ -90,5 +91,5 @@ ITransaction* TPreparedStatement::Execute(ITransaction* transaction, unsigned ch
         return FStatement->execute(&status, transaction, FMessage.Metadata(), FMessage.Data(),
                                    hasOutput ? FOutput.Get() : nullptr, hasOutput ? output : nullptr);
     };
-    return FPositional ? fb::GuardValues(execute) : fb::Guard(execute);
+    return FPositional && FRefusedAsLiteral ? fb::GuardValues(execute) : fb::Guard(execute);
 }

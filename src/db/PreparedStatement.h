@@ -54,6 +54,7 @@ private:
     QString FText;
     QStringList FParamNames;
     bool FPositional = false;
+    bool FRefusedAsLiteral = true;  // of the values last bound
     FbRef<Firebird::IStatement> FStatement;
     unsigned FType = 0;
     FbRef<Firebird::IMessageMetadata> FInput;

@@ -14,12 +14,17 @@
 // row's values allocate nothing once the first row has been bound.
 class TStatementValues {
 public:
+    // How a value the destination refuses is reported: in the words the
+    // literal it stands for gets (the statements once written with literals),
+    // or in those of a bound parameter (the statements that always bound).
+    enum class TRefusal : unsigned char { AsLiteral, AsParameter };
+
     enum class TKind : unsigned char {
         Null,       // NULL
         Text,       // a text literal
         Number,     // a number literal of at most 15 significant digits (SqlLiteral::Float)
         Integer,    // an integer literal
-        Timestamp,  // a date and time, bound as one (no literal stands for it)
+        Timestamp,  // a date and time, bound as one
     };
     struct TValue {
         TKind Kind = TKind::Null;
@@ -30,6 +35,8 @@ public:
     };
 
     void Clear() { FCount = 0; }
+    void SetRefusal(TRefusal refusal) { FRefusal = refusal; }
+    TRefusal Refusal() const { return FRefusal; }
     void AddNull() { Next(TKind::Null); }
     void AddText(const QString& value) { Next(TKind::Text).Text = value; }
     void AddNumber(double value) { Next(TKind::Number).Number = value; }
@@ -38,8 +45,8 @@ public:
 
     size_t Size() const { return FCount; }
     const TValue& At(size_t i) const { return FValues[i]; }
-    // The literal each value stands for, in order (SqlLiteral); nothing when
-    // one has none (a timestamp).
+    // The literal each value stands for, in order (SqlLiteral; a timestamp as
+    // 'dd.mm.yyyy hh:mm:ss.ffff', to the server's ten-thousandth of a second).
     std::optional<QStringList> Literals() const;
 
 private:
@@ -54,4 +61,5 @@ private:
 
     std::vector<TValue> FValues;
     size_t FCount = 0;
+    TRefusal FRefusal = TRefusal::AsLiteral;
 };

@@ -216,11 +216,12 @@ TEST_F(LookupsTest, HostileTextIsJustText)
 // Answered by the reference copy and by the database's own statement.
 TEST(LookupsBhte, BhteIsBeloHorizonte)
 {
-    const bool saved = TConversao::LembraCodigos();
     for (const bool copia : {true, false}) {
         SCOPED_TRACE(copia ? "with the reference copy" : "by the database");
-        TConversao::LembraCodigos() = copia;
         TestDatabases dbs;
+        TAccessSettings settings;
+        settings.ReferenceCopies = copia;
+        dbs.Vantoro.SetSettings(settings);
         RecordingUi ui;
         TestDatabases::Exec(
             dbs.Vantoro, u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
@@ -233,7 +234,6 @@ TEST(LookupsBhte, BhteIsBeloHorizonte)
         EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s),
                   (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
     }
-    TConversao::LembraCodigos() = saved;
 }
 
 TEST_F(LookupsTest, FabricanteAndFamiliaKeepCaseCutAndCommit)
