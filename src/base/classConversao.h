@@ -17,6 +17,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/MirrorGuard.h"
 #include "db/StatementValues.h"
 
 // A reference table whose rows the lookups find by their key columns or add
@@ -184,6 +185,16 @@ private:
         quint64 Transacao = 0;  // read once per transaction, answering or not
     };
     std::map<QString, TEspelhoLido> FEspelhos;  // by table
-    std::map<QString, int> FLarguras;           // by table and column
+
+    // The units of UNIDADES, read once per transaction like the tables above
+    // and under the same rules (TMirrorGuard): whether a unit is there, or
+    // nothing while the database must answer.
+    std::optional<bool> FUnidadeNaCopia(const QString& unidade);
+    struct TUnidadesLidas {
+        TMirrorGuard Guarda;
+        QSet<QString> Unidades;  // without their blanks at the end
+        quint64 Transacao = 0;
+    } FUnidades;
+    std::map<QString, int> FLarguras;  // by table and column
     QSet<QString> FAnotadas;
 };

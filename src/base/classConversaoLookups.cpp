@@ -545,16 +545,62 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     return CodSubgrupo;
 }
 
+std::optional<bool> TConversao::FUnidadeNaCopia(const QString& unidade)
+{
+    if (!cnBanco.Settings().ReferenceCopies)
+        return std::nullopt;
+    TIBTransaction* transacao = QAuxiliar->Transaction();
+    const quint64 geracao = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
+    // Once per transaction: a table the database must answer for is not read again for every lookup.
+    if (geracao == 0 || geracao != FUnidades.Transacao) {
+        FUnidades.Guarda.Forget();
+        FUnidades.Unidades.clear();
+        FUnidades.Transacao = geracao;
+        TIBQuery q(&cnBanco);
+        q.SetTransaction(transacao);
+        if (FUnidades.Guarda.Check(q, QStringLiteral("UNIDADES"), {QStringLiteral("UNIDADE")},
+                                   cnBanco.Settings().WrittenTables)) {
+            q.SQL().SetText(QStringLiteral("SELECT UNIDADE FROM UNIDADES WHERE UNIDADE IS NOT NULL"));
+            q.Open();
+            int linhas = 0;
+            for (; !q.Eof() && ++linhas <= TEspelhoReferencia::kMaximo; q.Next())
+                FUnidades.Unidades.insert(TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString()));
+            const bool inteira = q.Eof();
+            q.Close();
+            if (inteira)
+                FUnidades.Guarda.Start(q);
+            else
+                FUnidades.Unidades.clear();
+        }
+        FUnidades.Transacao = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
+    }
+    if (!FUnidades.Guarda.Valid() || !FUnidades.Guarda.Holds(0, unidade))
+        return std::nullopt;
+    return FUnidades.Unidades.contains(TMirrorGuard::WithoutTrailingBlanks(unidade));
+}
+
 QString TConversao::FUnidade(const QString& VFUNID)
 {
     const QString unidade = UpperAscii(FirstChars(VFUNID, 6));
     try {
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(kBuscaUnidade);
-        QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
-        QAuxiliar->Open();
-        if (QAuxiliar->IsEmpty()) {
-            FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
+        std::optional<bool> existe = FUnidadeNaCopia(unidade);
+        if (!existe) {
+            QAuxiliar->Close();
+            QAuxiliar->SQL().SetText(kBuscaUnidade);
+            QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
+            QAuxiliar->Open();
+            existe = !QAuxiliar->IsEmpty();
+        }
+        if (!*existe) {
+            try {
+                FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
+            } catch (...) {
+                FUnidades.Guarda.Forget();
+                throw;
+            }
+            // Only the lookups' own inserts may have written the table since it was read.
+            if (FUnidades.Guarda.Written(1))
+                FUnidades.Unidades.insert(TMirrorGuard::WithoutTrailingBlanks(unidade));
             Ui.Journal().ReferenceCreated(QStringLiteral("UNIDADES"), unidade, unidade);
         }
     } catch (const std::exception& e) {
