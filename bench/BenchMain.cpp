@@ -87,8 +87,7 @@ long CountRows(TIBDatabase& db, const QString& table)
 void PrintCounters()
 {
     const TAccessCounters& c = AccessCounters();
-    Print(
-        QStringLiteral("counters %1 %2 %3 %4").arg(c.Prepared).arg(c.RunAsShape).arg(c.RunAsWritten).arg(c.RowsToDisk));
+    Print(QStringLiteral("counters %1 %2 %3 %4").arg(c.Prepared).arg(c.RunBound).arg(c.RunAsWritten).arg(c.RowsToDisk));
 }
 
 // conversor-bench --child-convert SOURCE DEST [--without-speedups] [--row-memory BYTES]
@@ -96,9 +95,9 @@ int ChildConvert(const QStringList& args)
 {
     if (args.size() < 2)
         return 2;
-    SetSpeedups(!args.contains(QStringLiteral("--without-speedups")));
+    TAccessSettings settings = Speedups(!args.contains(QStringLiteral("--without-speedups")));
     if (const qsizetype at = args.indexOf(QStringLiteral("--row-memory")); at >= 0)
-        AccessSettings().RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
+        settings.RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
     TConversionSession session(args.at(0), args.at(1));
 
     // What each destination table holds before the run, then after each table's conversion.
@@ -152,7 +151,7 @@ int ChildConvert(const QStringList& args)
     ProcessMemory::ResetPeak();
     const auto wall = Clock::now();
     const double cpu = ProcessMemory::CpuSeconds();
-    const bool ok = session.Run(ui, drivers);
+    const bool ok = session.Run(ui, drivers, settings);
     const double wallSeconds = Seconds(wall) - counting;
     const double cpuSeconds = ProcessMemory::CpuSeconds() - cpu;
     peak = std::max(peak, ProcessMemory::PeakKiB());
@@ -180,7 +179,6 @@ int ChildWindow(int argc, char* argv[])
     if (args.size() < 2)
         return 2;
     ApplyVisualStyle(app, QStringLiteral("Turquoise Gray"));
-    SetSpeedups(true);
     TFPrincipal janela;
     FPrincipal = &janela;
     QStringList answers = {args.at(0), args.at(1)};
@@ -298,7 +296,7 @@ TRunFigures ParseRun(const QString& output, bool ok)
             r.Ok = r.Ok && f[5] == QLatin1String("1");
         } else if (f.value(0) == QLatin1String("counters") && f.size() == 5) {
             r.Prepared = f[1].toULongLong();
-            r.RunAsShape = f[2].toULongLong();
+            r.RunBound = f[2].toULongLong();
             r.RunAsWritten = f[3].toULongLong();
             r.RowsToDisk = f[4].toULongLong();
         }

@@ -1,16 +1,15 @@
 #include "bench/ConversionRun.h"
 
 #include "base/StringList.h"
-#include "base/classConversao.h"
 #include "db/AccessSettings.h"
 #include "shell/ClassesConversaoController.h"
 
-void SetSpeedups(bool on, size_t rowMemory)
+TAccessSettings Speedups(bool on, size_t rowMemory)
 {
-    AccessSettings() = on ? TAccessSettings() : TAccessSettings::WithoutSpeedups();
+    TAccessSettings settings = on ? TAccessSettings() : TAccessSettings::WithoutSpeedups();
     if (on && rowMemory > 0)
-        AccessSettings().RowMemoryBytes = rowMemory;
-    TConversao::LembraCodigos() = on;
+        settings.RowMemoryBytes = rowMemory;
+    return settings;
 }
 
 namespace {
@@ -46,11 +45,11 @@ TConversionSession::~TConversionSession()
     }
 }
 
-bool TConversionSession::Run(ConversionUi& ui, std::vector<TConversionDriver> drivers)
+bool TConversionSession::Run(ConversionUi& ui, std::vector<TConversionDriver> drivers, const TAccessSettings& settings)
 {
     TStringList params;
     for (const TConversionDriver& d : drivers)
         params.Add(d.Param + QStringLiteral("=S"));
     TClassesConversaoController controller(std::move(drivers));
-    return controller.FEfetuaConversao(params, Origem, TransacaoOrigem, Vantoro, TransacaoVantoro, ui);
+    return controller.FEfetuaConversao(params, Origem, TransacaoOrigem, Vantoro, TransacaoVantoro, ui, settings);
 }

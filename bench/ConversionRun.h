@@ -5,14 +5,15 @@
 
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
+#include "db/AccessSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 
-// Switches every speedup of the access layer and of the lookups on (the
-// program's defaults) or off (every literal statement prepared as written,
-// every fetched row in memory, every lookup asked of the database). rowMemory
-// (bytes; 0 keeps the default) sets how much of a result stays in memory.
-void SetSpeedups(bool on, size_t rowMemory = 0);
+// The program's settings (on) or the way every value used to travel (off:
+// every value a literal prepared as written, every fetched row in memory,
+// every lookup asked of the database). rowMemory (bytes; 0 keeps the default)
+// sets how much of a source result stays in memory.
+TAccessSettings Speedups(bool on, size_t rowMemory = 0);
 
 // Both databases of one headless conversion, opened the way the command line
 // opens them: the source attached and its transaction started (as the
@@ -25,9 +26,9 @@ public:
     TConversionSession(const TConversionSession&) = delete;
     TConversionSession& operator=(const TConversionSession&) = delete;
 
-    // Runs the conversion of every one of drivers through the run controller;
-    // true when it ended with its success message.
-    bool Run(ConversionUi& ui, std::vector<TConversionDriver> drivers);
+    // Runs the conversion of every one of drivers through the run controller
+    // with the settings given; true when it ended with its success message.
+    bool Run(ConversionUi& ui, std::vector<TConversionDriver> drivers, const TAccessSettings& settings = {});
 
     TIBDatabase Origem;
     TIBTransaction TransacaoOrigem;

@@ -23,7 +23,7 @@ struct TRunFigures {
     long SourceRows = 0;
     std::vector<TWrittenRows> Written;
     // Statements prepared, run as a shape, run as written; rows kept on disk.
-    quint64 Prepared = 0, RunAsShape = 0, RunAsWritten = 0, RowsToDisk = 0;
+    quint64 Prepared = 0, RunBound = 0, RunAsWritten = 0, RowsToDisk = 0;
     QString Failure;  // what went wrong when not Ok
 
     const TTableFigures* Table(const QString& name) const

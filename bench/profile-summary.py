@@ -39,9 +39,8 @@ MECHANISMS = [
     ('opening cursors', ['TPreparedStatement::OpenCursor']),
     ('fetching rows', ['TIBQuery::FetchRow']),
     ('row buffer (memory and temporary file)', ['TRowBuffer']),
-    ('taking literals out (statement shapes)', ['LiftLiterals', 'BindableValues', 'Tokenize']),
-    ('laying out bound values', ['TInputMessage']),
-    ('composing statement texts', ['TLiteralColumns', 'SqlLiteral']),
+    ('laying out bound values', ['TInputMessage', 'SqlLiteral']),
+    ('taking each row\'s values from the description', ['TTableColumns', 'TStatementValues']),
 ]
 
 

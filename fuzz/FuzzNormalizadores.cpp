@@ -16,7 +16,6 @@
 #include "db/FormatSettings.h"
 #include "db/SqlLiteral.h"
 #include "db/SqlParams.h"
-#include "db/StatementShape.h"
 
 namespace {
 
@@ -116,15 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TParsedSql parsed = ParseNamedParams(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE A = ") + literal +
                                                QStringLiteral(" AND B = :P"));
     Check(parsed.Names == QStringList{QStringLiteral("P")}, "the literal changed the statement around it", text);
-    // Taken out of an INSERT or a WHERE condition, it is one value, the text itself.
-    for (const QString& statement :
-         {QStringLiteral("INSERT INTO T (A, B) VALUES (") + literal + QStringLiteral(", 1.5)"),
-          QStringLiteral("SELECT C FROM T WHERE A = ") + literal + QStringLiteral(" AND B = 1.5")}) {
-        const std::optional<TStatementShape> shape = LiftLiterals(statement, 1);
-        Check(shape && shape->Literals.size() == 2 && shape->Literals[0].Value == text &&
-                  shape->Literals[1].Value == QStringLiteral("1.5") && !shape->Text.contains(u'\''),
-              "the literal was not taken out whole", text);
-    }
+    // Written in for a statement's "?" marker, it is one value: a "?" inside
+    // it is no marker of the statement.
+    const std::optional<QString> written =
+        WriteLiteralsIn(QStringLiteral("INSERT INTO T (A, B) VALUES (?, ?)"), {literal, QStringLiteral("1.5")});
+    Check(written && *written == QStringLiteral("INSERT INTO T (A, B) VALUES (") + literal + QStringLiteral(", 1.5)"),
+          "the literal was not written in whole", text);
+    Check(WriteLiteralsIn(*written + QStringLiteral(" -- ?"), {}) == *written + QStringLiteral(" -- ?"),
+          "a marker was found inside the literal", text);
 
     const QString mascara = TConversao::TiraMascara(text);
     Check(OnlyDigits(mascara) || TrimText(mascara) == QStringLiteral("ISENTO"), "TiraMascara left a mask", text);

@@ -17,6 +17,8 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
+#include "db/MirrorGuard.h"
+#include "db/StatementValues.h"
 
 // A reference table whose rows the lookups find by their key columns or add
 // with the next free code. The insert binds the code under the code column's
@@ -51,6 +53,8 @@ struct TTabelaReferencia {
     // search that ignores letter case, compared here rather than by the
     // server, whose UPPER depends on the column's character set and collation.
     QString SqlCandidatos() const;
+    // The search by every key, one "?" for each, in order.
+    QString SqlBusca() const;
     // The codes that may hold a number of Codigo.Width digits.
     QString SqlCodigosNaLargura() const;
 };
@@ -119,16 +123,6 @@ public:
     QString FUnidade(const QString& VFUNID);
     QString FRetornaCodClasFis(const QString& ClasFis);
 
-    // The find-or-create lookups of CIDADES, GRUPROD, PAISES, CLASCLI and
-    // LOCALPROD read their table once in each destination transaction
-    // (TEspelhoReferencia) and let it answer the search, the BHTE search,
-    // the search that ignores letter case and the next or lowest free code
-    // wherever the database's answer could not differ; the
-    // database answers the rest. On by default; off (every answer the
-    // database's) for the comparisons of the benchmark and of the equivalence
-    // test.
-    static bool& LembraCodigos();
-
     // The reference tables the lookups write, for the checks before a run.
     static const TTabelaReferencia& TabelaCidades();
     static const TTabelaReferencia& TabelaGrupos();
@@ -146,7 +140,9 @@ protected:
 
     std::unique_ptr<TIBQuery> QDestino;   // the converter's own writes
     std::unique_ptr<TIBQuery> QAuxiliar;  // lookups, clearing and side statements
-    TIBDatabase& cnBanco;                 // lent by the main window
+    // The values of the statement being run, kept from one row to the next.
+    TStatementValues FValores;
+    TIBDatabase& cnBanco;  // lent by the main window
     bool ErroGravacao = false;
     bool Acao = false;
     ConversionUi& Ui;
@@ -167,7 +163,8 @@ private:
     // A note in the run's report, once per text in this object's life.
     void FAnota(const QString& Tabela, const QString& Nota);
     // The code column of the first row the lookup statement returns, nothing when none.
-    std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo);
+    // Valores: one text per "?" of the statement, bound in order.
+    std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo, const QStringList& Valores = {});
     // The next free code of a reference table: its largest code plus one,
     // left-padded with zeros to Largura, or the first code when it is empty.
     QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
@@ -188,6 +185,16 @@ private:
         quint64 Transacao = 0;  // read once per transaction, answering or not
     };
     std::map<QString, TEspelhoLido> FEspelhos;  // by table
-    std::map<QString, int> FLarguras;           // by table and column
+
+    // The units of UNIDADES, read once per transaction like the tables above
+    // and under the same rules (TMirrorGuard): whether a unit is there, or
+    // nothing while the database must answer.
+    std::optional<bool> FUnidadeNaCopia(const QString& unidade);
+    struct TUnidadesLidas {
+        TMirrorGuard Guarda;
+        QSet<QString> Unidades;  // without their blanks at the end
+        quint64 Transacao = 0;
+    } FUnidades;
+    std::map<QString, int> FLarguras;  // by table and column
     QSet<QString> FAnotadas;
 };

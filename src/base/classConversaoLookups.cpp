@@ -1,11 +1,11 @@
 // Reference-table lookups of TConversao. The reference tables are the only
 // state that answers (a row one call adds is found by the next); an object
 // keeps besides only the widths it read of the destination's columns and the
-// notes it made. With LembraCodigos() the
+// notes it made. With the connection's reference copies on (its settings) the
 // lookups of CIDADES, GRUPROD, PAISES, CLASCLI and LOCALPROD are answered from
 // the table read once where the database's answer could not differ; every
-// other call asks the database. Values in lookup conditions are written as
-// literals; inserted values are bound by name.
+// other call asks the database. Values in lookup conditions are bound in the
+// order of their "?" markers; inserted values are bound by name.
 #include <optional>
 #include <vector>
 
@@ -24,19 +24,6 @@ QString LongestCodesOnly(const QString& column, const QString& table)
 {
     return QStringLiteral(" WHERE CHAR_LENGTH(TRIM(%1)) = (SELECT MAX(CHAR_LENGTH(TRIM(%1))) FROM %2)")
         .arg(column, table);
-}
-
-// Every table a conversion run writes: a trigger of theirs that runs
-// statements of its own making could write a reference table unseen.
-const QStringList& TabelasGravadas()
-{
-    static const QStringList tabelas = {
-        QStringLiteral("CLIENTE"),   QStringLiteral("NCLIENTE"), QStringLiteral("COMPCLIE"), QStringLiteral("FORNECE"),
-        QStringLiteral("GRUPROD"),   QStringLiteral("PRODUTO"),  QStringLiteral("COMPPROD"), QStringLiteral("RELPRFO"),
-        QStringLiteral("INVENTA"),   QStringLiteral("PARAFAT"),  QStringLiteral("CIDADES"),  QStringLiteral("SUBGRUP"),
-        QStringLiteral("CADFABR"),   QStringLiteral("FAMILIA"),  QStringLiteral("PAISES"),   QStringLiteral("CLASCLI"),
-        QStringLiteral("LOCALPROD"), QStringLiteral("UNIDADES"), QStringLiteral("CLASFISC")};
-    return tabelas;
 }
 
 // The first n characters, a pair of surrogates counting as one: the
@@ -69,6 +56,14 @@ QStringList TTabelaReferencia::Comandos() const
     if (Referida)
         comandos << SqlCandidatos() << SqlCodigosNaLargura();
     return comandos;
+}
+
+QString TTabelaReferencia::SqlBusca() const
+{
+    QString sql = QStringLiteral("SELECT ") + Codigo.Name + QStringLiteral(" FROM ") + Tabela;
+    for (size_t i = 0; i < Chaves.size(); ++i)
+        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Chaves[i].Name + QStringLiteral(" = ?");
+    return sql;
 }
 
 QString TTabelaReferencia::SqlCandidatos() const
@@ -196,11 +191,19 @@ QString TConversao::FProximoCodigo(const TTabelaReferencia& Tabela)
     return FProximoCodigo(Tabela.SqlMaximo, Tabela.Codigo.Name, Tabela.Tabela, Tabela.Codigo.Width);
 }
 
-std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const QString& Campo)
+std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const QString& Campo,
+                                                const QStringList& Valores)
 {
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlBusca);
-    QAuxiliar->Open();
+    if (Valores.isEmpty()) {
+        QAuxiliar->Open();
+    } else {
+        FValores.Clear();
+        for (const QString& valor : Valores)
+            FValores.AddText(valor);
+        QAuxiliar->Open(FValores);
+    }
     if (QAuxiliar->IsEmpty())
         return std::nullopt;
     return QAuxiliar->FieldByName(Campo).AsString();
@@ -215,22 +218,16 @@ void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pa
     QAuxiliar->ExecSQL();
 }
 
-bool& TConversao::LembraCodigos()
-{
-    static bool lembra = true;
-    return lembra;
-}
-
 TEspelhoReferencia* TConversao::FEspelho(const TTabelaReferencia& Tabela)
 {
-    if (!LembraCodigos())
+    if (!cnBanco.Settings().ReferenceCopies)
         return nullptr;
     TIBTransaction* transacao = QAuxiliar->Transaction();
     auto geracao = [&] { return transacao && transacao->InTransaction() ? transacao->Generation() : 0; };
     TEspelhoLido& lido = FEspelhos[Tabela.Tabela];
     // Once per transaction: a table the database must answer for is not read again for every lookup.
     if (geracao() == 0 || geracao() != lido.Transacao) {
-        lido.Espelho.Carrega(cnBanco, transacao, Tabela, TabelasGravadas());
+        lido.Espelho.Carrega(cnBanco, transacao, Tabela, cnBanco.Settings().WrittenTables);
         lido.Transacao = geracao();
     }
     return &lido.Espelho;
@@ -242,11 +239,7 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
     TEspelhoReferencia* espelho = FEspelho(Tabela);
     TEspelhoReferencia::TResposta resposta = espelho ? espelho->Busca(Valores) : TEspelhoReferencia::TResposta{};
     if (!resposta.Respondida) {
-        QString busca = QStringLiteral("SELECT ") + Tabela.Codigo.Name + QStringLiteral(" FROM ") + Tabela.Tabela;
-        for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
-            busca += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + Tabela.Chaves[i].Name +
-                     QStringLiteral(" = ") + SqlLiteral::Text(Valores.at(qsizetype(i)));
-        resposta.Codigo = FBuscaCodigo(busca, Tabela.Codigo.Name);
+        resposta.Codigo = FBuscaCodigo(Tabela.SqlBusca(), Tabela.Codigo.Name, Valores);
     }
     if (resposta.Codigo)
         return *resposta.Codigo;
@@ -481,13 +474,13 @@ QString TConversao::FFamilia(const QString& Familia)
 QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
 {
     const QString ncm = FirstChars(TrimText(ClasFis), 8);
-    const QString sqlBusca = QStringLiteral("SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM = ");
-    auto achado = FBuscaCodigo(sqlBusca + SqlLiteral::Text(ClasFis), QStringLiteral("CODCLASFIS"));
+    const QString sqlBusca = QStringLiteral("SELECT CODCLASFIS FROM CLASFISC WHERE CODIGONCM = ?");
+    auto achado = FBuscaCodigo(sqlBusca, QStringLiteral("CODCLASFIS"), {ClasFis});
     // A classification is stored with its number trimmed and cut to 8
     // characters; look for that too, or the same number would be added again
     // on every call.
     if (!achado && ncm != ClasFis)
-        achado = FBuscaCodigo(sqlBusca + SqlLiteral::Text(ncm), QStringLiteral("CODCLASFIS"));
+        achado = FBuscaCodigo(sqlBusca, QStringLiteral("CODCLASFIS"), {ncm});
     if (achado)
         return *achado;
 
@@ -552,16 +545,62 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     return CodSubgrupo;
 }
 
+std::optional<bool> TConversao::FUnidadeNaCopia(const QString& unidade)
+{
+    if (!cnBanco.Settings().ReferenceCopies)
+        return std::nullopt;
+    TIBTransaction* transacao = QAuxiliar->Transaction();
+    const quint64 geracao = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
+    // Once per transaction: a table the database must answer for is not read again for every lookup.
+    if (geracao == 0 || geracao != FUnidades.Transacao) {
+        FUnidades.Guarda.Forget();
+        FUnidades.Unidades.clear();
+        FUnidades.Transacao = geracao;
+        TIBQuery q(&cnBanco);
+        q.SetTransaction(transacao);
+        if (FUnidades.Guarda.Check(q, QStringLiteral("UNIDADES"), {QStringLiteral("UNIDADE")},
+                                   cnBanco.Settings().WrittenTables)) {
+            q.SQL().SetText(QStringLiteral("SELECT UNIDADE FROM UNIDADES WHERE UNIDADE IS NOT NULL"));
+            q.Open();
+            int linhas = 0;
+            for (; !q.Eof() && ++linhas <= TEspelhoReferencia::kMaximo; q.Next())
+                FUnidades.Unidades.insert(TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString()));
+            const bool inteira = q.Eof();
+            q.Close();
+            if (inteira)
+                FUnidades.Guarda.Start(q);
+            else
+                FUnidades.Unidades.clear();
+        }
+        FUnidades.Transacao = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
+    }
+    if (!FUnidades.Guarda.Valid() || !FUnidades.Guarda.Holds(0, unidade))
+        return std::nullopt;
+    return FUnidades.Unidades.contains(TMirrorGuard::WithoutTrailingBlanks(unidade));
+}
+
 QString TConversao::FUnidade(const QString& VFUNID)
 {
     const QString unidade = UpperAscii(FirstChars(VFUNID, 6));
     try {
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(kBuscaUnidade);
-        QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
-        QAuxiliar->Open();
-        if (QAuxiliar->IsEmpty()) {
-            FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
+        std::optional<bool> existe = FUnidadeNaCopia(unidade);
+        if (!existe) {
+            QAuxiliar->Close();
+            QAuxiliar->SQL().SetText(kBuscaUnidade);
+            QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
+            QAuxiliar->Open();
+            existe = !QAuxiliar->IsEmpty();
+        }
+        if (!*existe) {
+            try {
+                FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
+            } catch (...) {
+                FUnidades.Guarda.Forget();
+                throw;
+            }
+            // Only the lookups' own inserts may have written the table since it was read.
+            if (FUnidades.Guarda.Written(1))
+                FUnidades.Unidades.insert(TMirrorGuard::WithoutTrailingBlanks(unidade));
             Ui.Journal().ReferenceCreated(QStringLiteral("UNIDADES"), unidade, unidade);
         }
     } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "base/LiteralStatement.h"
+#include "base/TableColumns.h"
 #include "base/TextRules.h"
 #include "db/DatabaseError.h"
 #include "db/SqlLiteral.h"
@@ -470,104 +470,104 @@ void TConverteCliente::LimpaVariavel()
 
 // --- Writer ----------------------------------------------------------------------
 
-TLiteralColumns<TConverteCliente> TConverteCliente::MontaColunas(bool atualizacao)
+namespace {
+
+using R = TConverteCliente;
+
+// The update: every column of the insert but the code, which its condition
+// compares, and a client never blocked.
+const TTableColumns<R>::TStatement& Atualizacao()
 {
-    using R = TConverteCliente;
-    using Entry = TLiteralColumns<R>::TEntry;
+    static const TTableColumns<R>::TStatement update = R::Colunas().Update(
+        QStringLiteral("codcliente"), {}, {Coluna::Constante<R>(QStringLiteral("CliBloqueado"), kN)});
+    return update;
+}
+
+const TTableColumns<R>::TStatement& Insercao()
+{
+    static const TTableColumns<R>::TStatement insert = R::Colunas().Insert();
+    return insert;
+}
+
+}  // namespace
+
+const TTableColumns<TConverteCliente>& TConverteCliente::Colunas()
+{
     using Coluna::Constante;
     using Coluna::Texto;
     // The insert leaves an empty date out (the destination's default applies);
     // the update sets it to NULL. The client driver never sets the date of the
     // last sale nor the one the registration is valid until, and the reset
     // keeps them: a run's insert never names those two.
-    auto data = [atualizacao](const QString& nome, QString R::*campo, bool naConversao = true) {
-        Entry e = Coluna::DataTexto(nome, campo);
-        if (atualizacao)
-            return std::move(e).NullWhen([campo](const R& r) { return (r.*campo).isEmpty(); });
-        auto preenchida = [campo](const R& r) { return !(r.*campo).isEmpty(); };
-        return naConversao ? std::move(e).When(preenchida) : std::move(e).WhenOutsideTheRun(preenchida);
+    auto data = [](const QString& nome, QString R::*campo, bool naConversao = true) {
+        return Coluna::DataTexto(nome, campo).WhenFilled(naConversao);
     };
-
-    std::vector<Entry> c;
-    if (!atualizacao)
-        c.push_back(Texto(QStringLiteral("codCliente"), 8, &R::FCodCliente));
-    c.insert(c.end(), {
-                          Texto(QStringLiteral("nome"), 60, &R::FNome),
-                          Texto(QStringLiteral("nomefantasia"), 50, &R::FNomeFantasia),
-                          Texto(QStringLiteral("endereco"), 60, &R::FEndereco),
-                          Texto(QStringLiteral("bairro"), 30, &R::FBairro),
-                          Texto(QStringLiteral("codcidade"), 5, &R::FCodCidade),
-                          Texto(QStringLiteral("estado"), 2, &R::FEstado),
-                          Texto(QStringLiteral("cep"), 8, &R::FCep),
-                          Texto(QStringLiteral("cgccpf"), 18, &R::FCgcCpf),
-                          Texto(QStringLiteral("inscest"), 15, &R::FInscEst),
-                          Texto(QStringLiteral("pessoa_fj"), 1, &R::FPessoa_FJ),
-                          Texto(QStringLiteral("fone"), 16, &R::FFone),
-                          Texto(QStringLiteral("fax"), 16, &R::FFax),
-                          Texto(QStringLiteral("prefixcelular"), 4, &R::FPrefixCelular),
-                          Texto(QStringLiteral("celular"), 20, &R::FCelular),
-                          Texto(QStringLiteral("campolivre1"), 20, &R::FCampoLivre1),
-                          Texto(QStringLiteral("campolivre2"), 20, &R::FCampoLivre2),
-                          Texto(QStringLiteral("campolivre3"), 60, &R::FCampoLivre3),
-                          Texto(QStringLiteral("campolivre4"), 60, &R::FCampoLivre4),
-                          Texto(QStringLiteral("campolivre5"), 40, &R::FCampoLivre5),
-                          Texto(QStringLiteral("campolivre6"), 40, &R::FCampoLivre6),
-                          Texto(QStringLiteral("campolivre7"), 40, &R::FCampoLivre7),
-                          Texto(QStringLiteral("campolivre8"), 40, &R::FCampoLivre8),
-                          Texto(QStringLiteral("campolivre9"), 40, &R::FCampoLivre9),
-                          Texto(QStringLiteral("campolivre10"), 40, &R::FCampoLivre10),
-                          Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
-                          Texto(QStringLiteral("RetemISS"), 1, &R::FRetemISS),
-                          Texto(QStringLiteral("email"), 60, &R::FEmail),
-                          Texto(QStringLiteral("homepage"), 30, &R::FHomePage),
-                          Texto(QStringLiteral("enderecocob"), 60, &R::FEnderecoCob),
-                          Texto(QStringLiteral("bairrocob"), 30, &R::FBairroCob),
-                          Texto(QStringLiteral("cepcob"), 8, &R::FCepCob),
-                          Texto(QStringLiteral("codcidadecob"), 5, &R::FCodCidadeCob),
-                          Texto(QStringLiteral("estadocob"), 2, &R::FEstadoCob),
-                          Texto(QStringLiteral("enderecoent"), 60, &R::FEnderecoEntr),
-                          Texto(QStringLiteral("bairroent"), 30, &R::FBairroEntr),
-                          Texto(QStringLiteral("cepent"), 8, &R::FCepEntr),
-                          Texto(QStringLiteral("codcidadeent"), 5, &R::FCodCidadeEntr),
-                          Texto(QStringLiteral("estadoent"), 2, &R::FEstadoEntr),
-                          // the next five are stored as they are set, of any length
-                          Texto(QStringLiteral("codfornec"), 0, &R::FCodFornec),
-                          Texto(QStringLiteral("contato"), 50, &R::FContato),
-                          Texto(QStringLiteral("CodSegmento"), 0, &R::FCodSegmento),
-                          Texto(QStringLiteral("CodClasCli"), 0, &R::FCodClasCli),
-                          Texto(QStringLiteral("CodVendend1"), 0, &R::FCodVendend1),
-                          Coluna::Numero(QStringLiteral("LimiteCredito"), &R::FLimiteCredito),
-                          Texto(QStringLiteral("CodPais"), 4, &R::FCodPais),
-                          Texto(QStringLiteral("nomesocio"), 50, &R::FNomeSocio),
-                          data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento),
-                          data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false),
-                          data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao),
-                          data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro),
-                          data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false),
-                          Texto(QStringLiteral("Ativo"), 1, &R::FAtivo),
-                          atualizacao ? Constante<R>(QStringLiteral("CliBloqueado"), kN)
-                                      : Texto(QStringLiteral("CliBloqueado"), 1, &R::FCliBloqueado),
-                          Constante<R>(QStringLiteral("maladiretaeletr"), kN),
-                          Constante<R>(QStringLiteral("protestarcliente"), kN),
-                      });
-    return TLiteralColumns<R>(QStringLiteral("CLIENTE"), std::move(c));
-}
-
-const TLiteralColumns<TConverteCliente>& TConverteCliente::ColunasInsere()
-{
-    static const TLiteralColumns<TConverteCliente> colunas = MontaColunas(false);
-    return colunas;
-}
-
-const TLiteralColumns<TConverteCliente>& TConverteCliente::ColunasAtualiza()
-{
-    static const TLiteralColumns<TConverteCliente> colunas = MontaColunas(true);
+    static const TTableColumns<R> colunas(QStringLiteral("CLIENTE"),
+                                          {
+                                              Texto(QStringLiteral("codCliente"), 8, &R::FCodCliente),
+                                              Texto(QStringLiteral("nome"), 60, &R::FNome),
+                                              Texto(QStringLiteral("nomefantasia"), 50, &R::FNomeFantasia),
+                                              Texto(QStringLiteral("endereco"), 60, &R::FEndereco),
+                                              Texto(QStringLiteral("bairro"), 30, &R::FBairro),
+                                              Texto(QStringLiteral("codcidade"), 5, &R::FCodCidade),
+                                              Texto(QStringLiteral("estado"), 2, &R::FEstado),
+                                              Texto(QStringLiteral("cep"), 8, &R::FCep),
+                                              Texto(QStringLiteral("cgccpf"), 18, &R::FCgcCpf),
+                                              Texto(QStringLiteral("inscest"), 15, &R::FInscEst),
+                                              Texto(QStringLiteral("pessoa_fj"), 1, &R::FPessoa_FJ),
+                                              Texto(QStringLiteral("fone"), 16, &R::FFone),
+                                              Texto(QStringLiteral("fax"), 16, &R::FFax),
+                                              Texto(QStringLiteral("prefixcelular"), 4, &R::FPrefixCelular),
+                                              Texto(QStringLiteral("celular"), 20, &R::FCelular),
+                                              Texto(QStringLiteral("campolivre1"), 20, &R::FCampoLivre1),
+                                              Texto(QStringLiteral("campolivre2"), 20, &R::FCampoLivre2),
+                                              Texto(QStringLiteral("campolivre3"), 60, &R::FCampoLivre3),
+                                              Texto(QStringLiteral("campolivre4"), 60, &R::FCampoLivre4),
+                                              Texto(QStringLiteral("campolivre5"), 40, &R::FCampoLivre5),
+                                              Texto(QStringLiteral("campolivre6"), 40, &R::FCampoLivre6),
+                                              Texto(QStringLiteral("campolivre7"), 40, &R::FCampoLivre7),
+                                              Texto(QStringLiteral("campolivre8"), 40, &R::FCampoLivre8),
+                                              Texto(QStringLiteral("campolivre9"), 40, &R::FCampoLivre9),
+                                              Texto(QStringLiteral("campolivre10"), 40, &R::FCampoLivre10),
+                                              Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
+                                              Texto(QStringLiteral("RetemISS"), 1, &R::FRetemISS),
+                                              Texto(QStringLiteral("email"), 60, &R::FEmail),
+                                              Texto(QStringLiteral("homepage"), 30, &R::FHomePage),
+                                              Texto(QStringLiteral("enderecocob"), 60, &R::FEnderecoCob),
+                                              Texto(QStringLiteral("bairrocob"), 30, &R::FBairroCob),
+                                              Texto(QStringLiteral("cepcob"), 8, &R::FCepCob),
+                                              Texto(QStringLiteral("codcidadecob"), 5, &R::FCodCidadeCob),
+                                              Texto(QStringLiteral("estadocob"), 2, &R::FEstadoCob),
+                                              Texto(QStringLiteral("enderecoent"), 60, &R::FEnderecoEntr),
+                                              Texto(QStringLiteral("bairroent"), 30, &R::FBairroEntr),
+                                              Texto(QStringLiteral("cepent"), 8, &R::FCepEntr),
+                                              Texto(QStringLiteral("codcidadeent"), 5, &R::FCodCidadeEntr),
+                                              Texto(QStringLiteral("estadoent"), 2, &R::FEstadoEntr),
+                                              // the next five are stored as they are set, of any length
+                                              Texto(QStringLiteral("codfornec"), 0, &R::FCodFornec),
+                                              Texto(QStringLiteral("contato"), 50, &R::FContato),
+                                              Texto(QStringLiteral("CodSegmento"), 0, &R::FCodSegmento),
+                                              Texto(QStringLiteral("CodClasCli"), 0, &R::FCodClasCli),
+                                              Texto(QStringLiteral("CodVendend1"), 0, &R::FCodVendend1),
+                                              Coluna::Numero(QStringLiteral("LimiteCredito"), &R::FLimiteCredito),
+                                              Texto(QStringLiteral("CodPais"), 4, &R::FCodPais),
+                                              Texto(QStringLiteral("nomesocio"), 50, &R::FNomeSocio),
+                                              data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento),
+                                              data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false),
+                                              data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao),
+                                              data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro),
+                                              data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false),
+                                              Texto(QStringLiteral("Ativo"), 1, &R::FAtivo),
+                                              Texto(QStringLiteral("CliBloqueado"), 1, &R::FCliBloqueado),
+                                              Constante<R>(QStringLiteral("maladiretaeletr"), kN),
+                                              Constante<R>(QStringLiteral("protestarcliente"), kN),
+                                          });
     return colunas;
 }
 
 TDestinationTable TConverteCliente::Tabela()
 {
-    return ColunasInsere().Description();
+    return Colunas().Description();
 }
 
 QString TConverteCliente::InsertVerificacao(TIBDatabase& cBanco, ConversionUi& ui)
@@ -577,17 +577,12 @@ QString TConverteCliente::InsertVerificacao(TIBDatabase& cBanco, ConversionUi& u
     cliente.SetDT_Nascimento(hoje);
     cliente.SetDt_Ult_Venda(hoje);
     cliente.SetDT_ValCad(hoje);
-    return ColunasInsere().CheckInsert(cliente);
-}
-
-QString TConverteCliente::MontaSqlInsere() const
-{
-    return ColunasInsere().Insert(*this);
+    return Insercao().CheckText();
 }
 
 QString TConverteCliente::AtualizaCliente() const
 {
-    return ColunasAtualiza().Update(*this, QStringLiteral("codcliente = ") + SqlLiteral::Text(FCodCliente));
+    return Atualizacao().WithLiterals(*this);
 }
 
 bool TConverteCliente::ExecutaSql(int Acao)
@@ -596,9 +591,7 @@ bool TConverteCliente::ExecutaSql(int Acao)
         throw Exception(QStringLiteral("Gravação de cliente com ação desconhecida (%1): use 1 para incluir ou 2 para "
                                        "alterar. Nada foi gravado.")
                             .arg(Acao));
-    QDestino->Close();
-    QDestino->SQL().SetText(Acao == 1 ? MontaSqlInsere() : AtualizaCliente());
-    QDestino->ExecSQL();
+    (Acao == 1 ? Insercao() : Atualizacao()).Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }
@@ -606,9 +599,10 @@ bool TConverteCliente::ExecutaSql(int Acao)
 void TConverteCliente::GravaNCliente(int Quant)
 {
     QDestino->Close();
-    QDestino->SQL().SetText(QStringLiteral("INSERT INTO ncliente (codempresa, numeroclientes) VALUES (\"00\", ") +
-                            SqlLiteral::Integer(Quant) + u')');
-    QDestino->ExecSQL();
+    QDestino->SQL().SetText(QStringLiteral("INSERT INTO ncliente (codempresa, numeroclientes) VALUES (\"00\", ?)"));
+    FValores.Clear();
+    FValores.AddInteger(Quant);
+    QDestino->ExecSQL(FValores);
 }
 
 void TConverteCliente::LimpaTabela()

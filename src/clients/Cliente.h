@@ -6,16 +6,19 @@
 #include "base/classConversao.h"
 
 template <class R>
-class TLiteralColumns;
+class TTableColumns;
 
 // One client on its way into CLIENTE. Every text is cleaned as it is set
 // (double quotes cut out, masks stripped, codes zero-padded, names upper-cased
 // and freed of accents, values cut to their column); ExecutaSql writes the
-// row with every value as a statement literal and resets the record.
+// row, its values bound to the statement of its shape, and resets the record.
 class TConverteCliente : public TConversao {
 public:
     TConverteCliente(TIBDatabase& cBanco, ConversionUi& ui);
 
+    // CLIENTE's columns, in the order the insert names them; the update
+    // names the same but the code.
+    static const TTableColumns<TConverteCliente>& Colunas();
     // CLIENTE as the insert writes it: every column, with the most characters each setter leaves.
     static TDestinationTable Tabela();
     // The insert of every column a run may name, with a record whose dates are
@@ -26,7 +29,8 @@ public:
     // record is reset. Always true: a failure raises and leaves the record as
     // it was. Any other Acao raises without writing anything.
     bool ExecutaSql(int Acao);
-    // The update of the CLIENTE row whose codcliente is CodCliente.
+    // The update of the CLIENTE row whose codcliente is CodCliente, with the
+    // record's values written in as literals (what the bound update stores).
     QString AtualizaCliente() const;
     // Adds one ncliente row for company "00" with the given count.
     void GravaNCliente(int Quant);
@@ -169,13 +173,6 @@ public:
     void SetCodVendend1(const QString& Value);
 
 private:
-    // The insert of the current record; a date column only when its date is filled.
-    QString MontaSqlInsere() const;
-    // The columns of the insert and of the update, in the order the statements name them.
-    static TLiteralColumns<TConverteCliente> MontaColunas(bool atualizacao);
-    static const TLiteralColumns<TConverteCliente>& ColunasInsere();
-    static const TLiteralColumns<TConverteCliente>& ColunasAtualiza();
-
     QString FCodCliente;
     QString FCodFornec;
     QString FNome;

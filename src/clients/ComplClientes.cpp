@@ -3,25 +3,50 @@
 #include "base/TextRules.h"
 #include "db/FormatSettings.h"
 
-const QString TConverteCompClie::SqlInsert = QStringLiteral(
-    "INSERT INTO COMPCLIE (             CODCLIENTE,               REFCOMERCIAIS,            REFBANCARIAS,             "
-    "USUARIO,                  DATA_LIB,                 ENDERECONFE,              NUMERONFE,                "
-    "COMPLEMENTONFE)  VALUES (:PCODCLIENTE,             :PREFCOMERCIAIS,          :PREFBANCARIAS,           "
-    ":PUSUARIO,                :PDATA_LIB,               :PENDERECONFE,            :PNUMERONFE,              "
-    ":PCOMPLEMENTONFE) ");
+namespace {
 
-const TDestinationTable& TConverteCompClie::Tabela()
+using R = TConverteCompClie;
+
+// The widths the setters cut to, which the description gives the destination's check.
+constexpr int kCodCliente = 8;
+constexpr int kUsuario = 10;
+constexpr int kDataLib = 10;
+constexpr int kEnderecoNfe = 60;
+constexpr int kNumeroNfe = 5;
+constexpr int kComplementoNfe = 60;
+
+const TTableColumns<R>::TStatement& Insercao()
 {
-    static const TDestinationTable t{QStringLiteral("COMPCLIE"),
-                                     {{QStringLiteral("CODCLIENTE"), TColumnKind::Text, 8},
-                                      {QStringLiteral("REFCOMERCIAIS"), TColumnKind::Text, 0},
-                                      {QStringLiteral("REFBANCARIAS"), TColumnKind::Text, 0},
-                                      {QStringLiteral("USUARIO"), TColumnKind::Text, 10},
-                                      {QStringLiteral("DATA_LIB"), TColumnKind::Date, 0},
-                                      {QStringLiteral("ENDERECONFE"), TColumnKind::Text, 60},
-                                      {QStringLiteral("NUMERONFE"), TColumnKind::Text, 5},
-                                      {QStringLiteral("COMPLEMENTONFE"), TColumnKind::Text, 60}}};
-    return t;
+    static const TTableColumns<R>::TStatement insert = R::Colunas().Insert();
+    return insert;
+}
+
+}  // namespace
+
+const TTableColumns<TConverteCompClie>& TConverteCompClie::Colunas()
+{
+    using Coluna::Texto;
+    // The release date goes as the date and time the regional settings read
+    // from its text.
+    static const TTableColumns<R> colunas(
+        QStringLiteral("COMPCLIE"),
+        {
+            Texto(QStringLiteral("CODCLIENTE"), kCodCliente, &R::FCodcliente),
+            Texto(QStringLiteral("REFCOMERCIAIS"), 0, &R::FRefComerciais),
+            Texto(QStringLiteral("REFBANCARIAS"), 0, &R::FRefBancarias),
+            Texto(QStringLiteral("USUARIO"), kUsuario, &R::FUsuario),
+            Coluna::DataHora<R>(QStringLiteral("DATA_LIB"), [](const R& r) { return StrToDate(r.FData_lib); }),
+            Texto(QStringLiteral("ENDERECONFE"), kEnderecoNfe, &R::FEnderecoNfe),
+            Texto(QStringLiteral("NUMERONFE"), kNumeroNfe, &R::FNumeroNfe),
+            Texto(QStringLiteral("COMPLEMENTONFE"), kComplementoNfe, &R::FComplementoNfe),
+        },
+        TStatementValues::TRefusal::AsParameter);
+    return colunas;
+}
+
+TDestinationTable TConverteCompClie::Tabela()
+{
+    return Colunas().Description();
 }
 
 TConverteCompClie::TConverteCompClie(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
@@ -31,7 +56,7 @@ TConverteCompClie::TConverteCompClie(TIBDatabase& cBanco, ConversionUi& ui) : TC
 
 void TConverteCompClie::SetCodcliente(const QString& Value)
 {
-    FCodcliente = StrZero(FirstChars(TrimText(Value), 8), 8);
+    FCodcliente = StrZero(FirstChars(TrimText(Value), kCodCliente), kCodCliente);
 }
 
 void TConverteCompClie::SetRefComerciais(const QString& Value)
@@ -46,27 +71,27 @@ void TConverteCompClie::SetRefBancarias(const QString& Value)
 
 void TConverteCompClie::SetUsuario(const QString& Value)
 {
-    FUsuario = FirstChars(Value, 10);
+    FUsuario = FirstChars(Value, kUsuario);
 }
 
 void TConverteCompClie::SetData_lib(const QString& Value)
 {
-    FData_lib = FirstChars(Value, 10);
+    FData_lib = FirstChars(Value, kDataLib);
 }
 
 void TConverteCompClie::SetEnderecoNfe(const QString& Value)
 {
-    FEnderecoNfe = FirstChars(Value, 60);
+    FEnderecoNfe = FirstChars(Value, kEnderecoNfe);
 }
 
 void TConverteCompClie::SetNumeroNfe(const QString& Value)
 {
-    FNumeroNfe = FirstChars(Value, 5);
+    FNumeroNfe = FirstChars(Value, kNumeroNfe);
 }
 
 void TConverteCompClie::SetComplementoNfe(const QString& Value)
 {
-    FComplementoNfe = FirstChars(Value, 60);
+    FComplementoNfe = FirstChars(Value, kComplementoNfe);
 }
 
 void TConverteCompClie::LimpaVariavel()
@@ -88,17 +113,7 @@ void TConverteCompClie::LimpaTabela()
 
 bool TConverteCompClie::ExecutaSql()
 {
-    if (QDestino->SQL().Text() != SqlInsert)
-        QDestino->SQL().SetText(SqlInsert);
-    QDestino->ParamByName(QStringLiteral("PCODCLIENTE")).SetAsString(FCodcliente);
-    QDestino->ParamByName(QStringLiteral("PREFCOMERCIAIS")).SetAsString(FRefComerciais);
-    QDestino->ParamByName(QStringLiteral("PREFBANCARIAS")).SetAsString(FRefBancarias);
-    QDestino->ParamByName(QStringLiteral("PUSUARIO")).SetAsString(FUsuario);
-    QDestino->ParamByName(QStringLiteral("PENDERECONFE")).SetAsString(FEnderecoNfe);
-    QDestino->ParamByName(QStringLiteral("PCOMPLEMENTONFE")).SetAsString(FComplementoNfe);
-    QDestino->ParamByName(QStringLiteral("PNUMERONFE")).SetAsString(FNumeroNfe);
-    QDestino->ParamByName(QStringLiteral("PDATA_LIB")).SetAsDate(StrToDate(FData_lib));
-    QDestino->ExecSQL();
+    Insercao().Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }

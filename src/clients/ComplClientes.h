@@ -2,18 +2,19 @@
 
 #include <QString>
 
+#include "base/TableColumns.h"
 #include "base/classConversao.h"
 
 // One complement row of a client in COMPCLIE: references, the release of the
 // client and the address parts of electronic invoices. Its setters only cut
 // to the column widths (the client code is also padded); ExecutaSql binds the
-// values as parameters.
+// values to its insert.
 class TConverteCompClie : public TConversao {
 public:
-    // The insert ExecutaSql runs.
-    static const QString SqlInsert;
+    // COMPCLIE's columns, in the order the insert names them.
+    static const TTableColumns<TConverteCompClie>& Colunas();
     // COMPCLIE as the insert writes it.
-    static const TDestinationTable& Tabela();
+    static TDestinationTable Tabela();
 
     TConverteCompClie(TIBDatabase& cBanco, ConversionUi& ui);
 

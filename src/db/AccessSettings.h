@@ -1,35 +1,49 @@
 #pragma once
 
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
-// How the access layer trades work for speed and memory, for the whole
-// process. The defaults are what the program runs with; the equivalence test
-// and the benchmark switch the speedups off to compare.
+// How a conversion run trades work for speed and memory: one value, given to
+// the run and passed down to where each choice is made (the run gives it to
+// both connections for its duration: TIBDatabase::Settings). The defaults are what
+// the program runs with; the benchmark and the equivalence tests compare them
+// with the way every value used to travel (WithoutSpeedups).
 struct TAccessSettings {
-    // Statements whose values are written in as literals (INSERT values,
-    // UPDATE assignments, WHERE comparisons) run as one prepared statement per
-    // shape with the values bound, wherever that stores and finds exactly what
-    // the literal text would.
-    bool LiftLiterals = true;
-    // Bytes of fetched rows one result keeps in memory; the rows beyond wait
-    // in a temporary file. 0: every row in memory.
+    // Bytes of fetched rows one source result keeps in memory; the rows
+    // beyond wait in a temporary file. 0: every row in memory.
     size_t RowMemoryBytes = size_t(4) << 20;
+    // The lookups and the products' supplier search answer from the tables
+    // they search, read once per destination transaction, wherever the
+    // database's answer could not differ; the database answers the rest.
+    bool ReferenceCopies = true;
+    // Every value of a statement written with "?" markers written into its
+    // text as a literal, and each text prepared as it is: the way values used
+    // to travel, kept as the oracle the bound values are compared with.
+    bool LiteralStatements = false;
+    // The tables the run writes, from the drivers' registration: a trigger of
+    // theirs that runs statements of its own making could change a table read
+    // once. Empty: the triggers of every table of the destination count.
+    QStringList WrittenTables;
 
-    // What the access layer did before these speedups: every literal text
-    // prepared as it is, every fetched row kept in memory.
-    static TAccessSettings WithoutSpeedups() { return {false, 0}; }
+    // Every value a literal, every lookup asked of the database, every fetched
+    // row kept in memory.
+    static TAccessSettings WithoutSpeedups()
+    {
+        TAccessSettings s;
+        s.RowMemoryBytes = 0;
+        s.ReferenceCopies = false;
+        s.LiteralStatements = true;
+        return s;
+    }
 };
-
-// The settings in force; change them only between runs.
-TAccessSettings& AccessSettings();
 
 // What the access layer has done since the process started, for the
 // benchmark's profile and the tests.
 struct TAccessCounters {
     uint64_t Prepared = 0;      // statements prepared on the server
-    uint64_t RunAsShape = 0;    // statements run as a prepared shape with their literals bound
-    uint64_t RunAsWritten = 0;  // statements with a shape that still ran as written
+    uint64_t RunBound = 0;      // statements run with their values bound in the order of their "?" markers
+    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals, to be refused
     uint64_t RowsToDisk = 0;    // fetched rows that went to a temporary file
 };
 TAccessCounters& AccessCounters();

@@ -36,4 +36,18 @@ EDatabaseError ToError(Firebird::IStatus* status)
                           QString::fromLatin1(state));
 }
 
+EDatabaseError ToValueError(Firebird::IStatus* status)
+{
+    const ISC_STATUS* errors = status->getErrors();
+    // isc_arg_gds isc_dsql_error isc_arg_gds isc_sqlerr isc_arg_number -303, then the conversion's own error.
+    if (!errors || errors[0] != isc_arg_gds || errors[1] != isc_dsql_error || errors[2] != isc_arg_gds ||
+        errors[3] != isc_sqlerr || errors[4] != isc_arg_number || errors[5] != -303 || errors[6] != isc_arg_gds)
+        return ToError(status);
+    Firebird::IStatus* inner = Master()->getStatus();
+    inner->setErrors(errors + 6);
+    EDatabaseError error = ToError(inner);
+    inner->dispose();
+    return error;
+}
+
 }  // namespace fb

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "db/AccessSettings.h"
 #include "db/DatabaseError.h"
 #include "db/FbRef.h"
 #include "db/TextCodec.h"
@@ -59,6 +60,11 @@ public:
     // declares none), read on attachment; empty while detached.
     const QString& DefaultCharacterSet() const { return FDefaultCharacterSet; }
 
+    // How the statements and results of this connection trade work for speed
+    // and memory: the run in progress sets its own for its duration.
+    const TAccessSettings& Settings() const { return FSettings; }
+    void SetSettings(const TAccessSettings& settings) { FSettings = settings; }
+
     // Runs a statement without parameters or result in the given transaction,
     // for scripts (DDL, triggers). Starts the transaction when needed.
     void ExecuteImmediate(const QString& sql, TIBTransaction& transaction);
@@ -96,6 +102,7 @@ private:
     QString FCodePageForNone;
     TConnectionCharset FCharacterSet;
     QString FDefaultCharacterSet;
+    TAccessSettings FSettings;
     std::vector<TConnectionObserver*> FObservers;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ibase.h>
 
 #include "db/AccessSettings.h"
 #include "db/FaultPoint.h"
@@ -9,7 +10,6 @@
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 #include "db/SqlParams.h"
-#include "db/StatementShape.h"
 
 using namespace Firebird;
 
@@ -137,8 +137,16 @@ TPreparedStatement& TIBQuery::PrepareCurrent()
         throw EDatabaseError(QStringLiteral("O comando SQL está vazio."));
     const TParsedSql parsed = ParseNamedParams(text);
     auto statement = std::make_unique<TPreparedStatement>(
-        text, parsed.Names, FDatabase->PrepareStatement(FTransaction->Handle(), parsed.Text));
+        text, parsed.Names, FDatabase->PrepareStatement(FTransaction->Handle(), parsed.Text), parsed.Names.isEmpty());
     return FCache.Add(std::move(statement), FCurrent);
+}
+
+TPreparedStatement& TIBQuery::PreparePositional()
+{
+    TPreparedStatement& p = PrepareCurrent();
+    if (!p.Positional())
+        throw EDatabaseError(QStringLiteral("O comando usa parâmetros com nome; dê seus valores com ParamByName."));
+    return p;
 }
 
 void TIBQuery::Prepare()
@@ -152,18 +160,93 @@ void TIBQuery::Open()
     FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
     Close();
     EnsureReady();
-    if (RunAsShape(true))
-        return;
     TPreparedStatement& p = PrepareCurrent();
     if (p.Columns().empty())
         throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
+    CheckNamed(p);
     p.Bind(ParamValues(p), FDatabase->CharacterSet());
     OpenPrepared(p);
 }
 
+void TIBQuery::Open(const TStatementValues& values)
+{
+    FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
+    Close();
+    EnsureReady();
+    if (FDatabase->Settings().LiteralStatements) {
+        CheckLiterals(values);
+        RunPositional(nullptr, values, true);
+        return;
+    }
+    TPreparedStatement& p = PreparePositional();
+    if (p.Columns().empty())
+        throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
+    RunPositional(&p, values, true);
+}
+
+void TIBQuery::RunPositional(TPreparedStatement* p, const TStatementValues& values, bool open)
+{
+    if (!p) {
+        // The values written in as literals, the text prepared as it stands.
+        const std::optional<QString> written = WrittenWithLiterals(values);
+        TPreparedStatement& asWritten = PrepareText(*written);
+        if (open && asWritten.Columns().empty())
+            throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
+        if (open)
+            OpenPrepared(asWritten);
+        else
+            ExecPrepared(asWritten);
+        return;
+    }
+    ++AccessCounters().RunBound;
+    p->Bind(values, FDatabase->CharacterSet());
+    try {
+        if (open)
+            OpenPrepared(*p);
+        else
+            ExecPrepared(*p);
+    } catch (const EDatabaseError& e) {
+        // A value the server could not convert to its parameter's type: the
+        // statement runs once more with its values written in as literals, so
+        // that the refusal is the literal's, word for word (the lengths it names
+        // are those of the literal, not of the field a value came in). A failed
+        // statement leaves nothing behind.
+        if (values.Refusal() != TStatementValues::TRefusal::AsLiteral ||
+            (e.ErrorCode() != isc_arith_except && e.ErrorCode() != isc_convert_error &&
+             e.ErrorCode() != isc_transliteration_failed))
+            throw;
+        const std::optional<QString> written = WrittenWithLiterals(values);
+        if (!written)
+            throw;
+        Close();
+        ++AccessCounters().RunAsWritten;
+        TPreparedStatement& asWritten = PrepareText(*written);
+        if (open)
+            OpenPrepared(asWritten);
+        else
+            ExecPrepared(asWritten);
+    }
+}
+
+std::optional<QString> TIBQuery::WrittenWithLiterals(const TStatementValues& values) const
+{
+    const std::optional<QStringList> literals = values.Literals();
+    return literals ? WriteLiteralsIn(FSQL.Text(), *literals) : std::nullopt;
+}
+
+TPreparedStatement& TIBQuery::PrepareText(const QString& text)
+{
+    const QString key = QChar(2) + text;
+    if (TPreparedStatement* cached = FCache.Find(key))
+        return *cached;
+    return FCache.Add(std::make_unique<TPreparedStatement>(
+                          key, QStringList(), FDatabase->PrepareStatement(FTransaction->Handle(), text), true),
+                      FCurrent);
+}
+
 void TIBQuery::OpenPrepared(TPreparedStatement& p)
 {
-    FRows.Start(p.Columns());
+    FRows.Start(p.Columns(), FDatabase->Settings().RowMemoryBytes);
     if (p.IsSelect()) {
         FCursor = p.OpenCursor(FTransaction->Handle());
         FMessage.assign(p.OutputLength(), 0);
@@ -189,11 +272,40 @@ void TIBQuery::ExecSQL()
     FaultPoint::Hit([this] { return QStringLiteral("ExecSQL: ") + FSQL.Text(); });
     Close();
     EnsureReady();
-    if (RunAsShape(false))
-        return;
     TPreparedStatement& p = PrepareCurrent();
+    CheckNamed(p);
     p.Bind(ParamValues(p), FDatabase->CharacterSet());
     ExecPrepared(p);
+}
+
+void TIBQuery::ExecSQL(const TStatementValues& values)
+{
+    FaultPoint::Hit([this] { return QStringLiteral("ExecSQL: ") + FSQL.Text(); });
+    Close();
+    EnsureReady();
+    if (FDatabase->Settings().LiteralStatements) {
+        CheckLiterals(values);
+        RunPositional(nullptr, values, false);
+        return;
+    }
+    RunPositional(&PreparePositional(), values, false);
+}
+
+void TIBQuery::CheckLiterals(const TStatementValues& values) const
+{
+    const std::optional<QStringList> literals = values.Literals();
+    if (!literals)
+        throw EDatabaseError(QStringLiteral("Um valor do comando não tem forma de literal; ele só pode ir ligado."));
+    if (!WriteLiteralsIn(FSQL.Text(), *literals))
+        throw EDatabaseError(QStringLiteral("O comando tem um número de parâmetros (\"?\") diferente do de valores "
+                                            "dados (%1).")
+                                 .arg(values.Size()));
+}
+
+void TIBQuery::CheckNamed(const TPreparedStatement& p)
+{
+    if (p.Positional() && !p.Inputs().empty())
+        throw EDatabaseError(QStringLiteral("O comando usa parâmetros sem nome (\"?\"); use \":NOME\"."));
 }
 
 void TIBQuery::ExecPrepared(TPreparedStatement& p)
@@ -211,68 +323,6 @@ void TIBQuery::ExecPrepared(TPreparedStatement& p)
     std::vector<unsigned char> out(p.OutputLength());
     if (!p.Execute(FTransaction->Handle(), out.data()))
         FTransaction->HandleReleased();
-}
-
-bool TIBQuery::RunAsShape(bool open)
-{
-    if (!AccessSettings().LiftLiterals)
-        return false;
-    const std::optional<TStatementShape> shape = LiftLiterals(FSQL.Text(), FDatabase->SQLDialect());
-    if (!shape)
-        return false;
-    TAccessCounters& counters = AccessCounters();
-    // Marked, so that no text as written shares its key (one with a "?" of
-    // its own is refused when prepared, and never cached).
-    const QString key = QChar(1) + shape->Text;
-    TPreparedStatement* p = FCache.Find(key);
-    if (!p) {
-        if (std::find(FShapesRunAsWritten.begin(), FShapesRunAsWritten.end(), key) != FShapesRunAsWritten.end()) {
-            ++counters.RunAsWritten;
-            return false;
-        }
-        QStringList names;
-        for (size_t i = 0; i < shape->Literals.size(); ++i)
-            names << QString::number(i + 1);
-        try {
-            p = &FCache.Add(std::make_unique<TPreparedStatement>(
-                                key, names, FDatabase->PrepareStatement(FTransaction->Handle(), shape->Text)),
-                            FCurrent);
-        } catch (const EDatabaseError&) {
-            // A "?" where the server cannot tell its type, for one: the text as
-            // written is what the server must answer.
-            if (FShapesRunAsWritten.size() >= 32)
-                FShapesRunAsWritten.clear();
-            FShapesRunAsWritten.push_back(key);
-            ++counters.RunAsWritten;
-            return false;
-        }
-    }
-    std::vector<TParam::Value> values;
-    std::vector<unsigned> capacities;
-    if ((open && p->Columns().empty()) || !BindableValues(*shape, p->Inputs(), values, capacities)) {
-        ++counters.RunAsWritten;
-        return false;
-    }
-    std::vector<const TParam::Value*> bound;
-    bound.reserve(values.size());
-    for (const TParam::Value& v : values)
-        bound.push_back(&v);
-    try {
-        p->Bind(bound, FDatabase->CharacterSet(), &capacities);
-        if (open)
-            OpenPrepared(*p);
-        else
-            ExecPrepared(*p);
-    } catch (const EDatabaseError&) {
-        // A failed statement leaves nothing behind; the text as written then
-        // fails with the server's own words for it (or, where a bound value
-        // was refused that the literal is not, does what it always did).
-        Close();
-        ++counters.RunAsWritten;
-        return false;
-    }
-    ++counters.RunAsShape;
-    return true;
 }
 
 bool TIBQuery::FetchRow()

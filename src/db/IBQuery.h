@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/Column.h"
@@ -15,6 +16,7 @@
 #include "db/RowBuffer.h"
 #include "db/SQLStrings.h"
 #include "db/StatementCache.h"
+#include "db/StatementValues.h"
 #include "db/TransactionObserver.h"
 
 class TIBDatabase;
@@ -43,7 +45,13 @@ public:
     // Both attach the connection and start the transaction when either is not active.
     void Open();     // a statement with a result
     void ExecSQL();  // any statement; a COMMIT ends the transaction
-    void Close();    // drops the result; the prepared statement is kept
+    // The same for a text written with "?" markers and no named parameter:
+    // values gives one value per marker, in order, each bound as the server
+    // reads the literal it stands for (TInputMessage). The text is prepared
+    // once and the prepared statement kept, whatever the values.
+    void Open(const TStatementValues& values);
+    void ExecSQL(const TStatementValues& values);
+    void Close();  // drops the result; the prepared statement is kept
     bool Active() const { return FState != TState::Closed; }
     // Checks the statement against the database without running it.
     void Prepare();
@@ -72,10 +80,19 @@ private:
     void BindTransaction(TIBTransaction* transaction);
     void UnbindTransaction() noexcept;
     void EnsureReady();
+    // The current text, prepared once; a text that names no parameter is
+    // positional (its "?" markers take values in order).
     TPreparedStatement& PrepareCurrent();
-    // Runs the text as the prepared statement of its shape with its literals
-    // bound; false when it must run as written (nothing was run then).
-    bool RunAsShape(bool open);
+    TPreparedStatement& PreparePositional();
+    // Runs p with values bound; without p (the connection's settings ask for
+    // literal statements), the text with the values written in as literals.
+    void RunPositional(TPreparedStatement* p, const TStatementValues& values, bool open);
+    std::optional<QString> WrittenWithLiterals(const TStatementValues& values) const;
+    void CheckLiterals(const TStatementValues& values) const;
+    // A text with nothing to bind, prepared once while it stays in the cache.
+    TPreparedStatement& PrepareText(const QString& text);
+    // A positional statement run without its values.
+    static void CheckNamed(const TPreparedStatement& p);
     void OpenPrepared(TPreparedStatement& p);
     void ExecPrepared(TPreparedStatement& p);
     std::vector<const TParam::Value*> ParamValues(const TPreparedStatement& statement) const;
@@ -102,8 +119,7 @@ private:
     QStringList FParamNames;  // per "?" of the current text
     bool FParamsParsed = false;
     TStatementCache FCache;
-    std::vector<QString> FShapesRunAsWritten;  // shapes the server would not prepare
-    TPreparedStatement* FCurrent = nullptr;    // statement of the open result
+    TPreparedStatement* FCurrent = nullptr;  // statement of the open result
     FbRef<Firebird::IResultSet> FCursor;
     std::vector<unsigned char> FMessage;  // the cursor's output message
     TRowBuffer FRows;

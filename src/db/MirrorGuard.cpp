@@ -21,7 +21,7 @@ QString LiteralList(const QStringList& names)
 }  // namespace
 
 bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringList& columns,
-                         const QStringList& writtenTables)
+                         const QStringList& writtenTables, const QStringList& distinctColumns)
 {
     FStarted = false;
     FColumns.clear();
@@ -59,15 +59,30 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
         query.Close();
     }
 
+    for (const QString& column : distinctColumns) {
+        query.ParamByName(QStringLiteral("CAMPO")).SetAsString(column);
+        query.Open();
+        if (query.IsEmpty())
+            return false;
+        const int type = int(query.FieldByName(QStringLiteral("TIPO")).AsInteger());
+        if ((type == kChar || type == kVarchar) && query.FieldByName(QStringLiteral("ORDEM")).AsInteger() != 0)
+            return false;
+        query.Close();
+    }
+
     query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = %1 "
                                        "AND RDB$DEPENDENT_TYPE IN (2, 5, 15, 18, 19)")
                             .arg(SqlLiteral::Text(table)));
     query.Open();
     if (query.Fields(0).AsInteger() != 0)
         return false;
-    query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME IN (%1) AND "
+    // Without a list, the triggers of every table of the database count.
+    const QString tables = writtenTables.isEmpty()
+                               ? QStringLiteral("RDB$RELATION_NAME IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
+                               : QStringLiteral("RDB$RELATION_NAME IN (%1)").arg(LiteralList(writtenTables));
+    query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE %1 AND "
                                        "(RDB$TRIGGER_SOURCE IS NULL OR UPPER(RDB$TRIGGER_SOURCE) CONTAINING 'EXECUTE')")
-                            .arg(LiteralList(writtenTables)));
+                            .arg(tables));
     query.Open();
     const bool none = query.Fields(0).AsInteger() == 0;
     query.Close();

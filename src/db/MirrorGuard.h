@@ -23,9 +23,15 @@ public:
     //   rather than UTF8, that code page;
     // - nothing the conversion does can write the table behind the caller's
     //   back: no trigger, procedure, function or package refers to it, and no
-    //   trigger of writtenTables runs statements of its own making.
+    //   trigger of writtenTables (empty: of any table) runs statements of its
+    //   own making.
     // The caller bounds the rows it keeps itself, while it reads them.
-    bool Check(TIBQuery& query, const QString& table, const QStringList& columns, const QStringList& writtenTables);
+    // - every one of distinctColumns, whose values the caller takes as the
+    //   server returns and orders them and only tells apart, is of a type
+    //   whose distinct values never compare equal: not text, or text of its
+    //   set's default collation (a case- or accent-insensitive one ties them).
+    bool Check(TIBQuery& query, const QString& table, const QStringList& columns, const QStringList& writtenTables,
+               const QStringList& distinctColumns = {});
     // After the read: the transaction the rows were read in, and the writes
     // to the table so far.
     void Start(TIBQuery& query);

@@ -4,16 +4,17 @@
 
 using namespace Firebird;
 
-TPreparedStatement::TPreparedStatement(const QString& text, const QStringList& paramNames, FbRef<IStatement> statement)
-    : FText(text), FParamNames(paramNames), FStatement(std::move(statement))
+TPreparedStatement::TPreparedStatement(const QString& text, const QStringList& paramNames, FbRef<IStatement> statement,
+                                       bool positional)
+    : FText(text), FParamNames(paramNames), FPositional(positional), FStatement(std::move(statement))
 {
     fb::Guard([&] {
         fb::Status status;
         FType = FStatement->getType(&status);
         FInput.Reset(FStatement->getInputMetadata(&status));
         FOutput.Reset(FStatement->getOutputMetadata(&status));
-        if (FInput->getCount(&status) != unsigned(FParamNames.size()))
-            throw EDatabaseError(QStringLiteral("O comando usa parâmetros sem nome (\"?\"); use \":NOME\"."));
+        if (!FPositional && FInput->getCount(&status) != unsigned(FParamNames.size()))
+            throw EDatabaseError(QStringLiteral("O comando mistura parâmetros com nome e sem nome (\"?\")."));
         auto describe = [&](IMessageMetadata* m, unsigned i, TColumnDesc& c) {
             c.Name = QString::fromUtf8(m->getAlias(&status, i));
             c.Type = m->getType(&status, i);
@@ -61,8 +62,20 @@ void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values, c
     FMessage.Fill(FInput.Get(), FParamNames, values, charset, textCapacities);
 }
 
+void TPreparedStatement::Bind(const TStatementValues& values, const TConnectionCharset& charset)
+{
+    FRefusedAsLiteral = values.Refusal() == TStatementValues::TRefusal::AsLiteral;
+    FMessage.Fill(FInput.Get(), FInputs, values, charset);
+}
+
 FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)
 {
+    if (FPositional && FRefusedAsLiteral)
+        return fb::GuardValues([&] {
+            fb::Status status;
+            return FbRef<IResultSet>(
+                FStatement->openCursor(&status, transaction, FMessage.Metadata(), FMessage.Data(), FOutput.Get(), 0));
+        });
     return fb::Guard([&] {
         fb::Status status;
         return FbRef<IResultSet>(
@@ -72,10 +85,11 @@ FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)
 
 ITransaction* TPreparedStatement::Execute(ITransaction* transaction, unsigned char* output)
 {
-    return fb::Guard([&] {
+    auto execute = [&] {
         fb::Status status;
         const bool hasOutput = !FColumns.empty();
         return FStatement->execute(&status, transaction, FMessage.Metadata(), FMessage.Data(),
                                    hasOutput ? FOutput.Get() : nullptr, hasOutput ? output : nullptr);
-    });
+    };
+    return FPositional && FRefusedAsLiteral ? fb::GuardValues(execute) : fb::Guard(execute);
 }

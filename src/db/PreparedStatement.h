@@ -13,8 +13,11 @@
 // description of its result and the input message of its last run.
 class TPreparedStatement {
 public:
-    // Takes over a freshly prepared statement; paramNames has one name per "?".
-    TPreparedStatement(const QString& text, const QStringList& paramNames, FbRef<Firebird::IStatement> statement);
+    // Takes over a freshly prepared statement; paramNames has one name per
+    // "?", or none at all for a statement written with "?" markers whose
+    // values come in order (positional).
+    TPreparedStatement(const QString& text, const QStringList& paramNames, FbRef<Firebird::IStatement> statement,
+                       bool positional = false);
     // Frees the statement; never throws.
     ~TPreparedStatement();
     TPreparedStatement(const TPreparedStatement&) = delete;
@@ -24,6 +27,7 @@ public:
     // marked text of a shape whose literals are bound.
     const QString& Text() const { return FText; }
     const QStringList& ParamNames() const { return FParamNames; }
+    bool Positional() const { return FPositional; }
     const std::vector<TColumnDesc>& Columns() const { return FColumns; }
     // The parameters as the server describes them (offsets are of its own message).
     const std::vector<TColumnDesc>& Inputs() const { return FInputs; }
@@ -37,6 +41,8 @@ public:
     // one message description.
     void Bind(const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
               const std::vector<unsigned>* textCapacities = nullptr);
+    // The same for a positional statement: its values in the order of its markers.
+    void Bind(const TStatementValues& values, const TConnectionCharset& charset);
     FbRef<Firebird::IResultSet> OpenCursor(Firebird::ITransaction* transaction);
     unsigned OutputLength() const { return FOutputLength; }
     // Runs the statement, the single row of its result (if any) going to
@@ -47,6 +53,8 @@ public:
 private:
     QString FText;
     QStringList FParamNames;
+    bool FPositional = false;
+    bool FRefusedAsLiteral = true;  // of the values last bound
     FbRef<Firebird::IStatement> FStatement;
     unsigned FType = 0;
     FbRef<Firebird::IMessageMetadata> FInput;

@@ -29,11 +29,11 @@ TRowBuffer::~TRowBuffer()
     Clear();
 }
 
-void TRowBuffer::Start(std::vector<TColumnDesc> columns)
+void TRowBuffer::Start(std::vector<TColumnDesc> columns, size_t memoryBytes)
 {
     Clear();
     FColumns = std::move(columns);
-    FBudget = AccessSettings().RowMemoryBytes;
+    FBudget = memoryBytes;
 }
 
 void TRowBuffer::Clear() noexcept

@@ -9,7 +9,7 @@
 
 // The rows of one result that have been fetched, one of them current. Callers
 // see only the current row's values, never how the rows are kept: in blocks,
-// of which at most a fixed number of bytes stay in memory (AccessSettings);
+// of which at most a fixed number of bytes stay in memory (the connection's settings);
 // the others wait in a temporary file until a row of theirs is selected. A
 // result read whole to learn its row count thus costs disk, not memory.
 class TRowBuffer {
@@ -20,7 +20,7 @@ public:
     TRowBuffer& operator=(const TRowBuffer&) = delete;
 
     // Starts an empty result of these columns.
-    void Start(std::vector<TColumnDesc> columns);
+    void Start(std::vector<TColumnDesc> columns, size_t memoryBytes);
     // Forgets the rows and the columns (the temporary file goes too).
     void Clear() noexcept;
     const std::vector<TColumnDesc>& Columns() const { return FColumns; }

@@ -3,17 +3,23 @@
 void TSQLStrings::Clear()
 {
     FLines.clear();
-    FChanged();
+    Changed();
 }
 
 void TSQLStrings::Add(const QString& line)
 {
     FLines << line;
-    FChanged();
+    Changed();
 }
 
 void TSQLStrings::SetText(const QString& text)
 {
     FLines = QStringList{text};
+    Changed();
+}
+
+void TSQLStrings::Changed()
+{
+    FText = FLines.join(u'\n');
     FChanged();
 }

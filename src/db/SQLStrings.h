@@ -15,10 +15,14 @@ public:
     void Clear();
     void Add(const QString& line);
     void SetText(const QString& text);
-    QString Text() const { return FLines.join(u'\n'); }
+    // The lines joined, kept: a query asks for its text on every run.
+    const QString& Text() const { return FText; }
     int Count() const { return int(FLines.size()); }
 
 private:
+    void Changed();
+
     std::function<void()> FChanged;
     QStringList FLines;
+    QString FText;
 };

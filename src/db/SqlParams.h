@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A statement text with its named parameters (":NAME") turned into "?".
 struct TParsedSql {
@@ -11,3 +12,7 @@ struct TParsedSql {
 
 // Finds ":NAME" outside quoted literals ('...', "...") and comments (--, /* */).
 TParsedSql ParseNamedParams(const QString& text);
+
+// The text with each "?" outside quoted literals and comments replaced by
+// the literal of the same place; nothing when the counts differ.
+std::optional<QString> WriteLiteralsIn(const QString& text, const QStringList& literals);

@@ -2,19 +2,44 @@
 
 #include "base/TextRules.h"
 
-const QString TConverteGruposProd::SqlInsert = QStringLiteral(
-    "INSERT INTO GRUPROD (    CODGRUPO,                DESCRICAO,               DIASESTMAXIMO,           "
-    "DIASESTMINIMO)           VALUES (:pCODGRUPO,              :pDESCRICAO,             :pDIASESTMAXIMO,         "
-    ":pDIASESTMINIMO) ");
+namespace {
 
-const TDestinationTable& TConverteGruposProd::Tabela()
+using R = TConverteGruposProd;
+
+// The widths the setters cut to, which the description gives the destination's check.
+constexpr int kCodigo = 3;
+constexpr int kDescricao = 30;
+
+const TTableColumns<R>::TStatement& Insercao()
 {
-    static const TDestinationTable t{QStringLiteral("GRUPROD"),
-                                     {{QStringLiteral("CODGRUPO"), TColumnKind::Text, 3},
-                                      {QStringLiteral("DESCRICAO"), TColumnKind::Text, 30},
-                                      {QStringLiteral("DIASESTMAXIMO"), TColumnKind::Integer, 0},
-                                      {QStringLiteral("DIASESTMINIMO"), TColumnKind::Integer, 0}}};
-    return t;
+    static const TTableColumns<R>::TStatement insert = R::Colunas().Insert();
+    return insert;
+}
+
+}  // namespace
+
+const TTableColumns<TConverteGruposProd>& TConverteGruposProd::Colunas()
+{
+    using namespace Coluna;
+    static const TTableColumns<R> colunas(QStringLiteral("GRUPROD"),
+                                          {
+                                              Texto(QStringLiteral("CODGRUPO"), kCodigo, &R::FCodigo),
+                                              Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao),
+                                              Inteiro(QStringLiteral("DIASESTMAXIMO"), &R::FDiasEstoqueMaximo),
+                                              Inteiro(QStringLiteral("DIASESTMINIMO"), &R::FDiasEstoqueMinimo),
+                                          },
+                                          TStatementValues::TRefusal::AsParameter);
+    return colunas;
+}
+
+TDestinationTable TConverteGruposProd::Tabela()
+{
+    return Colunas().Description();
+}
+
+QString TConverteGruposProd::InsertVerificacao()
+{
+    return Insercao().CheckText();
 }
 
 TConverteGruposProd::TConverteGruposProd(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
@@ -24,12 +49,12 @@ TConverteGruposProd::TConverteGruposProd(TIBDatabase& cBanco, ConversionUi& ui) 
 
 void TConverteGruposProd::SetCodigo(const QString& Value)
 {
-    FCodigo = StrZero(LastChars(Value, 3), 3);
+    FCodigo = StrZero(LastChars(Value, kCodigo), kCodigo);
 }
 
 void TConverteGruposProd::SetDescricao(const QString& Value)
 {
-    FDescricao = FirstChars(TrimText(Value), 30);
+    FDescricao = FirstChars(TrimText(Value), kDescricao);
 }
 
 void TConverteGruposProd::LimpaVariavel()
@@ -47,15 +72,7 @@ void TConverteGruposProd::LimpaTabela()
 
 bool TConverteGruposProd::ExecutaSql()
 {
-    // Setting the same text again would only drop the parsed parameter names;
-    // the prepared statement is reused either way.
-    if (QDestino->SQL().Text() != SqlInsert)
-        QDestino->SQL().SetText(SqlInsert);
-    QDestino->ParamByName(QStringLiteral("pCODGRUPO")).SetAsString(FCodigo);
-    QDestino->ParamByName(QStringLiteral("pDESCRICAO")).SetAsString(FDescricao);
-    QDestino->ParamByName(QStringLiteral("pDIASESTMAXIMO")).SetAsInteger(FDiasEstoqueMaximo);
-    QDestino->ParamByName(QStringLiteral("pDIASESTMINIMO")).SetAsInteger(FDiasEstoqueMinimo);
-    QDestino->ExecSQL();
+    Insercao().Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }

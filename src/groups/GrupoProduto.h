@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "base/TableColumns.h"
 #include "base/classConversao.h"
 
 // One product group on its way into GRUPROD. The setters cut and pad the
@@ -9,11 +10,12 @@
 // row and clears the record for the next one.
 class TConverteGruposProd : public TConversao {
 public:
-    // The insert ExecutaSql runs, parameters pCODGRUPO, pDESCRICAO,
-    // pDIASESTMAXIMO and pDIASESTMINIMO.
-    static const QString SqlInsert;
+    // GRUPROD's columns, in the order the insert names them.
+    static const TTableColumns<TConverteGruposProd>& Colunas();
     // GRUPROD as the insert writes it.
-    static const TDestinationTable& Tabela();
+    static TDestinationTable Tabela();
+    // The insert ExecutaSql runs, as the destination checks it before a run.
+    static QString InsertVerificacao();
 
     TConverteGruposProd(TIBDatabase& cBanco, ConversionUi& ui);
 

@@ -27,7 +27,7 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteGruposProd::Tabela()};
     d.Requirements.DestinationStatements = [](TIBDatabase&, ConversionUi&) {
-        return QStringList{TConverteGruposProd::SqlInsert};
+        return QStringList{TConverteGruposProd::InsertVerificacao()};
     };
     d.Keys.DestinationTable = QStringLiteral("GRUPROD");
     d.Keys.Column = QStringLiteral("CODGRUPO");

@@ -25,23 +25,23 @@ void TConverteCompProd::LimpaVariavel()
     SetPrecoCusto(0);
 }
 
-const TLiteralColumns<TConverteCompProd>& TConverteCompProd::Colunas()
+const TTableColumns<TConverteCompProd>& TConverteCompProd::Colunas()
 {
     using R = TConverteCompProd;
     using namespace Coluna;
-    static const TLiteralColumns<R> colunas(QStringLiteral("COMPPROD"),
-                                            {
-                                                Texto(QStringLiteral("codprod"), 0, &R::FCodProd),
-                                                Texto(QStringLiteral("codempresa"), 0, &R::FCodEmpresa),
-                                                Texto(QStringLiteral("codgrade"), 0, &R::FCodGrade),
-                                                Numero(QStringLiteral("estoque"), &R::FEstoque),
-                                                Numero(QStringLiteral("estoqueDisponivel"), &R::FEstoqueDisp),
-                                                Numero(QStringLiteral("estminimo"), &R::FEstMinimo),
-                                                Numero(QStringLiteral("estmaximo"), &R::FEstMaximo),
-                                                Numero(QStringLiteral("precomedio"), &R::FPrecoMedio),
-                                                Numero(QStringLiteral("precocusto"), &R::FPrecoCusto),
-                                                Numero(QStringLiteral("preconf"), &R::FPrecoNF),
-                                            });
+    static const TTableColumns<R> colunas(QStringLiteral("COMPPROD"),
+                                          {
+                                              Texto(QStringLiteral("codprod"), 0, &R::FCodProd),
+                                              Texto(QStringLiteral("codempresa"), 0, &R::FCodEmpresa),
+                                              Texto(QStringLiteral("codgrade"), 0, &R::FCodGrade),
+                                              Numero(QStringLiteral("estoque"), &R::FEstoque),
+                                              Numero(QStringLiteral("estoqueDisponivel"), &R::FEstoqueDisp),
+                                              Numero(QStringLiteral("estminimo"), &R::FEstMinimo),
+                                              Numero(QStringLiteral("estmaximo"), &R::FEstMaximo),
+                                              Numero(QStringLiteral("precomedio"), &R::FPrecoMedio),
+                                              Numero(QStringLiteral("precocusto"), &R::FPrecoCusto),
+                                              Numero(QStringLiteral("preconf"), &R::FPrecoNF),
+                                          });
     return colunas;
 }
 
@@ -50,16 +50,25 @@ TDestinationTable TConverteCompProd::Tabela()
     return Colunas().Description();
 }
 
+const TTableColumns<TConverteCompProd>::TStatement& TConverteCompProd::Insercao()
+{
+    static const TTableColumns<TConverteCompProd>::TStatement insert = Colunas().Insert();
+    return insert;
+}
+
 QString TConverteCompProd::MontaSql() const
 {
-    return Colunas().Insert(*this);
+    return Insercao().WithLiterals(*this);
+}
+
+QString TConverteCompProd::InsertVerificacao()
+{
+    return Insercao().CheckText();
 }
 
 bool TConverteCompProd::ExecutaSql()
 {
-    QDestino->Close();
-    QDestino->SQL().SetText(MontaSql());
-    QDestino->ExecSQL();
+    Insercao().Run(*QDestino, *this, FValores);
     return true;
 }
 

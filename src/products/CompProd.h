@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "base/LiteralStatement.h"
+#include "base/TableColumns.h"
 #include "base/classConversao.h"
 
 // The stock record of one product on its way into COMPPROD. Its defaults are
@@ -21,8 +21,11 @@ public:
     bool ExecutaSql();
     // Empties COMPPROD, then "Commit;": the run's work so far becomes durable.
     void LimpaTabela();
-    // The insert ExecutaSql sends for the current record.
+    // The insert ExecutaSql sends for the current record, its values written
+    // in as literals (what the bound insert stores).
     QString MontaSql() const;
+    // The insert as the destination checks it before a run.
+    static QString InsertVerificacao();
 
     // Zero-padded to 6; neither trimmed nor cut.
     const QString& CodProd() const { return FCodProd; }
@@ -50,7 +53,8 @@ private:
     // Code 000000, company 00, grade 0000, stock and cost 0; the other
     // quantities and prices keep their values. Runs only on creation.
     void LimpaVariavel();
-    static const TLiteralColumns<TConverteCompProd>& Colunas();
+    static const TTableColumns<TConverteCompProd>& Colunas();
+    static const TTableColumns<TConverteCompProd>::TStatement& Insercao();
 
     QString FCodProd;
     QString FCodEmpresa;

@@ -1,6 +1,5 @@
 #include "products/NomesFornecedores.h"
 
-#include "base/classConversao.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 
@@ -8,7 +7,7 @@ void TNomesFornecedores::Carrega(TIBDatabase& destino)
 {
     FCodigos.clear();
     FGuarda.Forget();
-    if (!TConversao::LembraCodigos())
+    if (!destino.Settings().ReferenceCopies)
         return;
     // A failure to read the destination is the run's failure, as any other
     // statement's: it is not taken for a reason to ask the database later.
@@ -18,10 +17,10 @@ void TNomesFornecedores::Carrega(TIBDatabase& destino)
 void TNomesFornecedores::Le(TIBDatabase& destino)
 {
     TIBQuery q(&destino);
-    // Tables the product conversion writes, whose triggers could reach FORNECE.
-    if (!FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")},
-                       {QStringLiteral("PRODUTO"), QStringLiteral("COMPPROD"), QStringLiteral("GRUPROD"),
-                        QStringLiteral("UNIDADES")}))
+    // The code's collation counts as much as the name's: two codes it ties
+    // would make the first code of a name the database's choice.
+    if (!FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")}, destino.Settings().WrittenTables,
+                       {QStringLiteral("CODFORNEC")}))
         return;
     // In code order, as the search by name gives them: the first code of a name counts.
     q.SQL().SetText(QStringLiteral("SELECT NOME, CODFORNEC FROM FORNECE WHERE NOME IS NOT NULL ORDER BY CODFORNEC"));

@@ -15,10 +15,12 @@ class TIBDatabase;
 // TProdutosController::SqlFornecedorPorNome, and leaves every other search to
 // the database:
 // - FORNECE.NOME compares its text as it is (the character set's default
-//   collation of ISO8859_1, WIN1252 or UTF8, blanks at the end not counting);
-// - nothing the product conversion does can change FORNECE: no trigger,
-//   procedure, function or package refers to it, no trigger of the tables the
-//   conversion writes runs statements of its own making, and the connection
+//   collation of ISO8859_1, WIN1252 or UTF8, blanks at the end not counting),
+//   and CODFORNEC ties no two codes (no case- or accent-insensitive
+//   collation), so that the first code of a name is the server's too;
+// - nothing the conversion does can change FORNECE: no trigger, procedure,
+//   function or package refers to it, no trigger of the tables the run writes
+//   (the connection's settings) runs statements of its own making, and the connection
 //   has written no row of it since the read;
 // - the destination transaction is the one the names were read in (a commit
 //   would show other programs' changes);
@@ -28,7 +30,8 @@ class TNomesFornecedores {
 public:
     static constexpr int kMaximo = 200000;
 
-    // Reads the names of FORNECE in the destination's current transaction.
+    // Reads the names of FORNECE in the destination's current transaction,
+    // when the destination's settings ask for reference copies.
     void Carrega(TIBDatabase& destino);
     // The code of the first supplier, in code order, whose name is nome; the
     // empty text when none has it. Nothing when the database must answer.

@@ -7,7 +7,6 @@
 namespace {
 
 using R = TConverteProduto;
-using Entry = TLiteralColumns<R>::TEntry;
 
 // A code: trimmed; empty stays empty, anything else zero-padded to the width, never cut.
 QString Codigo(const QString& Value, int Width)
@@ -337,10 +336,10 @@ void TConverteProduto::LimpaVariavel()
 
 // --- Statements --------------------------------------------------------------------
 
-const TLiteralColumns<TConverteProduto>& TConverteProduto::ColunasInsert()
+const TTableColumns<TConverteProduto>& TConverteProduto::Colunas()
 {
     using namespace Coluna;
-    static const TLiteralColumns<R> colunas(
+    static const TTableColumns<R> colunas(
         QStringLiteral("PRODUTO"),
         {
             Texto(QStringLiteral("CODPROD"), 6, &R::FCodProd),
@@ -405,9 +404,7 @@ const TLiteralColumns<TConverteProduto>& TConverteProduto::ColunasInsert()
             // Absent dates are left out, so the destination's own default (or
             // trigger, for the date of the last change) decides. The product
             // driver sets none of the four: a run never names them.
-            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro).WhenOutsideTheRun([](const R& r) {
-                return !r.FDt_Cadastro.isEmpty();
-            }),
+            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro).WhenFilled(false),
             Data(QStringLiteral("Data_Ult_Ent1"), &R::FData_Ult_Ent).WhenOutsideTheRun([](const R& r) {
                 return r.FData_Ult_Ent != DataVazia();
             }),
@@ -463,192 +460,73 @@ const TLiteralColumns<TConverteProduto>& TConverteProduto::ColunasInsert()
     return colunas;
 }
 
-const TLiteralColumns<TConverteProduto>& TConverteProduto::ColunasAtualizaProduto()
+const TConverteProduto::TComando& TConverteProduto::Insercao()
 {
-    using namespace Coluna;
-    static const TLiteralColumns<R> colunas(
-        QStringLiteral("PRODUTO"),
-        {
-            Texto(QStringLiteral("TIPOPROD"), 0, &R::FTipoProd),
-            Texto(QStringLiteral("ATIVO"), 1, &R::FAtivado),
-            Texto(QStringLiteral("PRODBLOQUEADO"), 0, &R::FProdBloqueado),
-            Texto(QStringLiteral("CONTROLESERIE"), 0, &R::FControleSerie),
-            Texto(QStringLiteral("CONTROLELOTE"), 0, &R::FControleLote),
-            Texto(QStringLiteral("REFERENCIA"), 20, &R::FReferencia),
-            Texto(QStringLiteral("REFFABRICANTE"), 20, &R::FRefFabricante),
-            Texto(QStringLiteral("DESCRICAO"), 50, &R::FDescricao),
-            Texto(QStringLiteral("DESCRICAO2"), 50, &R::FDescricao2),
-            Texto(QStringLiteral("DESCRICAO3"), 50, &R::FDescricao3),
-            Texto(QStringLiteral("FORNEC_ULT_ENT1"), 0, &R::FFornec_Ult_Ent1),
-            Texto(QStringLiteral("CODGRUPO"), 3, &R::FCodGrupo),
-            Texto(QStringLiteral("CODSUBGRUPO"), 3, &R::FCodSubGrupo),
-            Texto(QStringLiteral("PRINCIPALFORNEC"), 0, &R::FPrincipalFornecedor),
-            Texto(QStringLiteral("EMBALAGEM"), 15, &R::FEmbalagem),
-            Texto(QStringLiteral("CODFABRIC"), 5, &R::FCodFabric),
-            Texto(QStringLiteral("OBSERVACAO"), 0, &R::FObservacao),
-            Texto(QStringLiteral("CODLOCAL"), 8, &R::FCodLocal),
-            Texto(QStringLiteral("CODCLASFIS"), 0, &R::FCodClasFis),
-            Numero(QStringLiteral("ALIQICMSREG00"), &R::FAliqIcmsReg00),
-            Numero(QStringLiteral("BASEICMSREG00"), &R::FBaseIcmsReg00),
-            Numero(QStringLiteral("BASEICMSREG02"), &R::FBaseIcmsReg02),
-            Texto(QStringLiteral("CODTRIBUT00"), 0, &R::FCodTribut00),
-            Texto(QStringLiteral("CODTRIBUT01"), 0, &R::FCodTribut01),
-            Numero(QStringLiteral("ALIQICMSPDV"), &R::FAliqIcmsPdv),
-            Texto(QStringLiteral("SUBSTRIB"), 0, &R::FSubsTrib),
-            Numero(QStringLiteral("AliqIpi"), &R::FAliqIpi),
-            Numero(QStringLiteral("PESO"), &R::FPeso),
-            Texto(QStringLiteral("UNIDADEENT"), 6, &R::FUnidEntrada),
-            Texto(QStringLiteral("UNIDADESAIDA"), 6, &R::FUnidSaida),
-            Texto(QStringLiteral("CodFamilia"), 2, &R::FCodFamilia),
-            Texto(QStringLiteral("CodTipoProduto"), 2, &R::FCodTipoProduto),
-            Texto(QStringLiteral("CodVolume"), 3, &R::FCodVolume),
-            Texto(QStringLiteral("TipoEntrega"), 1, &R::FTipoEntrega),
-            Numero(QStringLiteral("PRECO"), &R::FPreco),
-            Numero(QStringLiteral("SUGESTAO"), &R::FSugestao),
-            Texto(QStringLiteral("DESCRICAOPRECO"), 10, &R::FDescricaoPreco),
-            Numero(QStringLiteral("PRECO2"), &R::FPreco2),
-            Texto(QStringLiteral("DESCRICAOPRECO2"), 10, &R::FDescricaoPreco2),
-            Numero(QStringLiteral("PRECO3"), &R::FPreco3),
-            Texto(QStringLiteral("DESCRICAOPRECO3"), 10, &R::FDescricaoPreco3),
-            Numero(QStringLiteral("PRECO4"), &R::FPreco4),
-            Texto(QStringLiteral("DESCRICAOPRECO4"), 10, &R::FDescricaoPreco4),
-            Numero(QStringLiteral("PRECO_ANTERIOR"), &R::FPreco_Anterior),
-            Numero(QStringLiteral("Pr_Ult_Ent1"), &R::FPrUltEnt1),
-            Numero(QStringLiteral("Lucro"), &R::FLucro),
-            Numero(QStringLiteral("Lucro2"), &R::Flucro2),
-            Numero(QStringLiteral("Lucro3"), &R::FLucro3),
-            Numero(QStringLiteral("Lucro4"), &R::FLucro4),
-            Numero(QStringLiteral("EstMinimo"), &R::FEstMinimo),
-            Numero(QStringLiteral("EstMaximo"), &R::FEstMaximo),
-            Numero(QStringLiteral("Comissao"), &R::FComissao),
-            Numero(QStringLiteral("Perc_Iva"), &R::FPercIva),
-            Numero(QStringLiteral("FatorConversao"), &R::FFatorConversao),
-            Texto(QStringLiteral("MultDivide"), 0, &R::FMultiplicaDifica),
-            Numero(QStringLiteral("ValorIpi"), &R::FValorIpi),
-            Numero(QStringLiteral("PrecoPromo"), &R::FPrecoPromo),
-            // Every date is set here: an absent registration date clears the column.
-            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro).NullWhen([](const R& r) {
-                return r.FDt_Cadastro.isEmpty();
-            }),
-            Data(QStringLiteral("Data_Ult_Ent1"), &R::FData_Ult_Ent),
-            Data(QStringLiteral("Data_Ult_Reajuste"), &R::FData_Ult_Rea),
-            Data(QStringLiteral("Data_Ult_Alteracao"), &R::FData_Ult_Alt),
-            Texto(QStringLiteral("Fracionado"), 0, &R::FFracionado),
-            Texto(QStringLiteral("CAMPOLIVRE1"), 20, &R::FCampoLivre1),
-            Texto(QStringLiteral("CAMPOLIVRE2"), 20, &R::FCampoLivre2),
-            Texto(QStringLiteral("CAMPOLIVRE3"), 50, &R::FCampoLivre3),
-            Texto(QStringLiteral("CAMPOLIVRE4"), 50, &R::FCampoLivre4),
-            Texto(QStringLiteral("mensagem00"), 0, &R::FMensagem00),
-            Numero(QStringLiteral("aliqicmsreg01"), &R::FAliqIcmsReg01),
-            Numero(QStringLiteral("BaseIcmsReg01"), &R::FBaseIcmsReg01),
-            Texto(QStringLiteral("mensagem01"), 0, &R::FMensagem01),
-            Numero(QStringLiteral("aliqicmsreg02"), &R::FAliqIcmsReg02),
-            Texto(QStringLiteral("CODTRIBUT02"), 0, &R::FCodTribut02),
-            Texto(QStringLiteral("mensagem02"), 0, &R::FMensagem02),
-            Numero(QStringLiteral("aliqicmsreg03"), &R::FAliqIcmsReg03),
-            Numero(QStringLiteral("BaseIcmsReg03"), &R::FBaseIcmsReg03),
-            Texto(QStringLiteral("CODTRIBUT03"), 0, &R::FCodTribut03),
-            Texto(QStringLiteral("mensagem03"), 0, &R::FMensagem03),
-            Numero(QStringLiteral("AliqIcmsDiversos"), &R::FAliqIcmsDiversos),
-            Numero(QStringLiteral("BaseIcmsdiversos"), &R::FBaseIcmsdiversos),
-            Texto(QStringLiteral("CodTributDiversos"), 0, &R::FCodTributDiversos),
-            Texto(QStringLiteral("MensagemDiversos"), 0, &R::FMensagemDiversos),
-            Texto(QStringLiteral("CodGeneroItem"), 0, &R::FCodGeneroItem),
-            Numero(QStringLiteral("lucrosubstrib"), &R::Flucrosubstrib),
-            Texto(QStringLiteral("substribsaida"), 0, &R::FSubsTribSaida),
-            Numero(QStringLiteral("percbasesubstribsaida"), &R::FPercBaseSubsTribSaida),
-            Numero(QStringLiteral("PERCPERDA"), &R::FPercPerda),
-            Numero(QStringLiteral("PercIcmsSubsTribSaida"), &R::FPercIcmsSubsTribSaida),
-            Texto(QStringLiteral("substribsaidaR1"), 0, &R::FSubsTribSaidaR1),
-            Numero(QStringLiteral("percbasesubstribsaidaR1"), &R::FPercBaseSubsTribSaidaR1),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR1"), &R::FPercIcmsSubsTribSaidaR1),
-            Texto(QStringLiteral("substribsaidaR2"), 0, &R::FSubsTribSaidaR2),
-            Numero(QStringLiteral("percbasesubstribsaidaR2"), &R::FPercBaseSubsTribSaidaR2),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR2"), &R::FPercIcmsSubsTribSaidaR2),
-            Texto(QStringLiteral("substribsaidaR3"), 0, &R::FSubsTribSaidaR3),
-            Numero(QStringLiteral("percbasesubstribsaidaR3"), &R::FPercBaseSubsTribSaidaR3),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR3"), &R::FPercIcmsSubsTribSaidaR3),
-            Texto(QStringLiteral("substribsaidaR4"), 0, &R::FSubsTribSaidaR4),
-            Numero(QStringLiteral("percbasesubstribsaidaR4"), &R::FPercBaseSubsTribSaidaR4),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR4"), &R::FPercIcmsSubsTribSaidaR4),
-            Numero(QStringLiteral("Quant_Ult_Ent1"), &R::FQuant_Ult_Ent1),
-            Texto(QStringLiteral("CFOPFORAUF"), 4, &R::FCFOPForaUF),
-            Texto(QStringLiteral("CFOPDENTROUF"), 4, &R::FCFOPDentroUF),
-        });
-    return colunas;
+    static const TComando insert = Colunas().Insert();
+    return insert;
 }
 
-const TLiteralColumns<TConverteProduto>& TConverteProduto::ColunasAtualizaProdutoPreco()
+// Every column but the code (the condition's), the ISS rate and the grade;
+// every date set, an absent registration date to NULL.
+const TConverteProduto::TComando& TConverteProduto::Atualizacao()
 {
-    using namespace Coluna;
-    static const TLiteralColumns<R> colunas(QStringLiteral("PRODUTO"),
-                                            {
-                                                Texto(QStringLiteral("REFERENCIA"), 20, &R::FReferencia),
-                                                Texto(QStringLiteral("REFFABRICANTE"), 20, &R::FRefFabricante),
-                                                Texto(QStringLiteral("CODGRUPO"), 3, &R::FCodGrupo),
-                                                Texto(QStringLiteral("PRINCIPALFORNEC"), 0, &R::FPrincipalFornecedor),
-                                                Numero(QStringLiteral("PRECO"), &R::FPreco),
-                                                Numero(QStringLiteral("PRECO2"), &R::FPreco2),
-                                                Numero(QStringLiteral("PRECO3"), &R::FPreco3),
-                                                Numero(QStringLiteral("PRECO4"), &R::FPreco4),
-                                            });
-    return colunas;
+    static const TComando update =
+        Colunas().Update(QStringLiteral("CODPROD"), {QStringLiteral("AliqISS"), QStringLiteral("grade")});
+    return update;
+}
+
+const TConverteProduto::TComando& TConverteProduto::AtualizacaoPreco()
+{
+    static const TComando update =
+        Colunas().UpdateOnly(QStringLiteral("CODPROD"),
+                             {QStringLiteral("REFERENCIA"), QStringLiteral("REFFABRICANTE"), QStringLiteral("CODGRUPO"),
+                              QStringLiteral("PRINCIPALFORNEC"), QStringLiteral("PRECO"), QStringLiteral("PRECO2"),
+                              QStringLiteral("PRECO3"), QStringLiteral("PRECO4")});
+    return update;
 }
 
 TDestinationTable TConverteProduto::Tabela()
 {
-    return ColunasInsert().Description();
+    return Colunas().Description();
 }
 
 QString TConverteProduto::SqlInsert() const
 {
-    return ColunasInsert().Insert(*this);
+    return Insercao().WithLiterals(*this);
 }
 
 QString TConverteProduto::SqlInsertVerificacao() const
 {
-    return ColunasInsert().CheckInsert(*this);
-}
-
-QString TConverteProduto::CondicaoCodProd() const
-{
-    return QStringLiteral("CODPROD = ") + SqlLiteral::Text(FCodProd);
+    return Insercao().CheckText();
 }
 
 QString TConverteProduto::SqlAtualizaProduto() const
 {
-    return ColunasAtualizaProduto().Update(*this, CondicaoCodProd());
+    return Atualizacao().WithLiterals(*this);
 }
 
 QString TConverteProduto::SqlAtualizaProdutoPreco() const
 {
-    return ColunasAtualizaProdutoPreco().Update(*this, CondicaoCodProd());
-}
-
-void TConverteProduto::Executa(const QString& Sql)
-{
-    QDestino->Close();
-    QDestino->SQL().SetText(Sql);
-    QDestino->ExecSQL();
+    return AtualizacaoPreco().WithLiterals(*this);
 }
 
 bool TConverteProduto::ExecutaSql()
 {
-    Executa(SqlInsert());
+    Insercao().Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }
 
 bool TConverteProduto::AtualizaProduto()
 {
-    Executa(SqlAtualizaProduto());
+    Atualizacao().Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }
 
 bool TConverteProduto::AtualizaProdutoPreco()
 {
-    Executa(SqlAtualizaProdutoPreco());
+    AtualizacaoPreco().Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }
@@ -663,9 +541,10 @@ void TConverteProduto::LimpaTabela()
 void TConverteProduto::AtivaControleSerie(const QString& Status)
 {
     QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(QStringLiteral("Update PARAFAT Set CONTROLESERIE = ") +
-                             SqlLiteral::Text(FirstChars(Status, 1)));
-    QAuxiliar->ExecSQL();
+    QAuxiliar->SQL().SetText(QStringLiteral("Update PARAFAT Set CONTROLESERIE = ?"));
+    FValores.Clear();
+    FValores.AddText(FirstChars(Status, 1));
+    QAuxiliar->ExecSQL(FValores);
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));
     QAuxiliar->ExecSQL();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "base/LiteralStatement.h"
+#include "base/TableColumns.h"
 #include "base/classConversao.h"
 #include "db/FormatSettings.h"
 
@@ -47,7 +47,8 @@ public:
     // Empties PRODUTO, then "Commit;": the run's work so far becomes durable.
     void LimpaTabela();
 
-    // The statements the operations above send for the current record.
+    // The statements the operations above send for the current record, its
+    // values written in as literals (what the bound statements store).
     QString SqlInsert() const;
     QString SqlAtualizaProduto() const;
     QString SqlAtualizaProdutoPreco() const;
@@ -279,13 +280,13 @@ public:
     void SetCodGeneroItem(const QString& Value) { FCodGeneroItem = Value; }
 
 private:
-    // One list per statement, naming the columns in their order with the field each reads.
-    static const TLiteralColumns<TConverteProduto>& ColunasInsert();
-    static const TLiteralColumns<TConverteProduto>& ColunasAtualizaProduto();
-    static const TLiteralColumns<TConverteProduto>& ColunasAtualizaProdutoPreco();
-    // The condition that picks the record's row.
-    QString CondicaoCodProd() const;
-    void Executa(const QString& Sql);
+    using TComando = TTableColumns<TConverteProduto>::TStatement;
+    // PRODUTO's columns in the order the insert names them, with the field each reads.
+    static const TTableColumns<TConverteProduto>& Colunas();
+    // The insert and the two updates, views of the columns.
+    static const TComando& Insercao();
+    static const TComando& Atualizacao();
+    static const TComando& AtualizacaoPreco();
 
     TDateTime FData_Ult_Ent = 0;
     TDateTime FData_Ult_Rea = 0;

@@ -65,9 +65,8 @@ TConversionDriver TProdutosController::Descricao()
                                         TConversao::TabelaGrupos().Descricao(), TConversao::TabelaUnidades()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         const TConverteProduto produto(destino, ui);
-        const TConverteCompProd compProd(destino, ui);
         QStringList comandos{TConverteProduto::SqlLimpaTabela, TConverteCompProd::SqlLimpaTabela,
-                             produto.SqlInsertVerificacao(),   compProd.MontaSql(),
+                             produto.SqlInsertVerificacao(),   TConverteCompProd::InsertVerificacao(),
                              SqlFornecedorPorCodigo,           SqlFornecedorPorNome};
         comandos << TConversao::TabelaGrupos().Comandos() << TConversao::ComandosUnidades();
         return comandos;

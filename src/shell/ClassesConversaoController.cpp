@@ -125,8 +125,30 @@ QStringList TClassesConversaoController::TabelasDisponiveis()
 
 bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem,
                                                    [[maybe_unused]] TIBTransaction& TransacaoOrigem,
-                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui)
+                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
+                                                   const TAccessSettings& Ajustes)
 {
+    std::vector<const TConversionDriver*> selecionados;
+    for (const auto& d : FDrivers)
+        if (MParams.Values(d.Param) == QLatin1String("S"))
+            selecionados.push_back(&d);
+    // The settings go with both connections for this run only; the tables it
+    // writes are those its drivers register.
+    TAccessSettings daConversao = Ajustes;
+    if (daConversao.WrittenTables.isEmpty())
+        for (const TConversionDriver* d : selecionados)
+            for (const TDestinationTable& t : d->Requirements.DestinationTables)
+                if (!daConversao.WrittenTables.contains(t.Name.toUpper()))
+                    daConversao.WrittenTables << t.Name.toUpper();
+    struct TAjustesDaConversao {
+        TIBDatabase& Banco;
+        TAccessSettings Antes;
+        TAjustesDaConversao(TIBDatabase& banco, const TAccessSettings& ajustes) : Banco(banco), Antes(banco.Settings())
+        {
+            Banco.SetSettings(ajustes);
+        }
+        ~TAjustesDaConversao() { Banco.SetSettings(Antes); }
+    } naOrigem(BDOrigem, daConversao), noDestino(BDDestino, daConversao);
     bool result = false;
     ui.Journal().Clear();
     ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));
@@ -139,10 +161,6 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
                                          declarado);
     }
     try {
-        std::vector<const TConversionDriver*> selecionados;
-        for (const auto& d : FDrivers)
-            if (MParams.Values(d.Param) == QLatin1String("S"))
-                selecionados.push_back(&d);
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
         PVerificaChaves(selecionados, BDOrigem, BDDestino, ui);
         for (const TConversionDriver* d : selecionados)

@@ -8,6 +8,7 @@
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
 #include "base/StringList.h"
+#include "db/AccessSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 
@@ -19,9 +20,12 @@ public:
     explicit TClassesConversaoController(std::vector<TConversionDriver> drivers);
 
     // True when the run ended with the commit and the success message, false
-    // when it ended in the error branch. The source transaction is used, never ended.
+    // when it ended in the error branch. The source transaction is used, never
+    // ended. Ajustes: how the run trades work for speed (the program's
+    // defaults unless given).
     bool FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem, TIBTransaction& TransacaoOrigem,
-                          TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui);
+                          TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
+                          const TAccessSettings& Ajustes = {});
 
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();

@@ -12,43 +12,49 @@ QString SemApostrofos(const QString& Value)
     return s;
 }
 
+const TTableColumns<TConverteFornece>::TStatement& Insercao()
+{
+    static const TTableColumns<TConverteFornece>::TStatement insert = TConverteFornece::Colunas().Insert();
+    return insert;
+}
+
 }  // namespace
 
-const TLiteralColumns<TConverteFornece>& TConverteFornece::Colunas()
+const TTableColumns<TConverteFornece>& TConverteFornece::Colunas()
 {
     using Coluna::Texto;
     using R = TConverteFornece;
-    static const TLiteralColumns<R> colunas(QStringLiteral("FORNECE"),
-                                            {
-                                                Texto(QStringLiteral("CodFornec"), 6, &R::FCodFornec),
-                                                Texto(QStringLiteral("Nome"), 50, &R::FNome),
-                                                Texto(QStringLiteral("NomeFantasia"), 40, &R::FNomeFantasia),
-                                                Texto(QStringLiteral("Contato"), 30, &R::FContato),
-                                                Texto(QStringLiteral("Endereco"), 50, &R::FEndereco),
-                                                Texto(QStringLiteral("Bairro"), 30, &R::FBairro),
-                                                Texto(QStringLiteral("Cep"), 8, &R::FCep),
-                                                Texto(QStringLiteral("CodCidade"), 5, &R::FCodCidade),
-                                                Texto(QStringLiteral("Numero"), 10, &R::FNumero),
-                                                Texto(QStringLiteral("Complemento"), 60, &R::FComplemento),
-                                                Texto(QStringLiteral("Estado"), 2, &R::FEstado),
-                                                Texto(QStringLiteral("InscMunicipal"), 15, &R::FInscMunicipal),
-                                                Texto(QStringLiteral("Pessoa_FJ"), 1, &R::FPessoa_FJ),
-                                                Texto(QStringLiteral("CgcCpf"), 14, &R::FCgcCpf),
-                                                Texto(QStringLiteral("InscEst"), 15, &R::FInscEst),
-                                                Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
-                                                Texto(QStringLiteral("Fone"), 16, &R::FFone),
-                                                Texto(QStringLiteral("Fax"), 16, &R::FFax),
-                                                Texto(QStringLiteral("Celular"), 16, &R::FCelular),
-                                                Texto(QStringLiteral("Email"), 0, &R::FEmail),
-                                                Texto(QStringLiteral("HomePage"), 30, &R::FHomePage),
-                                                Texto(QStringLiteral("CampoLivre1"), 20, &R::FCampoLivre1),
-                                                Texto(QStringLiteral("CampoLivre2"), 20, &R::FCampoLivre2),
-                                                Texto(QStringLiteral("codcliente"), 8, &R::FCodCliente),
-                                                Texto(QStringLiteral("ativo"), 1, &R::FAtivo),
-                                                Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
-                                                Texto(QStringLiteral("contacx"), 7, &R::FContaCx),
-                                                Texto(QStringLiteral("ctctbred"), 7, &R::FCTCTbred),
-                                            });
+    static const TTableColumns<R> colunas(QStringLiteral("FORNECE"),
+                                          {
+                                              Texto(QStringLiteral("CodFornec"), 6, &R::FCodFornec),
+                                              Texto(QStringLiteral("Nome"), 50, &R::FNome),
+                                              Texto(QStringLiteral("NomeFantasia"), 40, &R::FNomeFantasia),
+                                              Texto(QStringLiteral("Contato"), 30, &R::FContato),
+                                              Texto(QStringLiteral("Endereco"), 50, &R::FEndereco),
+                                              Texto(QStringLiteral("Bairro"), 30, &R::FBairro),
+                                              Texto(QStringLiteral("Cep"), 8, &R::FCep),
+                                              Texto(QStringLiteral("CodCidade"), 5, &R::FCodCidade),
+                                              Texto(QStringLiteral("Numero"), 10, &R::FNumero),
+                                              Texto(QStringLiteral("Complemento"), 60, &R::FComplemento),
+                                              Texto(QStringLiteral("Estado"), 2, &R::FEstado),
+                                              Texto(QStringLiteral("InscMunicipal"), 15, &R::FInscMunicipal),
+                                              Texto(QStringLiteral("Pessoa_FJ"), 1, &R::FPessoa_FJ),
+                                              Texto(QStringLiteral("CgcCpf"), 14, &R::FCgcCpf),
+                                              Texto(QStringLiteral("InscEst"), 15, &R::FInscEst),
+                                              Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
+                                              Texto(QStringLiteral("Fone"), 16, &R::FFone),
+                                              Texto(QStringLiteral("Fax"), 16, &R::FFax),
+                                              Texto(QStringLiteral("Celular"), 16, &R::FCelular),
+                                              Texto(QStringLiteral("Email"), 0, &R::FEmail),
+                                              Texto(QStringLiteral("HomePage"), 30, &R::FHomePage),
+                                              Texto(QStringLiteral("CampoLivre1"), 20, &R::FCampoLivre1),
+                                              Texto(QStringLiteral("CampoLivre2"), 20, &R::FCampoLivre2),
+                                              Texto(QStringLiteral("codcliente"), 8, &R::FCodCliente),
+                                              Texto(QStringLiteral("ativo"), 1, &R::FAtivo),
+                                              Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
+                                              Texto(QStringLiteral("contacx"), 7, &R::FContaCx),
+                                              Texto(QStringLiteral("ctctbred"), 7, &R::FCTCTbred),
+                                          });
     return colunas;
 }
 
@@ -57,10 +63,9 @@ TDestinationTable TConverteFornece::Tabela()
     return Colunas().Description();
 }
 
-QStringList TConverteFornece::Comandos(TIBDatabase& cBanco, ConversionUi& ui)
+QStringList TConverteFornece::Comandos(TIBDatabase& /*cBanco*/, ConversionUi& /*ui*/)
 {
-    const TConverteFornece limpo(cBanco, ui);
-    return {limpo.MontaSql()};
+    return {Insercao().CheckText()};
 }
 
 TConverteFornece::TConverteFornece(TIBDatabase& cBanco, ConversionUi& ui) : TConversao(cBanco, ui)
@@ -253,13 +258,12 @@ void TConverteFornece::LimpaTabela()
 
 QString TConverteFornece::MontaSql() const
 {
-    return Colunas().Insert(*this);
+    return Insercao().WithLiterals(*this);
 }
 
 bool TConverteFornece::GravaFornecedor()
 {
-    QDestino->SQL().SetText(MontaSql());
-    QDestino->ExecSQL();
+    Insercao().Run(*QDestino, *this, FValores);
     LimpaVariavel();
     return true;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "base/LiteralStatement.h"
+#include "base/TableColumns.h"
 #include "base/classConversao.h"
 
 // One supplier on its way into FORNECE. Every setter cleans its value as it
@@ -14,7 +14,7 @@ class TConverteFornece : public TConversao {
 public:
     // The 28 columns of FORNECE the insert writes, in their order, each with
     // the property it reads and the most characters that property can hold.
-    static const TLiteralColumns<TConverteFornece>& Colunas();
+    static const TTableColumns<TConverteFornece>& Colunas();
     // FORNECE as the insert writes it.
     static TDestinationTable Tabela();
     // The statements a supplier run sends to FORNECE (the insert of a cleared
@@ -103,7 +103,8 @@ private:
     // Clears every property but CodCliente, Ativo, ContaCx and CTCTbred;
     // CodFornec becomes 000000, as its setter pads the empty text.
     void LimpaVariavel();
-    // The insert of the current record, every value a text literal.
+    // The insert of the current record, every value written in as a text
+    // literal (what the bound insert stores).
     QString MontaSql() const;
 
     QString FCodFornec;

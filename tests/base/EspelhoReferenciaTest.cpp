@@ -250,8 +250,10 @@ struct Outcome {
 
 Outcome RunCase(const Case& k, bool speedups)
 {
-    TConversao::LembraCodigos() = speedups;
     TestDatabases dbs;
+    TAccessSettings settings;
+    settings.ReferenceCopies = speedups;
+    dbs.Vantoro.SetSettings(settings);
     RecordingUi ui;
     for (const QString& sql : k.Setup)
         TestDatabases::Exec(dbs.Vantoro, sql);
@@ -282,7 +284,6 @@ Outcome RunCase(const Case& k, bool speedups)
 
 TEST(EspelhoReferencia, WhereItsAnswerCouldDifferTheDatabaseAnswers)
 {
-    const bool saved = TConversao::LembraCodigos();
     for (const Case& k : Cases()) {
         SCOPED_TRACE(k.Name);
         const Outcome without = RunCase(k, false);
@@ -291,5 +292,4 @@ TEST(EspelhoReferencia, WhereItsAnswerCouldDifferTheDatabaseAnswers)
         EXPECT_EQ(with.Searches, k.Searches);
         EXPECT_EQ(with.Maxima, k.Maxima);
     }
-    TConversao::LembraCodigos() = saved;
 }

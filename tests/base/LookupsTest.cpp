@@ -1,11 +1,13 @@
 // The reference-table lookups of the conversion base, against a real destination database.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <functional>
 #include <vector>
 
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
+#include "db/FaultPoint.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 
@@ -216,11 +218,12 @@ TEST_F(LookupsTest, HostileTextIsJustText)
 // Answered by the reference copy and by the database's own statement.
 TEST(LookupsBhte, BhteIsBeloHorizonte)
 {
-    const bool saved = TConversao::LembraCodigos();
     for (const bool copia : {true, false}) {
         SCOPED_TRACE(copia ? "with the reference copy" : "by the database");
-        TConversao::LembraCodigos() = copia;
         TestDatabases dbs;
+        TAccessSettings settings;
+        settings.ReferenceCopies = copia;
+        dbs.Vantoro.SetSettings(settings);
         RecordingUi ui;
         TestDatabases::Exec(
             dbs.Vantoro, u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
@@ -233,7 +236,6 @@ TEST(LookupsBhte, BhteIsBeloHorizonte)
         EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, u"SELECT CIDADE FROM CIDADES ORDER BY CODCIDADE"_s),
                   (QStringList{u"BELO HORIZONTE"_s, u"BHTE"_s}));
     }
-    TConversao::LembraCodigos() = saved;
 }
 
 TEST_F(LookupsTest, FabricanteAndFamiliaKeepCaseCutAndCommit)
@@ -299,6 +301,38 @@ TEST_F(LookupsTest, Unidade)
     EXPECT_EQ(c.FUnidade(u"kg"_s), u"KG"_s);
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, u"UNIDADES"_s), 2);  // not yet committed
     EXPECT_EQ(Rows(u"SELECT UNIDADE FROM UNIDADES ORDER BY 1"_s), (QStringList{u""_s, u"KG"_s, u"PACOTE"_s}));
+}
+
+// Read once per transaction, UNIDADES answers as the database would: units
+// there, units added, a unit another query adds in between (the copy stands
+// down), with the copy and without.
+TEST(LookupsUnidade, TheCopyAnswersAsTheDatabase)
+{
+    const QRegularExpression search(u"from UNIDADES Where"_s);
+    QStringList answers[2];
+    int searches[2] = {0, 0};
+    for (const bool copia : {true, false}) {
+        TestDatabases dbs;
+        TAccessSettings settings;
+        settings.ReferenceCopies = copia;
+        dbs.Vantoro.SetSettings(settings);
+        TestDatabases::Exec(dbs.Vantoro, u"INSERT INTO UNIDADES (UNIDADE) VALUES ('UN')"_s);
+        RecordingUi ui;
+        TConversao c(dbs.Vantoro, ui), outra(dbs.Vantoro, ui);
+        int& n = searches[copia ? 0 : 1];
+        FaultPoint::SetWatcher([&](long, const QString& what) { n += search.match(what).hasMatch(); });
+        FaultPoint::Start();
+        QStringList& out = answers[copia ? 0 : 1];
+        out << c.FUnidade(u"un"_s) << c.FUnidade(u"cx"_s) << c.FUnidade(u"CX"_s) << outra.FUnidade(u"lt"_s)
+            << c.FUnidade(u"LT"_s) << c.FUnidade(u"UN "_s);
+        FaultPoint::Stop();
+        FaultPoint::SetWatcher({});
+        dbs.TransacaoVantoro.Commit();
+        out << TestDatabases::Column(dbs.Vantoro, u"SELECT UNIDADE FROM UNIDADES ORDER BY 1"_s);
+    }
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_EQ(searches[1], 6);  // every lookup the database's
+    EXPECT_EQ(searches[0], 2);  // the copies answer until another's insert; then the database
 }
 
 TEST_F(LookupsTest, ClassificacaoFiscal)

@@ -20,7 +20,6 @@ protected:
                 dbs.Vantoro,
                 QStringLiteral("INSERT INTO FORNECE (CODFORNEC, NOME) VALUES (%1)").arg(QString::fromUtf8(linha)));
     }
-    void TearDown() override { TConversao::LembraCodigos() = true; }
 
     // What the database answers to the search by name.
     QString PeloBanco(const QString& nome)
@@ -63,9 +62,11 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
     ASSERT_TRUE(answers());
 
     // Switched off with the other speedups.
-    TConversao::LembraCodigos() = false;
+    TAccessSettings off;
+    off.ReferenceCopies = false;
+    dbs.Vantoro.SetSettings(off);
     EXPECT_FALSE(answers());
-    TConversao::LembraCodigos() = true;
+    dbs.Vantoro.SetSettings({});
 
     // After a commit other programs' changes show.
     {
@@ -92,6 +93,16 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
                                                     "NOME VARCHAR(50) CHARACTER SET ISO8859_1 COLLATE PT_BR)"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('000010', 'beta')"));
     EXPECT_EQ(PeloBanco(QStringLiteral("BETA")), QStringLiteral("000010"));
+    EXPECT_FALSE(answers());
+
+    // Codes of a collation that ties two of them ('a1' and 'A1'): which one
+    // a name finds first is the database's choice.
+    dbs.Vantoro.Close();
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE FORNECE"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TABLE FORNECE (CODFORNEC VARCHAR(10) CHARACTER SET "
+                                                    "ISO8859_1 NOT NULL COLLATE PT_BR, NOME VARCHAR(50))"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('a1', 'BETA')"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('A1', 'BETA')"));
     EXPECT_FALSE(answers());
 }
 

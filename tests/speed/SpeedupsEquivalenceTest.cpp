@@ -43,12 +43,8 @@ void StampFixedTime(const QString& dest)
 }
 
 struct SpeedupsGuard {
-    TAccessSettings Saved = AccessSettings();
-    bool SavedLookups = TConversao::LembraCodigos();
     ~SpeedupsGuard()
     {
-        AccessSettings() = Saved;
-        TConversao::LembraCodigos() = SavedLookups;
         FaultPoint::Stop();
         FaultPoint::SetWatcher({});
     }
@@ -59,6 +55,25 @@ struct SpeedupsGuard {
 const QStringList kBhte = {QStringLiteral("UPDATE CLIENTES SET CIDADE = 'BHTE' WHERE MOD(CODIGO, 23) = 1"),
                            QStringLiteral("UPDATE CLIENTES SET COBRANC_CIDADE = 'bhte' WHERE MOD(CODIGO, 29) = 2"),
                            QStringLiteral("UPDATE FORNECEDORES SET CIDADE = 'BHTE' WHERE MOD(CODIGO, 7) = 3")};
+
+// Values that a statement's literal and its bound value could store apart.
+const QStringList kMessy =
+    kBhte +
+    QStringList{
+        QStringLiteral("UPDATE CLIENTES SET DATA_NASCIMENTO = '5/3/85' WHERE MOD(CODIGO, 5) = 1"),
+        QStringLiteral("UPDATE CLIENTES SET DATA_NASCIMENTO = '31.12.49' WHERE MOD(CODIGO, 5) = 2"),
+        QStringLiteral("UPDATE CLIENTES SET LIMITE_CREDITO = 1234567890123.45 WHERE MOD(CODIGO, 7) = 3"),
+        QStringLiteral("UPDATE CLIENTES SET NOME = 'D''AVILA ' || NOME WHERE MOD(CODIGO, 6) = 4"),
+        QStringLiteral("UPDATE PRODUTOS SET PRECO_CUSTO = 0.0001 WHERE CODIGO LIKE '%3'"),
+        QStringLiteral("UPDATE PRODUTOS SET PRECO_VENDA = 9876543210.99 WHERE CODIGO LIKE '%4'"),
+        QStringLiteral("UPDATE PRODUTOS SET PRECO_VENDA = 0.01, PRECO_CUSTO = 2.675 WHERE CODIGO LIKE '%5'"),
+        // A minimum stock kept as a double: numbers of every digit and magnitude.
+        QStringLiteral("ALTER TABLE PRODUTOS DROP ESTOQUE_MINIMO"),
+        QStringLiteral("ALTER TABLE PRODUTOS ADD ESTOQUE_MINIMO DOUBLE PRECISION"),
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) / 7e0"),
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) / 3e8 WHERE CODIGO LIKE '%6'"),
+        QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) * 1e20 / 3 WHERE CODIGO LIKE '%7'"),
+    };
 
 // A run's searches of CIDADES and GRUPROD by description (exact, or ignoring
 // letter case), and its reads of their largest code and of the codes in use.
@@ -94,7 +109,8 @@ struct BothWays {
         StampFixedTime(with);
     }
 
-    int Convert(bool speedups, RecordingUi& ui, const QString& dest, QStringList& created, QStringList& notes)
+    int Convert(const TAccessSettings& settings, RecordingUi& ui, const QString& dest, QStringList& created,
+                QStringList& notes)
     {
         // The report's lines of reference rows added, with the source row that
         // asked for each, and of the lookups' notes.
@@ -108,22 +124,28 @@ struct BothWays {
         int reads = 0;
         FaultPoint::SetWatcher([&](long, const QString& what) { reads += kReferenceReads.match(what).hasMatch(); });
         FaultPoint::Start();
-        // A small memory budget, so that the sources' rows also go through the temporary file.
-        SetSpeedups(speedups, speedups ? 16 * 1024 : 0);
-        EXPECT_TRUE(TConversionSession(source, dest).Run(ui, TClassesConversaoController::DriversDoPrograma()))
+        EXPECT_TRUE(
+            TConversionSession(source, dest).Run(ui, TClassesConversaoController::DriversDoPrograma(), settings))
             << ui.Messages.back().Text.toStdString();
         FaultPoint::Stop();
         return reads;
     }
 
-    void ConvertBoth()
+    // Without: every speedup off, unless given. With: the program's settings
+    // and a small memory budget, so that the sources' rows also go through the
+    // temporary file.
+    void ConvertBoth(TAccessSettings withoutSettings = Speedups(false))
     {
         QStringList createdWithout, createdWith, notesWithout, notesWith;
-        referenceReadsWithout = Convert(false, plain, without, createdWithout, notesWithout);
+        const TAccessCounters start = AccessCounters();
+        referenceReadsWithout = Convert(withoutSettings, plain, without, createdWithout, notesWithout);
         const TAccessCounters before = AccessCounters();
-        referenceReadsWith = Convert(true, fast, with, createdWith, notesWith);
+        if (withoutSettings.LiteralStatements) {
+            EXPECT_EQ(before.RunBound, start.RunBound);  // every value written into its statement's text
+        }
+        referenceReadsWith = Convert(Speedups(true, 16 * 1024), fast, with, createdWith, notesWith);
         const TAccessCounters& after = AccessCounters();
-        EXPECT_GT(after.RunAsShape - before.RunAsShape, quint64(counts.Total()));
+        EXPECT_GT(after.RunBound - before.RunBound, quint64(counts.Total()));
         EXPECT_GT(after.RowsToDisk - before.RowsToDisk, quint64(counts.Total() / 2));
         EXPECT_LT(after.Prepared - before.Prepared, quint64(counts.Total() / 4));
 
@@ -160,6 +182,23 @@ TEST(Speedups, EveryDestinationTableIsTheSameWithAndWithoutThem)
     EXPECT_GT(run.notes, 10);  // groups and cities found whatever their letter case
     EXPECT_GE(run.referenceReadsWithout, 3 * run.created);
     EXPECT_EQ(run.referenceReadsWith, 0);
+}
+
+// The oracle of the bound values: the same run, once with every value written
+// into its statement's text as a literal (the texts a message shows) and once
+// bound, stores the same in every table, column by column. Messy values on
+// purpose: two-digit years and slashes in dates, unreadable dates, tiny and
+// huge numbers, apostrophes, texts longer than their columns.
+TEST(Speedups, ValuesBoundStoreWhatTheirLiteralsStore)
+{
+    SpeedupsGuard guard;
+    BothWays run(2, kMessy, {});
+    TAccessSettings literals = Speedups(true);
+    literals.LiteralStatements = true;
+    run.ConvertBoth(literals);
+    TIBDatabase db;
+    Attach(db, run.with);
+    EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
 }
 
 // CHAR columns pad their values; after a code that fills its width (the
