@@ -26,17 +26,7 @@ using TRefusal = TConversionResult::TRefusal;
 // the run stopped at.
 QString Conferencia(const TConversionResult::TTable& t)
 {
-    if (!t.Started)
-        return QStringLiteral("conferência: a conversão desta tabela não começou.");
-    const TRunJournal::TTableCounts& c = t.Counts;
-    QString line = QStringLiteral("conferência: %1 lidas = %2 gravadas + %3 não gravadas")
-                       .arg(c.Read)
-                       .arg(c.Written)
-                       .arg(c.Skipped);
-    const int comErro = c.Read - c.Written - c.Skipped;
-    if (comErro > 0)
-        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
-    return line + u'.';
+    return QStringLiteral("conferência: ") + t.Accounting() + u'.';
 }
 
 QString TableLines(const TConversionResult::TTable& t, bool dryRun)

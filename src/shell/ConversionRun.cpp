@@ -68,6 +68,20 @@ TConversionRun::TConversionRun(TIBDatabase& origem, TIBTransaction& transacaoOri
 
 TConversionRun::~TConversionRun() = default;
 
+QString TConversionResult::TTable::Accounting() const
+{
+    if (!Started)
+        return QStringLiteral("a conversão desta tabela não começou");
+    QString line = QStringLiteral("%1 lidas = %2 gravadas + %3 não gravadas")
+                       .arg(Counts.Read)
+                       .arg(Counts.Written)
+                       .arg(Counts.Skipped);
+    const int comErro = Counts.Read - Counts.Written - Counts.Skipped;
+    if (comErro > 0)
+        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
+    return line;
+}
+
 void TConversionRun::StartParameterList(TStringList& params)
 {
     for (const char* name :

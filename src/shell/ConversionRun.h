@@ -66,6 +66,11 @@ struct TConversionResult {
         // could be counted.
         std::optional<int> SourceRows;
         std::vector<std::pair<QString, int>> DestinationRows;
+
+        // Every row read accounted for: "R lidas = W gravadas + S não
+        // gravadas", plus the one the run stopped at; or that the table's
+        // conversion did not begin. No closing full stop.
+        QString Accounting() const;
     };
     std::vector<TTable> Tables;
 };

@@ -31,21 +31,12 @@ QString PrimeiraLinha(const QString& texto)
 // Every row read is accounted for: written, left out, or the one the run stopped at.
 QString Conferencia(const QString& nome, const TConversionResult::TTable& t)
 {
-    if (!t.Started)
-        return nome + QStringLiteral(": a conversão desta tabela não começou.");
-    const TRunJournal::TTableCounts& c = t.Counts;
-    QString linha = QStringLiteral("%1: %2 lidas = %3 gravadas + %4 não gravadas")
-                        .arg(nome)
-                        .arg(c.Read)
-                        .arg(c.Written)
-                        .arg(c.Skipped);
-    const int comErro = c.Read - c.Written - c.Skipped;
-    if (comErro > 0)
-        linha += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
-    if (c.Rejected > 0)
+    QString linha = nome + QStringLiteral(": ") + t.Accounting();
+    const int recusadas = t.Counts.Rejected;
+    if (t.Started && recusadas > 0)
         linha += QStringLiteral(" (%1 %2 pelo destino)")
-                     .arg(c.Rejected)
-                     .arg(c.Rejected == 1 ? QStringLiteral("recusada") : QStringLiteral("recusadas"));
+                     .arg(recusadas)
+                     .arg(recusadas == 1 ? QStringLiteral("recusada") : QStringLiteral("recusadas"));
     return linha + u'.';
 }
 
