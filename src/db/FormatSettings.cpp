@@ -3,6 +3,7 @@
 #include <QTime>
 #include <charconv>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 #include "db/DatabaseError.h"
@@ -10,6 +11,44 @@
 namespace {
 constexpr qint64 kJulianDayOfZero = 2415019;  // 30 December 1899
 constexpr double kMsecPerDay = 86400000.0;
+
+// A day and a time of day as one value, and back, computed without the local
+// time zone: every local QDateTime built asks the C library for the zone, which
+// reads /etc/localtime again each time (a tenth of a whole conversion).
+TDateTime FromDateAndTime(const QDate& date, const QTime& time)
+{
+    const double days = FromQDate(date);
+    const double frac = time.msecsSinceStartOfDay() / kMsecPerDay;
+    return days >= 0 ? days + frac : days - frac;
+}
+
+void SplitDateTime(TDateTime value, QDate& date, QTime& time)
+{
+    const double whole = std::trunc(value);
+    const double frac = std::fabs(value - whole);
+    int msec = int(std::llround(frac * kMsecPerDay));
+    date = ToQDate(value);
+    if (msec >= int(kMsecPerDay)) {  // rounding reached the next midnight
+        msec = 0;
+        date = date.addDays(1);
+    }
+    time = QTime::fromMSecsSinceStartOfDay(msec);
+}
+
+// Today's date on this computer. Rows ask for it by the thousand; the date is
+// asked of the system at most once a second (it can only change when the
+// second does).
+QDate Today()
+{
+    thread_local std::time_t second = -1;
+    thread_local QDate today;
+    const std::time_t now = std::time(nullptr);
+    if (now != second || !today.isValid()) {
+        today = QDate::currentDate();
+        second = now;
+    }
+    return today;
+}
 }  // namespace
 
 TFormatSettings& FormatSettings()
@@ -134,9 +173,7 @@ TDateTime FromQDate(const QDate& d)
 
 TDateTime FromQDateTime(const QDateTime& dt)
 {
-    const double days = FromQDate(dt.date());
-    const double frac = dt.time().msecsSinceStartOfDay() / kMsecPerDay;
-    return days >= 0 ? days + frac : days - frac;
+    return FromDateAndTime(dt.date(), dt.time());
 }
 
 TDateTime EncodeDate(int year, int month, int day)
@@ -152,7 +189,10 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
     const QTime t(hour, minute, second, msec);
     if (!t.isValid())
         throw EConvertError(QStringLiteral("Hora inválida: %1:%2:%3").arg(hour).arg(minute).arg(second));
-    return FromQDateTime(QDateTime(QDate(year, month, day), t));
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        throw EConvertError(QStringLiteral("Data inválida: %1/%2/%3").arg(day).arg(month).arg(year));
+    return FromDateAndTime(d, t);
 }
 
 QDate ToQDate(TDateTime value)
@@ -162,15 +202,10 @@ QDate ToQDate(TDateTime value)
 
 QDateTime ToQDateTime(TDateTime value)
 {
-    const double whole = std::trunc(value);
-    const double frac = std::fabs(value - whole);
-    int msec = int(std::llround(frac * kMsecPerDay));
-    QDate date = ToQDate(value);
-    if (msec >= int(kMsecPerDay)) {  // rounding reached the next midnight
-        msec = 0;
-        date = date.addDays(1);
-    }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(msec));
+    QDate date;
+    QTime time;
+    SplitDateTime(value, date, time);
+    return QDateTime(date, time);
 }
 
 TDateTime Now()
@@ -180,14 +215,14 @@ TDateTime Now()
 
 TDateTime Date()
 {
-    return FromQDate(QDate::currentDate());
+    return FromQDate(Today());
 }
 
 QString FormatDateTime(const QString& pattern, TDateTime value, const TFormatSettings& fs)
 {
-    const QDateTime dt = ToQDateTime(value);
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    QDate d;
+    QTime t;
+    SplitDateTime(value, d, t);
     QString out;
     bool lastWasHour = false;
     const qsizetype n = pattern.size();
@@ -273,7 +308,10 @@ QString TimeToStr(TDateTime value, const TFormatSettings& fs)
 QString DateTimeToStr(TDateTime value, const TFormatSettings& fs)
 {
     QString s = DateToStr(value, fs);
-    if (ToQDateTime(value).time() != QTime(0, 0))
+    QDate d;
+    QTime t;
+    SplitDateTime(value, d, t);
+    if (t != QTime(0, 0))
         s += u' ' + TimeToStr(value, fs);
     return s;
 }
@@ -329,7 +367,7 @@ bool ParseDate(const QString& s, qsizetype& i, QDate& date, const TFormatSetting
     if (count < 2)
         return false;
     const QString order = DateOrder(fs.ShortDateFormat);
-    int day = 0, month = 0, year = QDate::currentDate().year();
+    int day = 0, month = 0, year = Today().year();
     bool yearGiven = false;
     int yearWidth = 4;
     int k = 0;
@@ -351,7 +389,7 @@ bool ParseDate(const QString& s, qsizetype& i, QDate& date, const TFormatSetting
         // Two-digit year: the century that keeps it within 50 years of now. At
         // exactly 50 years, where both centuries do, the future wins: now + 50,
         // never now - 50, whatever the century's half we are in.
-        const int now = QDate::currentDate().year();
+        const int now = Today().year();
         int y = now / 100 * 100 + year;
         if (y > now + 50)
             y -= 100;
@@ -410,7 +448,7 @@ bool TryStrToDateTime(const QString& text, TDateTime& value, const TFormatSettin
         ++i;
     if (i != s.size())
         return false;
-    value = FromQDateTime(QDateTime(date, time));
+    value = FromDateAndTime(date, time);
     return true;
 }
 
