@@ -193,19 +193,24 @@ void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString&
                     const TTextDestinations& destinos, TIBDatabase& destino, ConversionUi& ui,
                     const TRowKey& chaveDestino, const TKeyVisitor& visita)
 {
-    TIBQuery qryBusca(&origem);
-    qryBusca.SQL().SetText(sqlBusca);
-    qryBusca.Open();
-    // Fitted texts are journaled by the run itself, not by this pass.
-    TRunJournal semRelatorio;
-    TSourceRow row(qryBusca, tabela, chave, DestinationFitters(destino, destinos), semRelatorio);
-    for (int n = 1; !qryBusca.Eof(); ++n) {
-        if (n % 1024 == 0)
-            ui.ProcessMessages();  // a large source takes a while: the window stays painted
-        row.MoveTo(n);
-        if (const auto key = chaveDestino(row))
-            visita(row, *key);
-        qryBusca.Next();
+    auto qryBusca = std::make_unique<TIBQuery>(&origem);
+    qryBusca->SQL().SetText(sqlBusca);
+    qryBusca->OpenKept();
+    {
+        // Fitted texts are journaled by the run itself, not by this pass.
+        TRunJournal semRelatorio;
+        TSourceRow row(*qryBusca, tabela, chave, DestinationFitters(destino, destinos), semRelatorio);
+        for (int n = 1; !qryBusca->Eof(); ++n) {
+            if (n % 1024 == 0)
+                ui.ProcessMessages();  // a large source takes a while: the window stays painted
+            row.MoveTo(n);
+            if (const auto key = chaveDestino(row))
+                visita(row, *key);
+            qryBusca->Next();
+        }
     }
-    qryBusca.Close();
+    // The rows read here are the ones the run converts: its driver takes them
+    // instead of reading the source again.
+    if (origem.Settings().ReadSourceOnce)
+        origem.KeepResult(std::move(qryBusca));
 }

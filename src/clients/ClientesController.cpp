@@ -118,7 +118,7 @@ TIBQuery& TClientesController::BuscaClientesBDOrigem(TIBQuery& qryBusca)
 {
     qryBusca.SQL().Clear();
     qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.Open();
+    qryBusca.OpenKept();
     return qryBusca;
 }
 

@@ -17,6 +17,9 @@ struct TAccessSettings {
     // they search, read once per destination transaction, wherever the
     // database's answer could not differ; the database answers the rest.
     bool ReferenceCopies = true;
+    // The source rows the check for colliding codes reads are kept for the
+    // table's conversion, which then does not read the source again.
+    bool ReadSourceOnce = true;
     // Every value of a statement written with "?" markers written into its
     // text as a literal, and each text prepared as it is: the way values used
     // to travel, kept as the oracle the bound values are compared with.
@@ -33,6 +36,7 @@ struct TAccessSettings {
         TAccessSettings s;
         s.RowMemoryBytes = 0;
         s.ReferenceCopies = false;
+        s.ReadSourceOnce = false;
         s.LiteralStatements = true;
         return s;
     }

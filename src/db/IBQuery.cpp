@@ -158,6 +158,34 @@ void TIBQuery::Prepare()
 void TIBQuery::Open()
 {
     FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
+    OpenHere();
+}
+
+void TIBQuery::OpenKept()
+{
+    FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
+    Close();
+    EnsureReady();
+    if (std::unique_ptr<TIBQuery> kept = FDatabase->TakeKeptResult(FSQL.Text(), FTransaction))
+        TakeRows(*kept);
+    else
+        OpenHere();
+}
+
+void TIBQuery::TakeRows(TIBQuery& kept)
+{
+    FRows = std::move(kept.FRows);
+    kept.Close();
+    FState = TState::Open;
+    FTransactionEnded = false;
+    const TFieldSource& source = *this;
+    for (size_t i = 0; i < FRows.Columns().size(); ++i)
+        FFields.emplace_back(source, int(i), FRows.Columns()[i].Name);
+    SelectRow(FRows.Count() > 0 ? 0 : -1);
+}
+
+void TIBQuery::OpenHere()
+{
     Close();
     EnsureReady();
     TPreparedStatement& p = PrepareCurrent();
@@ -258,6 +286,7 @@ void TIBQuery::OpenPrepared(TPreparedStatement& p)
     }
     FCurrent = &p;
     FState = TState::Open;
+    FTransactionEnded = false;
     const TFieldSource& source = *this;
     for (size_t i = 0; i < p.Columns().size(); ++i)
         FFields.emplace_back(source, int(i), p.Columns()[i].Name);
@@ -430,11 +459,13 @@ void TIBQuery::ReleaseStatements() noexcept
 void TIBQuery::TransactionEnding() noexcept
 {
     CutShort();
+    FTransactionEnded = true;
 }
 
 void TIBQuery::TransactionDestroyed() noexcept
 {
     CutShort();
+    FTransactionEnded = true;
     FTransaction = nullptr;
 }
 

@@ -44,6 +44,10 @@ public:
 
     // Both attach the connection and start the transaction when either is not active.
     void Open();     // a statement with a result
+    // As Open, or takes the rows of a result of the same statement read to
+    // its end in the same transaction and kept on the connection
+    // (TIBDatabase::KeepResult).
+    void OpenKept();
     void ExecSQL();  // any statement; a COMMIT ends the transaction
     // The same for a text written with "?" markers and no named parameter:
     // values gives one value per marker, in order, each bound as the server
@@ -53,6 +57,8 @@ public:
     void ExecSQL(const TStatementValues& values);
     void Close();  // drops the result; the prepared statement is kept
     bool Active() const { return FState != TState::Closed; }
+    // Open, every row fetched, in the transaction still running.
+    bool ReadToEnd() const { return FState == TState::Open && !FCursor && !FTransactionEnded; }
     // Checks the statement against the database without running it.
     void Prepare();
 
@@ -93,7 +99,9 @@ private:
     TPreparedStatement& PrepareText(const QString& text);
     // A positional statement run without its values.
     static void CheckNamed(const TPreparedStatement& p);
+    void OpenHere();
     void OpenPrepared(TPreparedStatement& p);
+    void TakeRows(TIBQuery& kept);
     void ExecPrepared(TPreparedStatement& p);
     std::vector<const TParam::Value*> ParamValues(const TPreparedStatement& statement) const;
     bool FetchRow();
@@ -126,4 +134,5 @@ private:
     std::vector<TField> FFields;
     TState FState = TState::Closed;
     bool FEof = true;
+    bool FTransactionEnded = false;  // since the result was opened
 };

@@ -29,6 +29,25 @@ TRowBuffer::~TRowBuffer()
     Clear();
 }
 
+TRowBuffer& TRowBuffer::operator=(TRowBuffer&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Clear();
+    FColumns = std::move(other.FColumns);
+    FBlocks = std::move(other.FBlocks);
+    FCount = other.FCount;
+    FResidentBytes = other.FResidentBytes;
+    FUse = other.FUse;
+    FFile = std::move(other.FFile);
+    FBudget = other.FBudget;
+    FCurrent = other.FCurrent;
+    FRow = other.FRow;  // points into a block, which moved with its buffer
+    FSlots = std::move(other.FSlots);
+    other.Clear();
+    return *this;
+}
+
 void TRowBuffer::Start(std::vector<TColumnDesc> columns, size_t memoryBytes)
 {
     Clear();

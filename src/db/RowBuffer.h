@@ -18,6 +18,8 @@ public:
     ~TRowBuffer();
     TRowBuffer(const TRowBuffer&) = delete;
     TRowBuffer& operator=(const TRowBuffer&) = delete;
+    // Takes the other's rows, columns and temporary file; the other is left empty.
+    TRowBuffer& operator=(TRowBuffer&& other) noexcept;
 
     // Starts an empty result of these columns.
     void Start(std::vector<TColumnDesc> columns, size_t memoryBytes);

@@ -46,7 +46,7 @@ TIBQuery& TClassPreencheDadosGruposProdutos::BuscaGruposProdutosBDOrigem(TIBQuer
 {
     qryBusca.SQL().Clear();
     qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.Open();
+    qryBusca.OpenKept();
     return qryBusca;
 }
 

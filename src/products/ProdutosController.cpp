@@ -88,7 +88,7 @@ TIBQuery& TProdutosController::BuscaProdutosBDOrigem(TIBQuery& qryBusca)
 {
     qryBusca.SQL().Clear();
     qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.Open();
+    qryBusca.OpenKept();
     return qryBusca;
 }
 

@@ -149,6 +149,11 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         }
         ~TAjustesDaConversao() { Banco.SetSettings(Antes); }
     } naOrigem(BDOrigem, daConversao), noDestino(BDDestino, daConversao);
+    // The source rows the checks read for the drivers are this run's only.
+    struct TEsqueceLeituras {
+        TIBDatabase& Banco;
+        ~TEsqueceLeituras() { Banco.ForgetKeptResults(); }
+    } esqueceLeituras{BDOrigem};
     bool result = false;
     ui.Journal().Clear();
     ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));

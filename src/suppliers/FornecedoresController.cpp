@@ -75,7 +75,7 @@ TIBQuery& TFornecedoresController::BuscaFornecedoresBDOrigem(TIBQuery& qryBusca)
 {
     qryBusca.SQL().Clear();
     qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.Open();
+    qryBusca.OpenKept();
     return qryBusca;
 }
 

@@ -2,6 +2,7 @@
 // in memory gives, and the memory must stay within the budget.
 #include <QTemporaryDir>
 #include <cstring>
+#include <memory>
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
 #ifdef __GLIBC__
@@ -66,6 +67,61 @@ TEST(RowBuffer, RowsBeyondTheMemoryBudgetWaitOnDiskAndReadBackAlike)
     const quint64 before = AccessCounters().RowsToDisk;
     EXPECT_EQ(read(16 * 1024), inMemory);
     EXPECT_GT(AccessCounters().RowsToDisk - before, quint64(rows / 2));
+}
+
+// A result read to its end and kept on the connection is what the next open
+// of the same statement in the same transaction reads, rows on disk and long
+// texts included, once; a result of an ended transaction is not.
+TEST(RowBuffer, AKeptResultIsReadOnceMoreInItsTransactionOnly)
+{
+    QTemporaryDir dir;
+    TIBDatabase db;
+    db.SetDatabaseName(CreateEmptyDatabase(dir.path(), QStringLiteral("k.fdb"), 3, QStringLiteral("UTF8")));
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE R (ID INTEGER, T VARCHAR(200), N BLOB SUB_TYPE TEXT)"));
+    TAccessSettings settings;
+    settings.RowMemoryBytes = 16 * 1024;
+    db.SetSettings(settings);
+    TIBTransaction t(&db);
+    auto exec = [&](const QString& sql) {
+        TIBQuery q(&db);
+        q.SetTransaction(&t);
+        q.SQL().SetText(sql);
+        q.ExecSQL();
+    };
+    exec(QStringLiteral("INSERT INTO R SELECT FIRST 2000 RDB$RELATION_ID, LPAD('', 150, 'x'), 'nota' FROM RDB$FIELDS "
+                        "CROSS JOIN RDB$RELATIONS"));
+    const QString select = QStringLiteral("SELECT ID, T, N FROM R");
+    auto open = [&] {
+        auto q = std::make_unique<TIBQuery>(&db);
+        q->SetTransaction(&t);
+        q->SQL().SetText(select);
+        q->OpenKept();
+        q->Last();
+        return q;
+    };
+    std::unique_ptr<TIBQuery> first = open();
+    const int rows = first->RecordCount();
+    ASSERT_GT(rows, 1000);
+    db.KeepResult(std::move(first));
+    exec(QStringLiteral("INSERT INTO R VALUES (-1, 'mais uma', 'nota')"));
+
+    std::unique_ptr<TIBQuery> kept = open();
+    EXPECT_EQ(kept->RecordCount(), rows);
+    int read = 0;
+    for (kept->First(); !kept->Eof(); kept->Next()) {
+        ++read;
+        EXPECT_EQ(kept->Fields(2).AsString(), QStringLiteral("nota"));
+    }
+    EXPECT_EQ(read, rows);
+    EXPECT_EQ(open()->RecordCount(), rows + 1);  // taken once only
+
+    db.KeepResult(open());
+    exec(QStringLiteral("DELETE FROM R WHERE ID = -1"));
+    t.Commit();
+    t.StartTransaction();
+    EXPECT_EQ(open()->RecordCount(), rows);
+    t.Commit();
 }
 
 #ifdef __GLIBC__
