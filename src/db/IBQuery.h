@@ -43,7 +43,7 @@ public:
     TParam& ParamByName(const QString& name);
 
     // Both attach the connection and start the transaction when either is not active.
-    void Open();     // a statement with a result
+    void Open();  // a statement with a result
     // As Open, or takes the rows of a result of the same statement read to
     // its end in the same transaction and kept on the connection
     // (TIBDatabase::KeepResult).

@@ -2,9 +2,9 @@
 // in memory gives, and the memory must stay within the budget.
 #include <QTemporaryDir>
 #include <cstring>
-#include <memory>
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
+#include <memory>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -89,8 +89,9 @@ TEST(RowBuffer, AKeptResultIsReadOnceMoreInItsTransactionOnly)
         q.SQL().SetText(sql);
         q.ExecSQL();
     };
-    exec(QStringLiteral("INSERT INTO R SELECT FIRST 2000 RDB$RELATION_ID, LPAD('', 150, 'x'), 'nota' FROM RDB$FIELDS "
-                        "CROSS JOIN RDB$RELATIONS"));
+    exec(
+        QStringLiteral("INSERT INTO R SELECT FIRST 2000 RDB$RELATION_ID, LPAD('', 150, 'x'), 'nota' FROM RDB$FIELDS "
+                       "CROSS JOIN RDB$RELATIONS"));
     const QString select = QStringLiteral("SELECT ID, T, N FROM R");
     auto open = [&] {
         auto q = std::make_unique<TIBQuery>(&db);
