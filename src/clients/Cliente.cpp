@@ -34,6 +34,52 @@ constexpr Step ZeroPad(int n)
 
 using Steps = std::initializer_list<Step>;
 
+// The widths the setters cut to, which the description gives the destination's check.
+constexpr int kCodCliente = 8;
+constexpr int kNome = 60;
+constexpr int kContato = 50;
+constexpr int kNomeFantasia = 50;
+constexpr int kEndereco = 60;
+constexpr int kEnderecoEntr = 60;
+constexpr int kEnderecoCob = 60;
+constexpr int kBairro = 30;
+constexpr int kBairroEntr = 30;
+constexpr int kBairroCob = 30;
+constexpr int kCodCidade = 5;
+constexpr int kCodCidadeEntr = 5;
+constexpr int kCodCidadeCob = 5;
+constexpr int kEstado = 2;
+constexpr int kEstadoEntr = 2;
+constexpr int kEstadoCob = 2;
+constexpr int kCep = 8;
+constexpr int kCepEntr = 8;
+constexpr int kCepCob = 8;
+constexpr int kCgcCpf = 18;
+constexpr int kInscEst = 15;
+constexpr int kPessoaFJ = 1;
+constexpr int kFone = 16;
+constexpr int kFax = 16;
+constexpr int kPrefixCelular = 4;
+constexpr int kCelular = 20;
+constexpr int kEmail = 60;
+constexpr int kHomePage = 30;
+constexpr int kAtivo = 1;
+constexpr int kCliBloqueado = 1;
+constexpr int kRetemISS = 1;
+constexpr int kObservacao = 100;
+constexpr int kCampoLivre1 = 20;
+constexpr int kCampoLivre2 = 20;
+constexpr int kCampoLivre3 = 60;
+constexpr int kCampoLivre4 = 60;
+constexpr int kCampoLivre5 = 40;
+constexpr int kCampoLivre6 = 40;
+constexpr int kCampoLivre7 = 40;
+constexpr int kCampoLivre8 = 40;
+constexpr int kCampoLivre9 = 40;
+constexpr int kCampoLivre10 = 40;
+constexpr int kCodPais = 4;
+constexpr int kNomeSocio = 50;
+
 QString Apply(QString s, Steps steps)
 {
     for (const Step& step : steps) {
@@ -65,11 +111,11 @@ QString CleanText(const QString& value, Steps afterEachCut, Steps finalSteps)
     return Apply(copy, finalSteps);
 }
 
-// A city code: empty stays empty, otherwise five characters, zero-padded.
-QString CityCode(const QString& value)
+// A city code: empty stays empty, otherwise cut to the column's width and zero-padded to it.
+QString CityCode(const QString& value, int width)
 {
     const QString copy = CleanText(value, {}, {});
-    return copy.isEmpty() ? copy : Apply(copy, {First(5), ZeroPad(5)});
+    return copy.isEmpty() ? copy : Apply(copy, {First(width), ZeroPad(width)});
 }
 
 // The rule of the client dates: day.month.year. An empty value means today,
@@ -104,7 +150,7 @@ TConverteCliente::TConverteCliente(TIBDatabase& cBanco, ConversionUi& ui) : TCon
 
 void TConverteCliente::SetCodCliente(const QString& Value)
 {
-    FCodCliente = CleanText(Value, {ZeroPad(8), Mask}, {First(8), ZeroPad(8), Mask});
+    FCodCliente = CleanText(Value, {ZeroPad(kCodCliente), Mask}, {First(kCodCliente), ZeroPad(kCodCliente), Mask});
 }
 
 void TConverteCliente::SetCodFornec(const QString& Value)
@@ -114,162 +160,177 @@ void TConverteCliente::SetCodFornec(const QString& Value)
 
 void TConverteCliente::SetNome(const QString& Value)
 {
-    FNome = CleanText(Value, {Trim, First(60)}, {Trim, First(60), Upper, NoAccents});
+    FNome = CleanText(Value, {Trim, First(kNome)}, {Trim, First(kNome), Upper, NoAccents});
 }
 
 void TConverteCliente::SetContato(const QString& Value)
 {
-    FContato = CleanText(Value, {Trim}, {Trim, First(50)});
+    FContato = CleanText(Value, {Trim}, {Trim, First(kContato)});
 }
 
 void TConverteCliente::SetNomeFantasia(const QString& Value)
 {
-    FNomeFantasia = CleanText(Value, {First(50)}, {Trim, First(50), Upper, NoAccents});
+    FNomeFantasia = CleanText(Value, {First(kNomeFantasia)}, {Trim, First(kNomeFantasia), Upper, NoAccents});
 }
 
 void TConverteCliente::SetEndereco(const QString& Value)
 {
-    FEndereco = CleanText(Value, {Trim, First(60)}, {Trim, First(60)});
+    FEndereco = CleanText(Value, {Trim, First(kEndereco)}, {Trim, First(kEndereco)});
 }
 
 void TConverteCliente::SetEnderecoEntr(const QString& Value)
 {
-    FEnderecoEntr = CleanText(Value, {Trim, First(60)}, {Trim, First(60)});
+    FEnderecoEntr = CleanText(Value, {Trim, First(kEnderecoEntr)}, {Trim, First(kEnderecoEntr)});
 }
 
 void TConverteCliente::SetEnderecoCob(const QString& Value)
 {
-    FEnderecoCob = CleanText(Value, {Trim, First(60)}, {Trim, First(60)});
+    FEnderecoCob = CleanText(Value, {Trim, First(kEnderecoCob)}, {Trim, First(kEnderecoCob)});
 }
 
 void TConverteCliente::SetBairro(const QString& Value)
 {
-    FBairro = CleanText(Value, {First(30)}, {First(30)});
+    FBairro = CleanText(Value, {First(kBairro)}, {First(kBairro)});
 }
 
 void TConverteCliente::SetBairroEntr(const QString& Value)
 {
-    FBairroEntr = CleanText(Value, {First(30)}, {First(30)});
+    FBairroEntr = CleanText(Value, {First(kBairroEntr)}, {First(kBairroEntr)});
 }
 
 void TConverteCliente::SetBairroCob(const QString& Value)
 {
-    FBairroCob = CleanText(Value, {Trim, First(60)}, {Trim, First(30)});
+    // The cut after each double quote keeps 60, twice the column: only the final cut fits it.
+    FBairroCob = CleanText(Value, {Trim, First(60)}, {Trim, First(kBairroCob)});
 }
 
 void TConverteCliente::SetCodCidade(const QString& Value)
 {
-    FCodCidade = CityCode(Value);
+    FCodCidade = CityCode(Value, kCodCidade);
 }
 
 void TConverteCliente::SetNomeCidade(const QString& Value)
 {
+    // No statement of the client writes it: 30 is the record's own width.
     FNomeCidade = CleanText(Value, {First(30)}, {First(30)});
 }
 
 void TConverteCliente::SetCodCidadeEntr(const QString& Value)
 {
-    FCodCidadeEntr = CityCode(Value);
+    FCodCidadeEntr = CityCode(Value, kCodCidadeEntr);
 }
 
 void TConverteCliente::SetNomeCidadeEntr(const QString& Value)
 {
+    // No statement of the client writes it: 30 is the record's own width.
     FNomeCidadeEntr = CleanText(Value, {First(30)}, {First(30)});
 }
 
 void TConverteCliente::SetCodCidadeCob(const QString& Value)
 {
-    FCodCidadeCob = CityCode(Value);
+    FCodCidadeCob = CityCode(Value, kCodCidadeCob);
 }
 
 void TConverteCliente::SetNomeCidadeCob(const QString& Value)
 {
+    // No statement of the client writes it: 30 is the record's own width.
     FNomeCidadeCob = CleanText(Value, {First(30)}, {First(30)});
 }
 
 void TConverteCliente::SetEstado(const QString& Value)
 {
-    FEstado = CleanText(Value, {First(2)}, {First(2), Upper});
+    FEstado = CleanText(Value, {First(kEstado)}, {First(kEstado), Upper});
 }
 
 void TConverteCliente::SetEstadoEntr(const QString& Value)
 {
-    FEstadoEntr = CleanText(Value, {Trim, First(60)}, {Trim, First(2), Upper});
+    // The cut after each double quote keeps 60: only the final cut fits the column.
+    FEstadoEntr = CleanText(Value, {Trim, First(60)}, {Trim, First(kEstadoEntr), Upper});
 }
 
 void TConverteCliente::SetEstadoCob(const QString& Value)
 {
-    FEstadoCob = CleanText(Value, {First(20)}, {First(2), Upper});
+    // The cut after each double quote keeps 20: only the final cut fits the column.
+    FEstadoCob = CleanText(Value, {First(20)}, {First(kEstadoCob), Upper});
 }
 
 void TConverteCliente::SetCep(const QString& Value)
 {
-    FCep = CleanText(Value, {Mask, First(10)}, {Mask, RemoveChars, First(8)});
+    // The cut after each double quote keeps 10: only the final cut fits the column.
+    FCep = CleanText(Value, {Mask, First(10)}, {Mask, RemoveChars, First(kCep)});
 }
 
 void TConverteCliente::SetCepEntr(const QString& Value)
 {
-    FCepEntr = CleanText(Value, {Mask, First(10)}, {Mask, RemoveChars, First(8)});
+    // As Cep: 10 after each double quote, the column's width at the end.
+    FCepEntr = CleanText(Value, {Mask, First(10)}, {Mask, RemoveChars, First(kCepEntr)});
 }
 
 void TConverteCliente::SetCepCob(const QString& Value)
 {
-    FCepCob = CleanText(Value, {Mask, First(10)}, {Mask, RemoveChars, First(8)});
+    // As Cep: 10 after each double quote, the column's width at the end.
+    FCepCob = CleanText(Value, {Mask, First(10)}, {Mask, RemoveChars, First(kCepCob)});
 }
 
 void TConverteCliente::SetCgcCpf(const QString& Value)
 {
-    FCgcCpf = CleanText(Value, {DocumentMask, First(18)}, {DocumentMask, First(18), RemoveChars});
+    FCgcCpf = CleanText(Value, {DocumentMask, First(kCgcCpf)}, {DocumentMask, First(kCgcCpf), RemoveChars});
 }
 
 void TConverteCliente::SetInscEst(const QString& Value)
 {
-    FInscEst = CleanText(Value, {Mask, First(15)}, {Mask, First(15), RemoveChars});
+    FInscEst = CleanText(Value, {Mask, First(kInscEst)}, {Mask, First(kInscEst), RemoveChars});
 }
 
 void TConverteCliente::SetInscMunicipal(const QString& Value)
 {
+    // No statement of the client writes it: 15 is the record's own width.
     FInscMunicipal = CleanText(Value, {Mask, First(15)}, {Mask, First(15)});
 }
 
 void TConverteCliente::SetPessoa_FJ(const QString& Value)
 {
-    FPessoa_FJ = CleanText(Value, {}, {First(1)});
+    FPessoa_FJ = CleanText(Value, {}, {First(kPessoaFJ)});
 }
 
 void TConverteCliente::SetFone(const QString& Value)
 {
-    FFone = CleanText(Value, {Trim, Mask, First(15)}, {First(16), DigitsOnly});
+    // The cut after each double quote keeps 15, one less than the column: a
+    // number with a double quote keeps at most 15 characters.
+    FFone = CleanText(Value, {Trim, Mask, First(15)}, {First(kFone), DigitsOnly});
 }
 
 void TConverteCliente::SetFax(const QString& Value)
 {
-    FFax = CleanText(Value, {Trim, Mask, First(15)}, {Trim, Mask, First(16), DigitsOnly});
+    // As Fone: 15 after each double quote, the column's width at the end.
+    FFax = CleanText(Value, {Trim, Mask, First(15)}, {Trim, Mask, First(kFax), DigitsOnly});
 }
 
 void TConverteCliente::SetPrefixCelular(const QString& Value)
 {
-    FPrefixCelular = CleanText(Value, {Mask, First(4)}, {First(4)});
+    FPrefixCelular = CleanText(Value, {Mask, First(kPrefixCelular)}, {First(kPrefixCelular)});
 }
 
 void TConverteCliente::SetCelular(const QString& Value)
 {
-    FCelular = CleanText(Value, {Mask, First(15)}, {DigitsOnly, First(20)});
+    // The cut after each double quote keeps 15, fewer than the column's 20: a
+    // number with a double quote keeps at most 15 characters.
+    FCelular = CleanText(Value, {Mask, First(15)}, {DigitsOnly, First(kCelular)});
 }
 
 void TConverteCliente::SetEmail(const QString& Value)
 {
-    FEmail = CleanText(Value, {Trim, First(60)}, {Trim, First(60)});
+    FEmail = CleanText(Value, {Trim, First(kEmail)}, {Trim, First(kEmail)});
 }
 
 void TConverteCliente::SetHomePage(const QString& Value)
 {
-    FHomePage = CleanText(Value, {Trim, First(30)}, {Trim, First(30)});
+    FHomePage = CleanText(Value, {Trim, First(kHomePage)}, {Trim, First(kHomePage)});
 }
 
 void TConverteCliente::SetAtivo(const QString& Value)
 {
-    FAtivo = CleanText(Value, {}, {First(1)});
+    FAtivo = CleanText(Value, {}, {First(kAtivo)});
 }
 
 void TConverteCliente::SetNomeMae(const QString& Value)
@@ -284,12 +345,12 @@ void TConverteCliente::SetNomePai(const QString& Value)
 
 void TConverteCliente::SetCliBloqueado(const QString& Value)
 {
-    FCliBloqueado = CleanText(Value, {}, {First(1)});
+    FCliBloqueado = CleanText(Value, {}, {First(kCliBloqueado)});
 }
 
 void TConverteCliente::SetRetemISS(const QString& Value)
 {
-    FRetemISS = CleanText(Value, {}, {First(1)});
+    FRetemISS = CleanText(Value, {}, {First(kRetemISS)});
 }
 
 void TConverteCliente::SetMalaDiretaEletr(const QString& Value)
@@ -329,57 +390,57 @@ void TConverteCliente::SetDT_ValCad(const QString& Value)
 
 void TConverteCliente::SetObsercacao(const QString& Value)
 {
-    FObservacao = CleanText(Value, {First(100)}, {First(100)});
+    FObservacao = CleanText(Value, {First(kObservacao)}, {First(kObservacao)});
 }
 
 void TConverteCliente::SetCampoLivre1(const QString& Value)
 {
-    FCampoLivre1 = CleanText(Value, {First(20)}, {First(20)});
+    FCampoLivre1 = CleanText(Value, {First(kCampoLivre1)}, {First(kCampoLivre1)});
 }
 
 void TConverteCliente::SetCampoLivre2(const QString& Value)
 {
-    FCampoLivre2 = CleanText(Value, {First(20)}, {First(20)});
+    FCampoLivre2 = CleanText(Value, {First(kCampoLivre2)}, {First(kCampoLivre2)});
 }
 
 void TConverteCliente::SetCampoLivre3(const QString& Value)
 {
-    FCampoLivre3 = CleanText(Value, {First(60)}, {First(60)});
+    FCampoLivre3 = CleanText(Value, {First(kCampoLivre3)}, {First(kCampoLivre3)});
 }
 
 void TConverteCliente::SetCampoLivre4(const QString& Value)
 {
-    FCampoLivre4 = CleanText(Value, {First(60)}, {First(60)});
+    FCampoLivre4 = CleanText(Value, {First(kCampoLivre4)}, {First(kCampoLivre4)});
 }
 
 void TConverteCliente::SetCampoLivre5(const QString& Value)
 {
-    FCampoLivre5 = CleanText(Value, {First(40)}, {First(40)});
+    FCampoLivre5 = CleanText(Value, {First(kCampoLivre5)}, {First(kCampoLivre5)});
 }
 
 void TConverteCliente::SetCampoLivre6(const QString& Value)
 {
-    FCampoLivre6 = CleanText(Value, {First(40)}, {First(40)});
+    FCampoLivre6 = CleanText(Value, {First(kCampoLivre6)}, {First(kCampoLivre6)});
 }
 
 void TConverteCliente::SetCampoLivre7(const QString& Value)
 {
-    FCampoLivre7 = CleanText(Value, {First(40)}, {First(40)});
+    FCampoLivre7 = CleanText(Value, {First(kCampoLivre7)}, {First(kCampoLivre7)});
 }
 
 void TConverteCliente::SetCampoLivre8(const QString& Value)
 {
-    FCampoLivre8 = CleanText(Value, {First(40)}, {First(40)});
+    FCampoLivre8 = CleanText(Value, {First(kCampoLivre8)}, {First(kCampoLivre8)});
 }
 
 void TConverteCliente::SetCampoLivre9(const QString& Value)
 {
-    FCampoLivre9 = CleanText(Value, {First(40)}, {First(40)});
+    FCampoLivre9 = CleanText(Value, {First(kCampoLivre9)}, {First(kCampoLivre9)});
 }
 
 void TConverteCliente::SetCampoLivre10(const QString& Value)
 {
-    FCampoLivre10 = CleanText(Value, {First(40)}, {First(40)});
+    FCampoLivre10 = CleanText(Value, {First(kCampoLivre10)}, {First(kCampoLivre10)});
 }
 
 void TConverteCliente::SetCodPais(const QString& Value)
@@ -387,12 +448,12 @@ void TConverteCliente::SetCodPais(const QString& Value)
     // Blanks only mean "no country given": the code already held stays.
     if (TrimText(Value).isEmpty())
         return;
-    FCodPais = CleanText(Value, {ZeroPad(4), Mask}, {First(4), ZeroPad(4), Mask});
+    FCodPais = CleanText(Value, {ZeroPad(kCodPais), Mask}, {First(kCodPais), ZeroPad(kCodPais), Mask});
 }
 
 void TConverteCliente::SetNomeSocio(const QString& Value)
 {
-    FNomeSocio = CleanText(Value, {First(50)}, {First(50)});
+    FNomeSocio = CleanText(Value, {First(kNomeSocio)}, {First(kNomeSocio)});
 }
 
 void TConverteCliente::SetLimiteCredito(double Value)
@@ -502,66 +563,66 @@ const TTableColumns<TConverteCliente>& TConverteCliente::Colunas()
     auto data = [](const QString& nome, QString R::*campo, bool naConversao = true) {
         return Coluna::DataTexto(nome, campo).WhenFilled(naConversao);
     };
-    static const TTableColumns<R> colunas(QStringLiteral("CLIENTE"),
-                                          {
-                                              Texto(QStringLiteral("codCliente"), 8, &R::FCodCliente),
-                                              Texto(QStringLiteral("nome"), 60, &R::FNome),
-                                              Texto(QStringLiteral("nomefantasia"), 50, &R::FNomeFantasia),
-                                              Texto(QStringLiteral("endereco"), 60, &R::FEndereco),
-                                              Texto(QStringLiteral("bairro"), 30, &R::FBairro),
-                                              Texto(QStringLiteral("codcidade"), 5, &R::FCodCidade),
-                                              Texto(QStringLiteral("estado"), 2, &R::FEstado),
-                                              Texto(QStringLiteral("cep"), 8, &R::FCep),
-                                              Texto(QStringLiteral("cgccpf"), 18, &R::FCgcCpf),
-                                              Texto(QStringLiteral("inscest"), 15, &R::FInscEst),
-                                              Texto(QStringLiteral("pessoa_fj"), 1, &R::FPessoa_FJ),
-                                              Texto(QStringLiteral("fone"), 16, &R::FFone),
-                                              Texto(QStringLiteral("fax"), 16, &R::FFax),
-                                              Texto(QStringLiteral("prefixcelular"), 4, &R::FPrefixCelular),
-                                              Texto(QStringLiteral("celular"), 20, &R::FCelular),
-                                              Texto(QStringLiteral("campolivre1"), 20, &R::FCampoLivre1),
-                                              Texto(QStringLiteral("campolivre2"), 20, &R::FCampoLivre2),
-                                              Texto(QStringLiteral("campolivre3"), 60, &R::FCampoLivre3),
-                                              Texto(QStringLiteral("campolivre4"), 60, &R::FCampoLivre4),
-                                              Texto(QStringLiteral("campolivre5"), 40, &R::FCampoLivre5),
-                                              Texto(QStringLiteral("campolivre6"), 40, &R::FCampoLivre6),
-                                              Texto(QStringLiteral("campolivre7"), 40, &R::FCampoLivre7),
-                                              Texto(QStringLiteral("campolivre8"), 40, &R::FCampoLivre8),
-                                              Texto(QStringLiteral("campolivre9"), 40, &R::FCampoLivre9),
-                                              Texto(QStringLiteral("campolivre10"), 40, &R::FCampoLivre10),
-                                              Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
-                                              Texto(QStringLiteral("RetemISS"), 1, &R::FRetemISS),
-                                              Texto(QStringLiteral("email"), 60, &R::FEmail),
-                                              Texto(QStringLiteral("homepage"), 30, &R::FHomePage),
-                                              Texto(QStringLiteral("enderecocob"), 60, &R::FEnderecoCob),
-                                              Texto(QStringLiteral("bairrocob"), 30, &R::FBairroCob),
-                                              Texto(QStringLiteral("cepcob"), 8, &R::FCepCob),
-                                              Texto(QStringLiteral("codcidadecob"), 5, &R::FCodCidadeCob),
-                                              Texto(QStringLiteral("estadocob"), 2, &R::FEstadoCob),
-                                              Texto(QStringLiteral("enderecoent"), 60, &R::FEnderecoEntr),
-                                              Texto(QStringLiteral("bairroent"), 30, &R::FBairroEntr),
-                                              Texto(QStringLiteral("cepent"), 8, &R::FCepEntr),
-                                              Texto(QStringLiteral("codcidadeent"), 5, &R::FCodCidadeEntr),
-                                              Texto(QStringLiteral("estadoent"), 2, &R::FEstadoEntr),
-                                              // the next five are stored as they are set, of any length
-                                              Texto(QStringLiteral("codfornec"), 0, &R::FCodFornec),
-                                              Texto(QStringLiteral("contato"), 50, &R::FContato),
-                                              Texto(QStringLiteral("CodSegmento"), 0, &R::FCodSegmento),
-                                              Texto(QStringLiteral("CodClasCli"), 0, &R::FCodClasCli),
-                                              Texto(QStringLiteral("CodVendend1"), 0, &R::FCodVendend1),
-                                              Coluna::Numero(QStringLiteral("LimiteCredito"), &R::FLimiteCredito),
-                                              Texto(QStringLiteral("CodPais"), 4, &R::FCodPais),
-                                              Texto(QStringLiteral("nomesocio"), 50, &R::FNomeSocio),
-                                              data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento),
-                                              data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false),
-                                              data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao),
-                                              data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro),
-                                              data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false),
-                                              Texto(QStringLiteral("Ativo"), 1, &R::FAtivo),
-                                              Texto(QStringLiteral("CliBloqueado"), 1, &R::FCliBloqueado),
-                                              Constante<R>(QStringLiteral("maladiretaeletr"), kN),
-                                              Constante<R>(QStringLiteral("protestarcliente"), kN),
-                                          });
+    static const TTableColumns<R> colunas(
+        QStringLiteral("CLIENTE"), {
+                                       Texto(QStringLiteral("codCliente"), kCodCliente, &R::FCodCliente),
+                                       Texto(QStringLiteral("nome"), kNome, &R::FNome),
+                                       Texto(QStringLiteral("nomefantasia"), kNomeFantasia, &R::FNomeFantasia),
+                                       Texto(QStringLiteral("endereco"), kEndereco, &R::FEndereco),
+                                       Texto(QStringLiteral("bairro"), kBairro, &R::FBairro),
+                                       Texto(QStringLiteral("codcidade"), kCodCidade, &R::FCodCidade),
+                                       Texto(QStringLiteral("estado"), kEstado, &R::FEstado),
+                                       Texto(QStringLiteral("cep"), kCep, &R::FCep),
+                                       Texto(QStringLiteral("cgccpf"), kCgcCpf, &R::FCgcCpf),
+                                       Texto(QStringLiteral("inscest"), kInscEst, &R::FInscEst),
+                                       Texto(QStringLiteral("pessoa_fj"), kPessoaFJ, &R::FPessoa_FJ),
+                                       Texto(QStringLiteral("fone"), kFone, &R::FFone),
+                                       Texto(QStringLiteral("fax"), kFax, &R::FFax),
+                                       Texto(QStringLiteral("prefixcelular"), kPrefixCelular, &R::FPrefixCelular),
+                                       Texto(QStringLiteral("celular"), kCelular, &R::FCelular),
+                                       Texto(QStringLiteral("campolivre1"), kCampoLivre1, &R::FCampoLivre1),
+                                       Texto(QStringLiteral("campolivre2"), kCampoLivre2, &R::FCampoLivre2),
+                                       Texto(QStringLiteral("campolivre3"), kCampoLivre3, &R::FCampoLivre3),
+                                       Texto(QStringLiteral("campolivre4"), kCampoLivre4, &R::FCampoLivre4),
+                                       Texto(QStringLiteral("campolivre5"), kCampoLivre5, &R::FCampoLivre5),
+                                       Texto(QStringLiteral("campolivre6"), kCampoLivre6, &R::FCampoLivre6),
+                                       Texto(QStringLiteral("campolivre7"), kCampoLivre7, &R::FCampoLivre7),
+                                       Texto(QStringLiteral("campolivre8"), kCampoLivre8, &R::FCampoLivre8),
+                                       Texto(QStringLiteral("campolivre9"), kCampoLivre9, &R::FCampoLivre9),
+                                       Texto(QStringLiteral("campolivre10"), kCampoLivre10, &R::FCampoLivre10),
+                                       Texto(QStringLiteral("observacao"), kObservacao, &R::FObservacao),
+                                       Texto(QStringLiteral("RetemISS"), kRetemISS, &R::FRetemISS),
+                                       Texto(QStringLiteral("email"), kEmail, &R::FEmail),
+                                       Texto(QStringLiteral("homepage"), kHomePage, &R::FHomePage),
+                                       Texto(QStringLiteral("enderecocob"), kEnderecoCob, &R::FEnderecoCob),
+                                       Texto(QStringLiteral("bairrocob"), kBairroCob, &R::FBairroCob),
+                                       Texto(QStringLiteral("cepcob"), kCepCob, &R::FCepCob),
+                                       Texto(QStringLiteral("codcidadecob"), kCodCidadeCob, &R::FCodCidadeCob),
+                                       Texto(QStringLiteral("estadocob"), kEstadoCob, &R::FEstadoCob),
+                                       Texto(QStringLiteral("enderecoent"), kEnderecoEntr, &R::FEnderecoEntr),
+                                       Texto(QStringLiteral("bairroent"), kBairroEntr, &R::FBairroEntr),
+                                       Texto(QStringLiteral("cepent"), kCepEntr, &R::FCepEntr),
+                                       Texto(QStringLiteral("codcidadeent"), kCodCidadeEntr, &R::FCodCidadeEntr),
+                                       Texto(QStringLiteral("estadoent"), kEstadoEntr, &R::FEstadoEntr),
+                                       // the next five are stored as they are set, of any length
+                                       Texto(QStringLiteral("codfornec"), 0, &R::FCodFornec),
+                                       Texto(QStringLiteral("contato"), kContato, &R::FContato),
+                                       Texto(QStringLiteral("CodSegmento"), 0, &R::FCodSegmento),
+                                       Texto(QStringLiteral("CodClasCli"), 0, &R::FCodClasCli),
+                                       Texto(QStringLiteral("CodVendend1"), 0, &R::FCodVendend1),
+                                       Coluna::Numero(QStringLiteral("LimiteCredito"), &R::FLimiteCredito),
+                                       Texto(QStringLiteral("CodPais"), kCodPais, &R::FCodPais),
+                                       Texto(QStringLiteral("nomesocio"), kNomeSocio, &R::FNomeSocio),
+                                       data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento),
+                                       data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false),
+                                       data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao),
+                                       data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro),
+                                       data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false),
+                                       Texto(QStringLiteral("Ativo"), kAtivo, &R::FAtivo),
+                                       Texto(QStringLiteral("CliBloqueado"), kCliBloqueado, &R::FCliBloqueado),
+                                       Constante<R>(QStringLiteral("maladiretaeletr"), kN),
+                                       Constante<R>(QStringLiteral("protestarcliente"), kN),
+                                   });
     return colunas;
 }
 

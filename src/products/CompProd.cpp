@@ -13,6 +13,7 @@ TConverteCompProd::~TConverteCompProd() = default;
 
 void TConverteCompProd::SetCodProd(const QString& Value)
 {
+    // Zero-padded to the product code's 6, never cut: codprod declares no width.
     FCodProd = StrZero(Value, 6);
 }
 

@@ -8,6 +8,39 @@ namespace {
 
 using R = TConverteProduto;
 
+// The widths the setters cut to, which the description gives the destination's check.
+constexpr int kCodProd = 6;
+constexpr int kDescricao = 50;
+constexpr int kDescricao2 = 50;
+constexpr int kDescricao3 = 50;
+constexpr int kReferencia = 20;
+constexpr int kRefFabricante = 20;
+constexpr int kCodGrupo = 3;
+constexpr int kCodSubGrupo = 3;
+constexpr int kUnidEntrada = 6;
+constexpr int kUnidSaida = 6;
+constexpr int kCodFamilia = 2;
+constexpr int kCodTipoProduto = 2;
+constexpr int kDescricaoPreco = 10;
+constexpr int kDescricaoPreco2 = 10;
+constexpr int kDescricaoPreco3 = 10;
+constexpr int kDescricaoPreco4 = 10;
+constexpr int kCodLocal = 8;
+constexpr int kCampoLivre1 = 20;
+constexpr int kCampoLivre2 = 20;
+constexpr int kCampoLivre3 = 50;
+constexpr int kCampoLivre4 = 50;
+constexpr int kAtivado = 1;
+constexpr int kEmbalagem = 15;
+constexpr int kCodFabric = 5;
+constexpr int kCodVolume = 3;
+constexpr int kTipoEntrega = 1;
+constexpr int kCFOPForaUF = 4;
+constexpr int kCFOPDentroUF = 4;
+// The main supplier's code (6), the fiscal class (4) and the tax codes (3) are
+// zero-padded, never cut: a longer value is written whole, so their columns
+// declare no width.
+
 // A code: trimmed; empty stays empty, anything else zero-padded to the width, never cut.
 QString Codigo(const QString& Value, int Width)
 {
@@ -49,32 +82,32 @@ TConverteProduto::~TConverteProduto() = default;
 
 void TConverteProduto::SetCodProd(const QString& Value)
 {
-    FCodProd = StrZero(FirstChars(TrimText(Value), 6), 6);
+    FCodProd = StrZero(FirstChars(TrimText(Value), kCodProd), kCodProd);
 }
 
 void TConverteProduto::SetDescricao(const QString& Value)
 {
-    FDescricao = TrimText(FirstChars(Value, 50));
+    FDescricao = TrimText(FirstChars(Value, kDescricao));
 }
 
 void TConverteProduto::SetDescricao2(const QString& Value)
 {
-    FDescricao2 = FirstChars(Value, 50);
+    FDescricao2 = FirstChars(Value, kDescricao2);
 }
 
 void TConverteProduto::SetDescricao3(const QString& Value)
 {
-    FDescricao3 = FirstChars(Value, 50);
+    FDescricao3 = FirstChars(Value, kDescricao3);
 }
 
 void TConverteProduto::SetReferencia(const QString& Value)
 {
-    FReferencia = FirstChars(Value, 20);
+    FReferencia = FirstChars(Value, kReferencia);
 }
 
 void TConverteProduto::SetRefFabricante(const QString& Value)
 {
-    FRefFabricante = FirstChars(TrimText(Value), 20);
+    FRefFabricante = FirstChars(TrimText(Value), kRefFabricante);
 }
 
 void TConverteProduto::SetPrincipalFornecedor(const QString& Value)
@@ -84,82 +117,82 @@ void TConverteProduto::SetPrincipalFornecedor(const QString& Value)
 
 void TConverteProduto::SetCodGrupo(const QString& Value)
 {
-    FCodGrupo = TrimText(Value).isEmpty() ? QString() : StrZero(LastChars(Value, 3), 3);
+    FCodGrupo = TrimText(Value).isEmpty() ? QString() : StrZero(LastChars(Value, kCodGrupo), kCodGrupo);
 }
 
 void TConverteProduto::SetCodSubGrupo(const QString& Value)
 {
-    FCodSubGrupo = Value.isEmpty() ? QString() : StrZero(LastChars(Value, 3), 3);
+    FCodSubGrupo = Value.isEmpty() ? QString() : StrZero(LastChars(Value, kCodSubGrupo), kCodSubGrupo);
 }
 
 void TConverteProduto::SetUnidEntrada(const QString& Value)
 {
-    FUnidEntrada = FirstChars(Value, 6);
+    FUnidEntrada = FirstChars(Value, kUnidEntrada);
 }
 
 void TConverteProduto::SetUnidSaida(const QString& Value)
 {
-    FUnidSaida = FirstChars(Value, 6);
+    FUnidSaida = FirstChars(Value, kUnidSaida);
 }
 
 void TConverteProduto::SetCodFamilia(const QString& Value)
 {
-    FCodFamilia = FirstChars(Value, 2);
+    FCodFamilia = FirstChars(Value, kCodFamilia);
 }
 
 void TConverteProduto::SetCodTipoProduto(const QString& Value)
 {
-    FCodTipoProduto = FirstChars(Value, 2);
+    FCodTipoProduto = FirstChars(Value, kCodTipoProduto);
 }
 
 void TConverteProduto::SetDescricaoPreco(const QString& Value)
 {
-    FDescricaoPreco = FirstChars(Value, 10);
+    FDescricaoPreco = FirstChars(Value, kDescricaoPreco);
 }
 
 void TConverteProduto::SetDescricaoPreco2(const QString& Value)
 {
-    FDescricaoPreco2 = FirstChars(Value, 10);
+    FDescricaoPreco2 = FirstChars(Value, kDescricaoPreco2);
 }
 
 void TConverteProduto::SetDescricaoPreco3(const QString& Value)
 {
-    FDescricaoPreco3 = FirstChars(Value, 10);
+    FDescricaoPreco3 = FirstChars(Value, kDescricaoPreco3);
 }
 
 void TConverteProduto::SetDescricaoPreco4(const QString& Value)
 {
-    FDescricaoPreco4 = FirstChars(Value, 10);
+    FDescricaoPreco4 = FirstChars(Value, kDescricaoPreco4);
 }
 
 void TConverteProduto::SetCodLocal(const QString& Value)
 {
-    FCodLocal = FirstChars(Value, 8);
+    FCodLocal = FirstChars(Value, kCodLocal);
 }
 
 void TConverteProduto::SetCampoLivre1(const QString& Value)
 {
-    FCampoLivre1 = FirstChars(TrimText(Value), 20);
+    FCampoLivre1 = FirstChars(TrimText(Value), kCampoLivre1);
 }
 
 void TConverteProduto::SetCampoLivre2(const QString& Value)
 {
-    FCampoLivre2 = FirstChars(TrimText(Value), 20);
+    FCampoLivre2 = FirstChars(TrimText(Value), kCampoLivre2);
 }
 
 void TConverteProduto::SetCampoLivre3(const QString& Value)
 {
-    FCampoLivre3 = FirstChars(TrimText(Value), 50);
+    FCampoLivre3 = FirstChars(TrimText(Value), kCampoLivre3);
 }
 
 void TConverteProduto::SetCampoLivre4(const QString& Value)
 {
-    FCampoLivre4 = FirstChars(TrimText(Value), 50);
+    FCampoLivre4 = FirstChars(TrimText(Value), kCampoLivre4);
 }
 
 void TConverteProduto::SetAtivado(const QString& Value)
 {
-    FAtivado = FirstChars(Value, 1);
+    FAtivado = FirstChars(Value, kAtivado);
 }
 
 void TConverteProduto::SetCodClasFis(const QString& Value)
@@ -174,23 +207,23 @@ void TConverteProduto::SetCodTribut00(const QString& Value)
 
 void TConverteProduto::SetEmbalagem(const QString& Value)
 {
-    FEmbalagem = FirstChars(TrimText(Value), 15);
+    FEmbalagem = FirstChars(TrimText(Value), kEmbalagem);
 }
 
 void TConverteProduto::SetCodFabric(const QString& Value)
 {
     const QString t = TrimText(Value);
-    FCodFabric = t.isEmpty() ? t : StrZero(FirstChars(t, 5), 5);
+    FCodFabric = t.isEmpty() ? t : StrZero(FirstChars(t, kCodFabric), kCodFabric);
 }
 
 void TConverteProduto::SetCodVolume(const QString& Value)
 {
-    FCodVolume = FirstChars(Value, 3);
+    FCodVolume = FirstChars(Value, kCodVolume);
 }
 
 void TConverteProduto::SetTipoEntrega(const QString& Value)
 {
-    FTipoEntrega = FirstChars(Value, 1);
+    FTipoEntrega = FirstChars(Value, kTipoEntrega);
 }
 
 void TConverteProduto::SetCodTribut02(const QString& Value)
@@ -215,12 +248,12 @@ void TConverteProduto::SetCodTribut01(const QString& Value)
 
 void TConverteProduto::SetCFOPForaUF(const QString& Value)
 {
-    FCFOPForaUF = FirstChars(Value, 4);
+    FCFOPForaUF = FirstChars(Value, kCFOPForaUF);
 }
 
 void TConverteProduto::SetCFOPDentroUF(const QString& Value)
 {
-    FCFOPDentroUF = FirstChars(Value, 4);
+    FCFOPDentroUF = FirstChars(Value, kCFOPDentroUF);
 }
 
 // --- Record ----------------------------------------------------------------------
@@ -342,24 +375,24 @@ const TTableColumns<TConverteProduto>& TConverteProduto::Colunas()
     static const TTableColumns<R> colunas(
         QStringLiteral("PRODUTO"),
         {
-            Texto(QStringLiteral("CODPROD"), 6, &R::FCodProd),
+            Texto(QStringLiteral("CODPROD"), kCodProd, &R::FCodProd),
             Texto(QStringLiteral("TIPOPROD"), 0, &R::FTipoProd),
-            Texto(QStringLiteral("ATIVO"), 1, &R::FAtivado),
+            Texto(QStringLiteral("ATIVO"), kAtivado, &R::FAtivado),
             Texto(QStringLiteral("PRODBLOQUEADO"), 0, &R::FProdBloqueado),
             Texto(QStringLiteral("CONTROLESERIE"), 0, &R::FControleSerie),
-            Texto(QStringLiteral("REFERENCIA"), 20, &R::FReferencia),
-            Texto(QStringLiteral("REFFABRICANTE"), 20, &R::FRefFabricante),
-            Texto(QStringLiteral("DESCRICAO"), 50, &R::FDescricao),
-            Texto(QStringLiteral("DESCRICAO2"), 50, &R::FDescricao2),
-            Texto(QStringLiteral("DESCRICAO3"), 50, &R::FDescricao3),
+            Texto(QStringLiteral("REFERENCIA"), kReferencia, &R::FReferencia),
+            Texto(QStringLiteral("REFFABRICANTE"), kRefFabricante, &R::FRefFabricante),
+            Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao),
+            Texto(QStringLiteral("DESCRICAO2"), kDescricao2, &R::FDescricao2),
+            Texto(QStringLiteral("DESCRICAO3"), kDescricao3, &R::FDescricao3),
             Texto(QStringLiteral("FORNEC_ULT_ENT1"), 0, &R::FFornec_Ult_Ent1),
-            Texto(QStringLiteral("CODGRUPO"), 3, &R::FCodGrupo),
-            Texto(QStringLiteral("CODSUBGRUPO"), 3, &R::FCodSubGrupo),
+            Texto(QStringLiteral("CODGRUPO"), kCodGrupo, &R::FCodGrupo),
+            Texto(QStringLiteral("CODSUBGRUPO"), kCodSubGrupo, &R::FCodSubGrupo),
             Texto(QStringLiteral("PRINCIPALFORNEC"), 0, &R::FPrincipalFornecedor),
-            Texto(QStringLiteral("EMBALAGEM"), 15, &R::FEmbalagem),
-            Texto(QStringLiteral("CODFABRIC"), 5, &R::FCodFabric),
+            Texto(QStringLiteral("EMBALAGEM"), kEmbalagem, &R::FEmbalagem),
+            Texto(QStringLiteral("CODFABRIC"), kCodFabric, &R::FCodFabric),
             Texto(QStringLiteral("OBSERVACAO"), 0, &R::FObservacao),
-            Texto(QStringLiteral("CODLOCAL"), 8, &R::FCodLocal),
+            Texto(QStringLiteral("CODLOCAL"), kCodLocal, &R::FCodLocal),
             Texto(QStringLiteral("CODCLASFIS"), 0, &R::FCodClasFis),
             Numero(QStringLiteral("ALIQICMSREG00"), &R::FAliqIcmsReg00),
             Numero(QStringLiteral("BASEICMSREG00"), &R::FBaseIcmsReg00),
@@ -371,22 +404,22 @@ const TTableColumns<TConverteProduto>& TConverteProduto::Colunas()
             Numero(QStringLiteral("AliqIpi"), &R::FAliqIpi),
             Numero(QStringLiteral("AliqISS"), &R::FAliqIss),
             Numero(QStringLiteral("PESO"), &R::FPeso),
-            Texto(QStringLiteral("UNIDADEENT"), 6, &R::FUnidEntrada),
-            Texto(QStringLiteral("UNIDADESAIDA"), 6, &R::FUnidSaida),
-            Texto(QStringLiteral("CodFamilia"), 2, &R::FCodFamilia),
-            Texto(QStringLiteral("CodTipoProduto"), 2, &R::FCodTipoProduto),
-            Texto(QStringLiteral("CodVolume"), 3, &R::FCodVolume),
-            Texto(QStringLiteral("TipoEntrega"), 1, &R::FTipoEntrega),
+            Texto(QStringLiteral("UNIDADEENT"), kUnidEntrada, &R::FUnidEntrada),
+            Texto(QStringLiteral("UNIDADESAIDA"), kUnidSaida, &R::FUnidSaida),
+            Texto(QStringLiteral("CodFamilia"), kCodFamilia, &R::FCodFamilia),
+            Texto(QStringLiteral("CodTipoProduto"), kCodTipoProduto, &R::FCodTipoProduto),
+            Texto(QStringLiteral("CodVolume"), kCodVolume, &R::FCodVolume),
+            Texto(QStringLiteral("TipoEntrega"), kTipoEntrega, &R::FTipoEntrega),
             Texto(QStringLiteral("CodGeneroItem"), 0, &R::FCodGeneroItem),
             Numero(QStringLiteral("SUGESTAO"), &R::FSugestao),
             Numero(QStringLiteral("PRECO"), &R::FPreco),
-            Texto(QStringLiteral("DESCRICAOPRECO"), 10, &R::FDescricaoPreco),
+            Texto(QStringLiteral("DESCRICAOPRECO"), kDescricaoPreco, &R::FDescricaoPreco),
             Numero(QStringLiteral("PRECO2"), &R::FPreco2),
-            Texto(QStringLiteral("DESCRICAOPRECO2"), 10, &R::FDescricaoPreco2),
+            Texto(QStringLiteral("DESCRICAOPRECO2"), kDescricaoPreco2, &R::FDescricaoPreco2),
             Numero(QStringLiteral("PRECO3"), &R::FPreco3),
-            Texto(QStringLiteral("DESCRICAOPRECO3"), 10, &R::FDescricaoPreco3),
+            Texto(QStringLiteral("DESCRICAOPRECO3"), kDescricaoPreco3, &R::FDescricaoPreco3),
             Numero(QStringLiteral("PRECO4"), &R::FPreco4),
-            Texto(QStringLiteral("DESCRICAOPRECO4"), 10, &R::FDescricaoPreco4),
+            Texto(QStringLiteral("DESCRICAOPRECO4"), kDescricaoPreco4, &R::FDescricaoPreco4),
             Numero(QStringLiteral("PRECO_ANTERIOR"), &R::FPreco_Anterior),
             Numero(QStringLiteral("Pr_Ult_Ent1"), &R::FPrUltEnt1),
             Numero(QStringLiteral("Lucro"), &R::FLucro),
@@ -415,10 +448,10 @@ const TTableColumns<TConverteProduto>& TConverteProduto::Colunas()
                 return r.FData_Ult_Alt != DataVazia();
             }),
             Texto(QStringLiteral("Fracionado"), 0, &R::FFracionado),
-            Texto(QStringLiteral("CAMPOLIVRE1"), 20, &R::FCampoLivre1),
-            Texto(QStringLiteral("CAMPOLIVRE2"), 20, &R::FCampoLivre2),
-            Texto(QStringLiteral("CAMPOLIVRE3"), 50, &R::FCampoLivre3),
-            Texto(QStringLiteral("CAMPOLIVRE4"), 50, &R::FCampoLivre4),
+            Texto(QStringLiteral("CAMPOLIVRE1"), kCampoLivre1, &R::FCampoLivre1),
+            Texto(QStringLiteral("CAMPOLIVRE2"), kCampoLivre2, &R::FCampoLivre2),
+            Texto(QStringLiteral("CAMPOLIVRE3"), kCampoLivre3, &R::FCampoLivre3),
+            Texto(QStringLiteral("CAMPOLIVRE4"), kCampoLivre4, &R::FCampoLivre4),
             Texto(QStringLiteral("mensagem00"), 0, &R::FMensagem00),
             Numero(QStringLiteral("aliqicmsreg01"), &R::FAliqIcmsReg01),
             Numero(QStringLiteral("BaseIcmsReg01"), &R::FBaseIcmsReg01),
@@ -453,8 +486,8 @@ const TTableColumns<TConverteProduto>& TConverteProduto::Colunas()
             Texto(QStringLiteral("ControleLote"), 0, &R::FControleLote),
             Numero(QStringLiteral("PercIcmsSubsTribSaidaR4"), &R::FPercIcmsSubsTribSaidaR4),
             Numero(QStringLiteral("Quant_Ult_Ent1"), &R::FQuant_Ult_Ent1),
-            Texto(QStringLiteral("CFOPFORAUF"), 4, &R::FCFOPForaUF),
-            Texto(QStringLiteral("CFOPDENTROUF"), 4, &R::FCFOPDentroUF),
+            Texto(QStringLiteral("CFOPFORAUF"), kCFOPForaUF, &R::FCFOPForaUF),
+            Texto(QStringLiteral("CFOPDENTROUF"), kCFOPDentroUF, &R::FCFOPDentroUF),
             Inteiro(QStringLiteral("grade"), &R::FGRADE),
         });
     return colunas;
@@ -543,7 +576,7 @@ void TConverteProduto::AtivaControleSerie(const QString& Status)
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(QStringLiteral("Update PARAFAT Set CONTROLESERIE = ?"));
     FValores.Clear();
-    FValores.AddText(FirstChars(Status, 1));
+    FValores.AddText(FirstChars(Status, 1));  // PARAFAT's flag, not a column of PRODUTO
     QAuxiliar->ExecSQL(FValores);
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(QStringLiteral("Commit;"));

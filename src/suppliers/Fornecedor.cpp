@@ -4,6 +4,34 @@
 
 namespace {
 
+// The widths the setters cut to, which the description gives the destination's check.
+constexpr int kCodFornec = 6;
+constexpr int kCodCliente = 8;
+constexpr int kNome = 50;
+constexpr int kNomeFantasia = 40;
+constexpr int kContato = 30;
+constexpr int kEndereco = 50;
+constexpr int kBairro = 30;
+constexpr int kCep = 8;
+constexpr int kCodCidade = 5;
+constexpr int kNumero = 10;
+constexpr int kComplemento = 60;
+constexpr int kEstado = 2;
+constexpr int kInscMunicipal = 15;
+constexpr int kPessoaFJ = 1;
+constexpr int kCgcCpf = 14;
+constexpr int kInscEst = 15;
+constexpr int kFone = 16;
+constexpr int kFax = 16;
+constexpr int kCelular = 16;
+constexpr int kHomePage = 30;
+constexpr int kCampoLivre1 = 20;
+constexpr int kCampoLivre2 = 20;
+constexpr int kContaCx = 7;
+constexpr int kCTCTbred = 7;
+constexpr int kObservacao = 100;
+constexpr int kAtivo = 1;
+
 // Every setter but Ativo's starts here: the apostrophes are removed, not doubled.
 QString SemApostrofos(const QString& Value)
 {
@@ -24,37 +52,37 @@ const TTableColumns<TConverteFornece>& TConverteFornece::Colunas()
 {
     using Coluna::Texto;
     using R = TConverteFornece;
-    static const TTableColumns<R> colunas(QStringLiteral("FORNECE"),
-                                          {
-                                              Texto(QStringLiteral("CodFornec"), 6, &R::FCodFornec),
-                                              Texto(QStringLiteral("Nome"), 50, &R::FNome),
-                                              Texto(QStringLiteral("NomeFantasia"), 40, &R::FNomeFantasia),
-                                              Texto(QStringLiteral("Contato"), 30, &R::FContato),
-                                              Texto(QStringLiteral("Endereco"), 50, &R::FEndereco),
-                                              Texto(QStringLiteral("Bairro"), 30, &R::FBairro),
-                                              Texto(QStringLiteral("Cep"), 8, &R::FCep),
-                                              Texto(QStringLiteral("CodCidade"), 5, &R::FCodCidade),
-                                              Texto(QStringLiteral("Numero"), 10, &R::FNumero),
-                                              Texto(QStringLiteral("Complemento"), 60, &R::FComplemento),
-                                              Texto(QStringLiteral("Estado"), 2, &R::FEstado),
-                                              Texto(QStringLiteral("InscMunicipal"), 15, &R::FInscMunicipal),
-                                              Texto(QStringLiteral("Pessoa_FJ"), 1, &R::FPessoa_FJ),
-                                              Texto(QStringLiteral("CgcCpf"), 14, &R::FCgcCpf),
-                                              Texto(QStringLiteral("InscEst"), 15, &R::FInscEst),
-                                              Texto(QStringLiteral("observacao"), 100, &R::FObservacao),
-                                              Texto(QStringLiteral("Fone"), 16, &R::FFone),
-                                              Texto(QStringLiteral("Fax"), 16, &R::FFax),
-                                              Texto(QStringLiteral("Celular"), 16, &R::FCelular),
-                                              Texto(QStringLiteral("Email"), 0, &R::FEmail),
-                                              Texto(QStringLiteral("HomePage"), 30, &R::FHomePage),
-                                              Texto(QStringLiteral("CampoLivre1"), 20, &R::FCampoLivre1),
-                                              Texto(QStringLiteral("CampoLivre2"), 20, &R::FCampoLivre2),
-                                              Texto(QStringLiteral("codcliente"), 8, &R::FCodCliente),
-                                              Texto(QStringLiteral("ativo"), 1, &R::FAtivo),
-                                              Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
-                                              Texto(QStringLiteral("contacx"), 7, &R::FContaCx),
-                                              Texto(QStringLiteral("ctctbred"), 7, &R::FCTCTbred),
-                                          });
+    static const TTableColumns<R> colunas(
+        QStringLiteral("FORNECE"), {
+                                       Texto(QStringLiteral("CodFornec"), kCodFornec, &R::FCodFornec),
+                                       Texto(QStringLiteral("Nome"), kNome, &R::FNome),
+                                       Texto(QStringLiteral("NomeFantasia"), kNomeFantasia, &R::FNomeFantasia),
+                                       Texto(QStringLiteral("Contato"), kContato, &R::FContato),
+                                       Texto(QStringLiteral("Endereco"), kEndereco, &R::FEndereco),
+                                       Texto(QStringLiteral("Bairro"), kBairro, &R::FBairro),
+                                       Texto(QStringLiteral("Cep"), kCep, &R::FCep),
+                                       Texto(QStringLiteral("CodCidade"), kCodCidade, &R::FCodCidade),
+                                       Texto(QStringLiteral("Numero"), kNumero, &R::FNumero),
+                                       Texto(QStringLiteral("Complemento"), kComplemento, &R::FComplemento),
+                                       Texto(QStringLiteral("Estado"), kEstado, &R::FEstado),
+                                       Texto(QStringLiteral("InscMunicipal"), kInscMunicipal, &R::FInscMunicipal),
+                                       Texto(QStringLiteral("Pessoa_FJ"), kPessoaFJ, &R::FPessoa_FJ),
+                                       Texto(QStringLiteral("CgcCpf"), kCgcCpf, &R::FCgcCpf),
+                                       Texto(QStringLiteral("InscEst"), kInscEst, &R::FInscEst),
+                                       Texto(QStringLiteral("observacao"), kObservacao, &R::FObservacao),
+                                       Texto(QStringLiteral("Fone"), kFone, &R::FFone),
+                                       Texto(QStringLiteral("Fax"), kFax, &R::FFax),
+                                       Texto(QStringLiteral("Celular"), kCelular, &R::FCelular),
+                                       Texto(QStringLiteral("Email"), 0, &R::FEmail),
+                                       Texto(QStringLiteral("HomePage"), kHomePage, &R::FHomePage),
+                                       Texto(QStringLiteral("CampoLivre1"), kCampoLivre1, &R::FCampoLivre1),
+                                       Texto(QStringLiteral("CampoLivre2"), kCampoLivre2, &R::FCampoLivre2),
+                                       Texto(QStringLiteral("codcliente"), kCodCliente, &R::FCodCliente),
+                                       Texto(QStringLiteral("ativo"), kAtivo, &R::FAtivo),
+                                       Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
+                                       Texto(QStringLiteral("contacx"), kContaCx, &R::FContaCx),
+                                       Texto(QStringLiteral("ctctbred"), kCTCTbred, &R::FCTCTbred),
+                                   });
     return colunas;
 }
 
@@ -75,105 +103,106 @@ TConverteFornece::TConverteFornece(TIBDatabase& cBanco, ConversionUi& ui) : TCon
 
 void TConverteFornece::SetCodFornec(const QString& Value)
 {
-    FCodFornec = StrZero(FirstChars(SemApostrofos(Value), 6), 6);
+    FCodFornec = StrZero(FirstChars(SemApostrofos(Value), kCodFornec), kCodFornec);
 }
 
 void TConverteFornece::SetCodCliente(const QString& Value)
 {
-    FCodCliente = StrZero(FirstChars(SemApostrofos(Value), 8), 8);
+    FCodCliente = StrZero(FirstChars(SemApostrofos(Value), kCodCliente), kCodCliente);
 }
 
 void TConverteFornece::SetNome(const QString& Value)
 {
-    FNome = FRetiraAcento(UpperAscii(FirstChars(TrimText(SemApostrofos(Value)), 50)));
+    FNome = FRetiraAcento(UpperAscii(FirstChars(TrimText(SemApostrofos(Value)), kNome)));
 }
 
 void TConverteFornece::SetNomeFantasia(const QString& Value)
 {
-    FNomeFantasia = FRetiraAcento(UpperAscii(FirstChars(TrimText(SemApostrofos(Value)), 40)));
+    FNomeFantasia = FRetiraAcento(UpperAscii(FirstChars(TrimText(SemApostrofos(Value)), kNomeFantasia)));
 }
 
 void TConverteFornece::SetContato(const QString& Value)
 {
-    FContato = FirstChars(TrimText(SemApostrofos(Value)), 30);
+    FContato = FirstChars(TrimText(SemApostrofos(Value)), kContato);
 }
 
 void TConverteFornece::SetEndereco(const QString& Value)
 {
-    FEndereco = FirstChars(SemApostrofos(Value), 50);
+    FEndereco = FirstChars(SemApostrofos(Value), kEndereco);
 }
 
 void TConverteFornece::SetBairro(const QString& Value)
 {
-    FBairro = FirstChars(TrimText(SemApostrofos(Value)), 30);
+    FBairro = FirstChars(TrimText(SemApostrofos(Value)), kBairro);
 }
 
 void TConverteFornece::SetCep(const QString& Value)
 {
-    FCep = FirstChars(FRemoveCaracter(TiraMascara(SemApostrofos(Value))), 8);
+    FCep = FirstChars(FRemoveCaracter(TiraMascara(SemApostrofos(Value))), kCep);
 }
 
 void TConverteFornece::SetCodCidade(const QString& Value)
 {
     const QString s = SemApostrofos(Value);
-    FCodCidade = s.isEmpty() ? QString() : StrZero(FirstChars(s, 5), 5);
+    FCodCidade = s.isEmpty() ? QString() : StrZero(FirstChars(s, kCodCidade), kCodCidade);
 }
 
 void TConverteFornece::SetNomeCidade(const QString& Value)
 {
+    // FORNECE has no column for it: 30 is the record's own width.
     FNomeCidade = FirstChars(TrimText(SemApostrofos(Value)), 30);
 }
 
 void TConverteFornece::SetNumero(const QString& Value)
 {
-    FNumero = FirstChars(SemApostrofos(Value), 10);
+    FNumero = FirstChars(SemApostrofos(Value), kNumero);
 }
 
 void TConverteFornece::SetComplemento(const QString& Value)
 {
-    FComplemento = TrimText(FirstChars(SemApostrofos(Value), 60));
+    FComplemento = TrimText(FirstChars(SemApostrofos(Value), kComplemento));
 }
 
 void TConverteFornece::SetEstado(const QString& Value)
 {
-    FEstado = FirstChars(SemApostrofos(Value), 2);
+    FEstado = FirstChars(SemApostrofos(Value), kEstado);
 }
 
 void TConverteFornece::SetInscMunicipal(const QString& Value)
 {
-    FInscMunicipal = FirstChars(TiraMascara(SemApostrofos(Value)), 15);
+    FInscMunicipal = FirstChars(TiraMascara(SemApostrofos(Value)), kInscMunicipal);
 }
 
 void TConverteFornece::SetPessoa_FJ(const QString& Value)
 {
-    FPessoa_FJ = FirstChars(SemApostrofos(Value), 1);
+    FPessoa_FJ = FirstChars(SemApostrofos(Value), kPessoaFJ);
 }
 
 void TConverteFornece::SetCgcCpf(const QString& Value)
 {
     // TiraMascara keeps digits only and would strip the letters of an
     // alphanumeric CNPJ (issued since July 2026), leaving a corrupted number.
-    FCgcCpf = FRemoveCaracter(FirstChars(TiraMascaraDocumento(SemApostrofos(Value)), 14));
+    FCgcCpf = FRemoveCaracter(FirstChars(TiraMascaraDocumento(SemApostrofos(Value)), kCgcCpf));
 }
 
 void TConverteFornece::SetInscEst(const QString& Value)
 {
-    FInscEst = FRemoveCaracter(FirstChars(TiraMascara(SemApostrofos(Value)), 15));
+    FInscEst = FRemoveCaracter(FirstChars(TiraMascara(SemApostrofos(Value)), kInscEst));
 }
 
 void TConverteFornece::SetFone(const QString& Value)
 {
-    FFone = FSoNumero(FirstChars(SemApostrofos(Value), 16));
+    FFone = FSoNumero(FirstChars(SemApostrofos(Value), kFone));
 }
 
 void TConverteFornece::SetFax(const QString& Value)
 {
-    FFax = FSoNumero(FirstChars(SemApostrofos(Value), 16));
+    FFax = FSoNumero(FirstChars(SemApostrofos(Value), kFax));
 }
 
 void TConverteFornece::SetCelular(const QString& Value)
 {
-    FCelular = FSoNumero(FirstChars(SemApostrofos(Value), 16));
+    FCelular = FSoNumero(FirstChars(SemApostrofos(Value), kCelular));
 }
 
 void TConverteFornece::SetEmail(const QString& Value)
@@ -183,37 +212,37 @@ void TConverteFornece::SetEmail(const QString& Value)
 
 void TConverteFornece::SetHomePage(const QString& Value)
 {
-    FHomePage = FirstChars(SemApostrofos(Value), 30);
+    FHomePage = FirstChars(SemApostrofos(Value), kHomePage);
 }
 
 void TConverteFornece::SetCampoLivre1(const QString& Value)
 {
-    FCampoLivre1 = FirstChars(TrimText(SemApostrofos(Value)), 20);
+    FCampoLivre1 = FirstChars(TrimText(SemApostrofos(Value)), kCampoLivre1);
 }
 
 void TConverteFornece::SetCampoLivre2(const QString& Value)
 {
-    FCampoLivre2 = FirstChars(TrimText(SemApostrofos(Value)), 20);
+    FCampoLivre2 = FirstChars(TrimText(SemApostrofos(Value)), kCampoLivre2);
 }
 
 void TConverteFornece::SetContaCx(const QString& Value)
 {
-    FContaCx = FirstChars(TrimText(SemApostrofos(Value)), 7);
+    FContaCx = FirstChars(TrimText(SemApostrofos(Value)), kContaCx);
 }
 
 void TConverteFornece::SetCTCTbred(const QString& Value)
 {
-    FCTCTbred = FirstChars(TrimText(SemApostrofos(Value)), 7);
+    FCTCTbred = FirstChars(TrimText(SemApostrofos(Value)), kCTCTbred);
 }
 
 void TConverteFornece::SetObservacao(const QString& Value)
 {
-    FObservacao = FirstChars(SemApostrofos(Value), 100);
+    FObservacao = FirstChars(SemApostrofos(Value), kObservacao);
 }
 
 void TConverteFornece::SetAtivo(const QString& Value)
 {
-    FAtivo = UpperAscii(FirstChars(Value, 1));
+    FAtivo = UpperAscii(FirstChars(Value, kAtivo));
 }
 
 void TConverteFornece::SetTipoFornece(const QString& Value)
