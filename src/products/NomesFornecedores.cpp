@@ -7,6 +7,8 @@ void TNomesFornecedores::Carrega(TIBDatabase& destino)
 {
     FCodigos.clear();
     FGuarda.Forget();
+    FExistentes.clear();
+    FGuardaCodigos.Forget();
     if (!destino.Settings().ReferenceCopies)
         return;
     // A failure to read the destination is the run's failure, as any other
@@ -19,28 +21,56 @@ void TNomesFornecedores::Le(TIBDatabase& destino)
     TIBQuery q(&destino);
     // The code's collation counts as much as the name's: two codes it ties
     // would make the first code of a name the database's choice.
-    if (!FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")}, destino.Settings().WrittenTables,
-                       {QStringLiteral("CODFORNEC")}))
+    bool nomes = FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")}, destino.Settings().WrittenTables,
+                               {QStringLiteral("CODFORNEC")});
+    bool codigos = FGuardaCodigos.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("CODFORNEC")},
+                                        destino.Settings().WrittenTables);
+    if (!nomes && !codigos)
         return;
     // In code order, as the search by name gives them: the first code of a name counts.
-    q.SQL().SetText(QStringLiteral("SELECT NOME, CODFORNEC FROM FORNECE WHERE NOME IS NOT NULL ORDER BY CODFORNEC"));
+    q.SQL().SetText(QStringLiteral("SELECT NOME, CODFORNEC FROM FORNECE ORDER BY CODFORNEC"));
     q.Open();
-    QString anterior;
+    QString anterior;       // of the rows with a name
+    QString anteriorTodos;  // of every row
     int linhas = 0;
-    for (bool primeiro = true; !q.Eof(); q.Next(), primeiro = false) {
-        if (++linhas > kMaximo)
-            return;
+    bool primeiro = true;
+    for (bool primeiroTodos = true; !q.Eof() && (nomes || codigos); q.Next(), primeiroTodos = false) {
+        if (++linhas > kMaximo) {
+            nomes = codigos = false;
+            break;
+        }
         const QString codigo = q.Fields(1).AsString();
+        if (codigos && !q.Fields(1).IsNull()) {
+            // Two suppliers under one code: which one the search gives is the database's choice.
+            const QString chave = TMirrorGuard::WithoutTrailingBlanks(codigo);
+            if (!primeiroTodos && TMirrorGuard::WithoutTrailingBlanks(anteriorTodos) == chave)
+                codigos = false;
+            else
+                FExistentes.insert(chave, codigo);
+        }
+        anteriorTodos = codigo;
+        if (!nomes || q.Fields(0).IsNull())
+            continue;
         // Two suppliers under one code: which comes first is the database's choice.
-        if (!primeiro && codigo == anterior)
-            return;
+        if (!primeiro && codigo == anterior) {
+            nomes = false;
+            continue;
+        }
+        primeiro = false;
         anterior = codigo;
         const QString nome = TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString());
         if (!FCodigos.contains(nome))
             FCodigos.insert(nome, codigo);
     }
     q.Close();
-    FGuarda.Start(q);
+    if (nomes)
+        FGuarda.Start(q);
+    else
+        FCodigos.clear();
+    if (codigos)
+        FGuardaCodigos.Start(q);
+    else
+        FExistentes.clear();
 }
 
 std::optional<QString> TNomesFornecedores::Codigo(const QString& nome)
@@ -48,4 +78,11 @@ std::optional<QString> TNomesFornecedores::Codigo(const QString& nome)
     if (!FGuarda.Valid() || !FGuarda.Holds(0, nome))
         return std::nullopt;
     return FCodigos.value(TMirrorGuard::WithoutTrailingBlanks(nome));
+}
+
+std::optional<QString> TNomesFornecedores::PorCodigo(const QString& codigo)
+{
+    if (!FGuardaCodigos.Valid() || !FGuardaCodigos.Holds(0, codigo))
+        return std::nullopt;
+    return FExistentes.value(TMirrorGuard::WithoutTrailingBlanks(codigo));
 }

@@ -26,6 +26,10 @@ class TIBDatabase;
 //   would show other programs' changes);
 // - the name fits the column and holds only characters its set holds;
 // - there are at most kMaximo suppliers (the memory stays bounded).
+// The codes are read in the same pass and answer the search by code
+// (TProdutosController::SqlFornecedorPorCodigo) under the same conditions,
+// CODFORNEC's own collation, width and set counting as NOME's do for names,
+// and no code held by two suppliers.
 class TNomesFornecedores {
 public:
     static constexpr int kMaximo = 200000;
@@ -36,10 +40,16 @@ public:
     // The code of the first supplier, in code order, whose name is nome; the
     // empty text when none has it. Nothing when the database must answer.
     std::optional<QString> Codigo(const QString& nome);
+    // The code of the supplier whose CODFORNEC is codigo, as the search gives
+    // it back; the empty text when none has it. Nothing when the database
+    // must answer.
+    std::optional<QString> PorCodigo(const QString& codigo);
 
 private:
     void Le(TIBDatabase& destino);
 
     QHash<QString, QString> FCodigos;  // name without its blanks at the end -> code
     TMirrorGuard FGuarda;
+    QHash<QString, QString> FExistentes;  // code without its blanks at the end -> code as read
+    TMirrorGuard FGuardaCodigos;
 };

@@ -137,11 +137,20 @@ TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& v
 
 QString TProdutosController::FornecedorPrincipal(TIBQuery& query, const QString& value, TNomesFornecedores& nomes)
 {
-    if (!BuscaPorCodigo(query, value)) {
-        if (const auto codigo = nomes.Codigo(NomeFornecedor(value)))
-            return *codigo;
-        BuscaPorNome(query, value);
+    const QString valor = TrimText(value);
+    const QString codigo = TConversao::StrZero(valor, 6);
+    std::optional<QString> porCodigo;
+    if (!valor.isEmpty() && codigo.size() <= 6)
+        porCodigo = nomes.PorCodigo(codigo);
+    if (porCodigo) {  // the copy answered the search by code, as BuscaPorCodigo would have
+        if (!porCodigo->isEmpty() || SoDigitos(valor))
+            return *porCodigo;
+    } else if (BuscaPorCodigo(query, value)) {
+        return FornecedorEncontrado(query);
     }
+    if (const auto porNome = nomes.Codigo(NomeFornecedor(value)))
+        return *porNome;
+    BuscaPorNome(query, value);
     return FornecedorEncontrado(query);
 }
 

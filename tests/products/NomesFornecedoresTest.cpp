@@ -31,6 +31,16 @@ protected:
         return TProdutosController::FornecedorEncontrado(q);
     }
 
+    // What the database answers to the search by code.
+    QString PeloBancoPorCodigo(const QString& codigo)
+    {
+        TIBQuery q(&dbs.Vantoro);
+        q.SQL().SetText(TProdutosController::SqlFornecedorPorCodigo);
+        q.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(codigo);
+        q.Open();
+        return TProdutosController::FornecedorEncontrado(q);
+    }
+
     TestDatabases dbs;
 };
 
@@ -50,6 +60,16 @@ TEST_F(NomesFornecedoresTest, AnswersAsTheDatabaseDoes)
     // Longer than the column, or a character ISO8859_1 lacks: the database answers (or refuses).
     EXPECT_FALSE(nomes.Codigo(QString(51, u'A')).has_value());
     EXPECT_FALSE(nomes.Codigo(QStringLiteral("€")).has_value());
+
+    // The codes, read in the same pass, answer the search by code.
+    for (const char* codigo : {"000007", "000013", "000099", "00007", "ACME"}) {
+        const QString c = QString::fromUtf8(codigo);
+        const std::optional<QString> resposta = nomes.PorCodigo(c);
+        ASSERT_TRUE(resposta.has_value()) << codigo;
+        EXPECT_EQ(*resposta, PeloBancoPorCodigo(c)) << codigo;
+    }
+    EXPECT_EQ(nomes.PorCodigo(QStringLiteral("000013")), QStringLiteral("000013"));
+    EXPECT_FALSE(nomes.PorCodigo(QString(11, u'0')).has_value());
 }
 
 TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDiffer)
@@ -59,6 +79,12 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
         nomes.Carrega(dbs.Vantoro);
         return nomes.Codigo(QStringLiteral("BETA")).has_value();
     };
+    auto answersCodes = [&] {
+        TNomesFornecedores nomes;
+        nomes.Carrega(dbs.Vantoro);
+        return nomes.PorCodigo(QStringLiteral("000010")).has_value();
+    };
+    ASSERT_TRUE(answersCodes());
     ASSERT_TRUE(answers());
 
     // Switched off with the other speedups.
@@ -66,6 +92,7 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
     off.ReferenceCopies = false;
     dbs.Vantoro.SetSettings(off);
     EXPECT_FALSE(answers());
+    EXPECT_FALSE(answersCodes());
     dbs.Vantoro.SetSettings({});
 
     // After a commit other programs' changes show.
@@ -82,6 +109,7 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
                         QStringLiteral("CREATE TRIGGER T_ANOTA FOR UNIDADES AFTER INSERT AS BEGIN UPDATE FORNECE SET "
                                        "NOME = NEW.UNIDADE WHERE CODFORNEC = '000012'; END"));
     EXPECT_FALSE(answers());
+    EXPECT_FALSE(answersCodes());
     dbs.Vantoro.Close();
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TRIGGER T_ANOTA"));
     ASSERT_TRUE(answers());
@@ -104,6 +132,23 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('a1', 'BETA')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('A1', 'BETA')"));
     EXPECT_FALSE(answers());
+    EXPECT_FALSE(answersCodes());
+
+    // Codes that are numbers: the database compares them as numbers.
+    dbs.Vantoro.Close();
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE FORNECE"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TABLE FORNECE (CODFORNEC INTEGER, NOME VARCHAR(50))"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES (10, 'BETA')"));
+    EXPECT_EQ(PeloBancoPorCodigo(QStringLiteral("000010")), QStringLiteral("10"));
+    EXPECT_FALSE(answersCodes());
+
+    // One code held by two suppliers (no key): which one the search gives is the database's choice.
+    dbs.Vantoro.Close();
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE FORNECE"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TABLE FORNECE (CODFORNEC VARCHAR(10), NOME VARCHAR(50))"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('000010', 'BETA')"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO FORNECE VALUES ('000010 ', 'GAMA')"));
+    EXPECT_FALSE(answersCodes());
 }
 
 // On a connection that speaks a code page (a destination of no character
