@@ -846,13 +846,18 @@ void TFPrincipal::PAtualizaTela()
 
 void TFPrincipal::ProcessMessages()
 {
-    // Qt handles its pending events on every row (about 2 µs); only the
-    // repaint of the label and the gauge waits for the eye's pace. The run's
-    // clock goes on also while nothing else changes (the check of the codes).
+    // The repaint of the label and the gauge waits for the eye's pace; Qt
+    // handles its pending events at most once a millisecond (a row takes a
+    // few microseconds, and handling the events on every one cost a twentieth
+    // of the run), which answers a click as soon as the eye can tell. The
+    // run's clock goes on also while nothing else changes (the check of the codes).
     if ((FTelaPendente || FTempo.Running()) &&
         (!FUltimaPintura || FRelogioAgora().count() - *FUltimaPintura >= FIntervaloPintura.count()))
         PAtualizaTela();
-    QCoreApplication::processEvents();
+    if (!FEventos.isValid() || FEventos.nsecsElapsed() >= 1'000'000) {
+        QCoreApplication::processEvents();
+        FEventos.start();
+    }
     if (FInterromper)
         throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
 }

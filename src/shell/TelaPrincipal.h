@@ -216,6 +216,7 @@ private:
     QString FLabelCaption;
     bool FTelaPendente = false;
     QElapsedTimer FRelogio;
+    QElapsedTimer FEventos;  // since Qt last handled its pending events during a run
     // The widgets follow the run at most this often: the label changes on every
     // row, and painting each of them would cost more than converting it.
     std::chrono::nanoseconds FIntervaloPintura = std::chrono::milliseconds(40);
