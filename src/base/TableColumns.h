@@ -263,31 +263,34 @@ private:
 // The entries, deducing the record from the field.
 namespace Coluna {
 
+// A column of the kind and width whose value value adds.
+template <class R>
+typename TTableColumns<R>::TEntry Valor(const QString& name, TColumnKind kind, int width,
+                                        std::function<void(const R&, TStatementValues&)> value)
+{
+    typename TTableColumns<R>::TEntry e;
+    e.Column = {name, kind, width};
+    e.Value = std::move(value);
+    return e;
+}
+
 template <class R>
 typename TTableColumns<R>::TEntry Texto(const QString& name, int width, QString R::*field)
 {
-    typename TTableColumns<R>::TEntry e;
-    e.Column = {name, TColumnKind::Text, width};
-    e.Value = [field](const R& r, TStatementValues& v) { v.AddText(r.*field); };
-    return e;
+    return Valor<R>(name, TColumnKind::Text, width, [field](const R& r, TStatementValues& v) { v.AddText(r.*field); });
 }
 
 template <class R>
 typename TTableColumns<R>::TEntry Numero(const QString& name, double R::*field)
 {
-    typename TTableColumns<R>::TEntry e;
-    e.Column = {name, TColumnKind::Number, 0};
-    e.Value = [field](const R& r, TStatementValues& v) { v.AddNumber(r.*field); };
-    return e;
+    return Valor<R>(name, TColumnKind::Number, 0, [field](const R& r, TStatementValues& v) { v.AddNumber(r.*field); });
 }
 
 template <class R>
 typename TTableColumns<R>::TEntry Inteiro(const QString& name, int R::*field)
 {
-    typename TTableColumns<R>::TEntry e;
-    e.Column = {name, TColumnKind::Integer, 0};
-    e.Value = [field](const R& r, TStatementValues& v) { v.AddInteger(r.*field); };
-    return e;
+    return Valor<R>(name, TColumnKind::Integer, 0,
+                    [field](const R& r, TStatementValues& v) { v.AddInteger(r.*field); });
 }
 
 // A date-time field sent as its calendar day, the text 'dd.mm.yyyy' the
@@ -295,10 +298,8 @@ typename TTableColumns<R>::TEntry Inteiro(const QString& name, int R::*field)
 template <class R>
 typename TTableColumns<R>::TEntry Data(const QString& name, TDateTime R::*field)
 {
-    typename TTableColumns<R>::TEntry e;
-    e.Column = {name, TColumnKind::Date, 0};
-    e.Value = [field](const R& r, TStatementValues& v) { v.AddText(SqlLiteral::DateText(r.*field)); };
-    return e;
+    return Valor<R>(name, TColumnKind::Date, 0,
+                    [field](const R& r, TStatementValues& v) { v.AddText(SqlLiteral::DateText(r.*field)); });
 }
 
 // A date kept as text (day.month.year), sent as that text, which the
@@ -316,10 +317,8 @@ typename TTableColumns<R>::TEntry DataTexto(const QString& name, QString R::*fie
 template <class R, class F>
 typename TTableColumns<R>::TEntry DataHora(const QString& name, F conversion)
 {
-    typename TTableColumns<R>::TEntry e;
-    e.Column = {name, TColumnKind::Date, 0};
-    e.Value = [conversion](const R& r, TStatementValues& v) { v.AddTimestamp(conversion(r)); };
-    return e;
+    return Valor<R>(name, TColumnKind::Date, 0,
+                    [conversion](const R& r, TStatementValues& v) { v.AddTimestamp(conversion(r)); });
 }
 
 // A fixed value of the statement, written as it stands ("N" in double quotes
