@@ -47,9 +47,9 @@ const char kUsage[] =
     "                       [--rounds 3] [--no-baseline] [--no-window] [--keep]\n"
     "\n"
     "Generates the sample at each scale (scale 1 is about 400 source rows), converts all\n"
-    "four tables headless with the speedups and measures the ceiling (the same rows by\n"
-    "one prepared INSERT per table), --rounds times each, keeping the medians; then\n"
-    "converts once through the window offscreen (unless --no-window) and once without\n"
+    "four tables headless with the speedups, measures the ceiling (the same rows by\n"
+    "one prepared INSERT per table) and converts through the window offscreen (unless\n"
+    "--no-window), --rounds times each, keeping the medians; then converts once without\n"
     "the speedups (unless --no-baseline), compares the destinations written with and\n"
     "without the speedups, prints the figures and rewrites the benchmark's section of\n"
     "--doc and the chart --svg.\n"
@@ -331,8 +331,9 @@ QString Machine(int rounds)
     return QStringLiteral(
                "Measured on %1 (UTC) by `scripts/bench`: %2, %3 processors, %4 GiB of memory, %5; "
                "Firebird's embedded engine, forced writes on as in the sample. The conversion with the "
-               "speedups and the ceiling are the medians of %6 rounds; the window and the conversion "
-               "without the speedups ran once.")
+               "speedups and the ceiling are the medians of %6 rounds; each round ran the window right after "
+               "the headless conversion, and *window / headless* is the median of the rounds' ratios (the "
+               "window's time is that round's); the conversion without the speedups ran once.")
         .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
              cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu)
         .arg(QThread::idealThreadCount())
@@ -378,6 +379,8 @@ int Parent(const Options& o)
         std::vector<TRunFigures> runs;
         std::vector<TCeiling> ceilings;
         std::vector<QString> destinations;
+        std::vector<std::pair<TRunFigures, double>> windows;  // each round's window run and its ratio
+        bool windowWanted = o.Window;
         const QString list = dir.filePath(QStringLiteral("gravadas.txt"));
         for (int round = 1; round <= o.Rounds; ++round) {
             Say(QStringLiteral("   round %1 of %2: converting with the speedups (%3 source rows)")
@@ -421,6 +424,22 @@ int Parent(const Options& o)
             runs.push_back(run);
             ceilings.push_back(c);
             destinations.push_back(destination);
+
+            if (windowWanted) {
+                Say(QStringLiteral("   converting through the window (offscreen)"));
+                CopyFile(empty, window);
+                const bool windowOk = RunChild({QStringLiteral("--child-window"), source, window}, out, true);
+                TRunFigures w = ParseRun(out, windowOk);
+                if (!w.Ok) {
+                    Say(QStringLiteral("   the window's run failed"));
+                    failed = true;
+                    s.Window = w;
+                    windowWanted = false;
+                } else {
+                    Say(QStringLiteral("   %1 s").arg(w.Total.Wall, 0, 'f', 2));
+                    windows.push_back({w, run.Total.Wall > 0 ? w.Total.Wall / run.Total.Wall : 0});
+                }
+            }
         }
         if (runs.empty()) {
             scales.push_back(s);
@@ -431,14 +450,10 @@ int Parent(const Options& o)
         s.Ceiling = ceilings[Median(ceilings, [](const TCeiling& c) { return c.Total.Wall; })];
         const QString with = destinations[median];
 
-        if (o.Window) {
-            Say(QStringLiteral("   converting through the window (offscreen)"));
-            CopyFile(empty, window);
-            const bool ok = RunChild({QStringLiteral("--child-window"), source, window}, out, true);
-            s.Window = ParseRun(out, ok);
-            Say(s.Window->Ok ? QStringLiteral("   %1 s").arg(s.Window->Total.Wall, 0, 'f', 2)
-                             : QStringLiteral("   the window's run failed"));
-            failed = failed || !s.Window->Ok;
+        if (!windows.empty()) {
+            const auto& w = windows[Median(windows, [](const auto& r) { return r.second; })];
+            s.Window = w.first;
+            s.WindowRatio = w.second;
         }
 
         if (o.Baseline) {

@@ -42,6 +42,10 @@ struct TScaleFigures {
     TRunFigures With;                    // the conversion as the program runs it
     std::optional<TRunFigures> Without;  // every speedup switched off
     std::optional<TRunFigures> Window;   // the same run through the window, offscreen
+    // The window's time over the headless time of the same round, the median
+    // of the rounds: each pair ran back to back, so the machine's drift
+    // between rounds does not count.
+    std::optional<double> WindowRatio;
     TCeiling Ceiling;
     std::optional<QStringList> Differences;  // destination with speedups against without
 };

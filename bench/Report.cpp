@@ -89,8 +89,8 @@ Checks Measure(const std::vector<TScaleFigures>& scales)
     c.Linearity = first > 0 ? RowsPerSecond(large.With) / first : 0;
     c.PeakMiB = large.With.PeakKiB / 1024.0;
     c.GrowthMiB = (large.With.PeakKiB - small.With.PeakKiB) / 1024.0;
-    if (large.Window && large.With.Total.Wall > 0)
-        c.WindowOverhead = large.Window->Total.Wall / large.With.Total.Wall - 1;
+    if (large.WindowRatio)
+        c.WindowOverhead = *large.WindowRatio - 1;
     return c;
 }
 
@@ -132,7 +132,7 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
                    without ? Count(RowsPerSecond(*s.Without)) : QStringLiteral("n/a"),
                    without ? Ratio(s.Without->Total.Wall, s.With.Total.Wall) : QStringLiteral("n/a"),
                    s.Window && s.Window->Ok ? Fixed(s.Window->Total.Wall) : QStringLiteral("n/a"),
-                   s.Window && s.Window->Ok ? Ratio(s.Window->Total.Wall, s.With.Total.Wall) : QStringLiteral("n/a")});
+                   s.WindowRatio ? Fixed(*s.WindowRatio) + QStringLiteral("×") : QStringLiteral("n/a")});
     }
     md += u'\n';
     md += QStringLiteral("![Rows per second against the number of source rows](%1)\n\n").arg(chartFile);
