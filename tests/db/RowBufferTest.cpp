@@ -16,13 +16,23 @@
 #include "db/RowBuffer.h"
 #include "support/Fixtures.h"
 
+namespace {
+
+// A database in dir with the table R (ID, T, N as long text), attached.
+void TableR(const QTemporaryDir& dir, TIBDatabase& db)
+{
+    db.SetDatabaseName(CreateEmptyDatabase(dir.path(), QStringLiteral("r.fdb"), 3, QStringLiteral("UTF8")));
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE R (ID INTEGER, T VARCHAR(200), N BLOB SUB_TYPE TEXT)"));
+}
+
+}  // namespace
+
 TEST(RowBuffer, RowsBeyondTheMemoryBudgetWaitOnDiskAndReadBackAlike)
 {
     QTemporaryDir dir;
     TIBDatabase db;
-    db.SetDatabaseName(CreateEmptyDatabase(dir.path(), QStringLiteral("r.fdb"), 3, QStringLiteral("UTF8")));
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE R (ID INTEGER, T VARCHAR(200), N BLOB SUB_TYPE TEXT)"));
+    TableR(dir, db);
     const int rows = 3000;
     {
         TIBTransaction t(&db);
@@ -76,9 +86,7 @@ TEST(RowBuffer, AKeptResultIsReadOnceMoreInItsTransactionOnly)
 {
     QTemporaryDir dir;
     TIBDatabase db;
-    db.SetDatabaseName(CreateEmptyDatabase(dir.path(), QStringLiteral("k.fdb"), 3, QStringLiteral("UTF8")));
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    TestDatabases::Exec(db, QStringLiteral("CREATE TABLE R (ID INTEGER, T VARCHAR(200), N BLOB SUB_TYPE TEXT)"));
+    TableR(dir, db);
     TAccessSettings settings;
     settings.RowMemoryBytes = 16 * 1024;
     db.SetSettings(settings);

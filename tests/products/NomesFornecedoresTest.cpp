@@ -21,22 +21,20 @@ protected:
                 QStringLiteral("INSERT INTO FORNECE (CODFORNEC, NOME) VALUES (%1)").arg(QString::fromUtf8(linha)));
     }
 
-    // What the database answers to the search by name.
+    // What the database answers to the search by name, or by code.
     QString PeloBanco(const QString& nome)
     {
-        TIBQuery q(&dbs.Vantoro);
-        q.SQL().SetText(TProdutosController::SqlFornecedorPorNome);
-        q.ParamByName(QStringLiteral("NOME")).SetAsString(nome);
-        q.Open();
-        return TProdutosController::FornecedorEncontrado(q);
+        return Busca(TProdutosController::SqlFornecedorPorNome, QStringLiteral("NOME"), nome);
     }
-
-    // What the database answers to the search by code.
     QString PeloBancoPorCodigo(const QString& codigo)
     {
+        return Busca(TProdutosController::SqlFornecedorPorCodigo, QStringLiteral("CODFORNEC"), codigo);
+    }
+    QString Busca(const QString& sql, const QString& parametro, const QString& valor)
+    {
         TIBQuery q(&dbs.Vantoro);
-        q.SQL().SetText(TProdutosController::SqlFornecedorPorCodigo);
-        q.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(codigo);
+        q.SQL().SetText(sql);
+        q.ParamByName(parametro).SetAsString(valor);
         q.Open();
         return TProdutosController::FornecedorEncontrado(q);
     }
