@@ -176,12 +176,19 @@ TDateTime FromQDateTime(const QDateTime& dt)
     return FromDateAndTime(dt.date(), dt.time());
 }
 
-TDateTime EncodeDate(int year, int month, int day)
+namespace {
+QDate ValidDate(int year, int month, int day)
 {
     const QDate d(year, month, day);
     if (!d.isValid())
         throw EConvertError(QStringLiteral("Data inválida: %1/%2/%3").arg(day).arg(month).arg(year));
-    return FromQDate(d);
+    return d;
+}
+}  // namespace
+
+TDateTime EncodeDate(int year, int month, int day)
+{
+    return FromQDate(ValidDate(year, month, day));
 }
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
@@ -189,10 +196,7 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
     const QTime t(hour, minute, second, msec);
     if (!t.isValid())
         throw EConvertError(QStringLiteral("Hora inválida: %1:%2:%3").arg(hour).arg(minute).arg(second));
-    const QDate d(year, month, day);
-    if (!d.isValid())
-        throw EConvertError(QStringLiteral("Data inválida: %1/%2/%3").arg(day).arg(month).arg(year));
-    return FromDateAndTime(d, t);
+    return FromDateAndTime(ValidDate(year, month, day), t);
 }
 
 QDate ToQDate(TDateTime value)

@@ -199,7 +199,7 @@ void TIBDatabase::KeepResult(std::unique_ptr<TIBQuery> query)
 {
     if (!query || query->Database() != this || !query->ReadToEnd())
         return;
-    std::unique_ptr<TIBQuery> replaced = TakeKeptResult(query->SQL().Text(), query->Transaction());
+    TakeKeptResult(query->SQL().Text(), query->Transaction());  // an earlier result of the statement goes
     FKeptResults.push_back(std::move(query));
 }
 
@@ -210,10 +210,8 @@ std::unique_ptr<TIBQuery> TIBDatabase::TakeKeptResult(const QString& text, const
             continue;
         std::unique_ptr<TIBQuery> kept = std::move(*i);
         FKeptResults.erase(i);
-        // Rows of an earlier transaction are not this one's to read.
-        if (!kept->ReadToEnd() || !transaction || !transaction->InTransaction())
-            return nullptr;
-        return kept;
+        // Rows of a transaction that has ended since are not the next one's to read.
+        return kept->ReadToEnd() ? std::move(kept) : nullptr;
     }
     return nullptr;
 }

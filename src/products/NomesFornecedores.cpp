@@ -21,56 +21,39 @@ void TNomesFornecedores::Le(TIBDatabase& destino)
     TIBQuery q(&destino);
     // The code's collation counts as much as the name's: two codes it ties
     // would make the first code of a name the database's choice.
-    bool nomes = FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")}, destino.Settings().WrittenTables,
-                               {QStringLiteral("CODFORNEC")});
-    bool codigos = FGuardaCodigos.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("CODFORNEC")},
-                                        destino.Settings().WrittenTables);
+    const bool nomes = FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")},
+                                     destino.Settings().WrittenTables, {QStringLiteral("CODFORNEC")});
+    const bool codigos = FGuardaCodigos.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("CODFORNEC")},
+                                              destino.Settings().WrittenTables);
     if (!nomes && !codigos)
         return;
     // In code order, as the search by name gives them: the first code of a name counts.
     q.SQL().SetText(QStringLiteral("SELECT NOME, CODFORNEC FROM FORNECE ORDER BY CODFORNEC"));
     q.Open();
-    QString anterior;       // of the rows with a name
-    QString anteriorTodos;  // of every row
+    QString anterior;
     int linhas = 0;
-    bool primeiro = true;
-    for (bool primeiroTodos = true; !q.Eof() && (nomes || codigos); q.Next(), primeiroTodos = false) {
-        if (++linhas > kMaximo) {
-            nomes = codigos = false;
-            break;
-        }
+    for (; !q.Eof(); q.Next()) {
+        if (++linhas > kMaximo)
+            return;
         const QString codigo = q.Fields(1).AsString();
-        if (codigos && !q.Fields(1).IsNull()) {
-            // Two suppliers under one code: which one the search gives is the database's choice.
-            const QString chave = TMirrorGuard::WithoutTrailingBlanks(codigo);
-            if (!primeiroTodos && TMirrorGuard::WithoutTrailingBlanks(anteriorTodos) == chave)
-                codigos = false;
-            else
-                FExistentes.insert(chave, codigo);
+        const QString chave = TMirrorGuard::WithoutTrailingBlanks(codigo);
+        // Two suppliers under one code: which one a search gives first is the database's choice.
+        if (linhas > 1 && chave == anterior)
+            return;
+        anterior = chave;
+        if (codigos && !q.Fields(1).IsNull())
+            FExistentes.insert(chave, codigo);
+        if (nomes && !q.Fields(0).IsNull()) {
+            const QString nome = TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString());
+            if (!FCodigos.contains(nome))
+                FCodigos.insert(nome, codigo);
         }
-        anteriorTodos = codigo;
-        if (!nomes || q.Fields(0).IsNull())
-            continue;
-        // Two suppliers under one code: which comes first is the database's choice.
-        if (!primeiro && codigo == anterior) {
-            nomes = false;
-            continue;
-        }
-        primeiro = false;
-        anterior = codigo;
-        const QString nome = TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString());
-        if (!FCodigos.contains(nome))
-            FCodigos.insert(nome, codigo);
     }
     q.Close();
     if (nomes)
         FGuarda.Start(q);
-    else
-        FCodigos.clear();
     if (codigos)
         FGuardaCodigos.Start(q);
-    else
-        FExistentes.clear();
 }
 
 std::optional<QString> TNomesFornecedores::Codigo(const QString& nome)

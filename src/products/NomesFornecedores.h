@@ -28,8 +28,9 @@ class TIBDatabase;
 // - there are at most kMaximo suppliers (the memory stays bounded).
 // The codes are read in the same pass and answer the search by code
 // (TProdutosController::SqlFornecedorPorCodigo) under the same conditions,
-// CODFORNEC's own collation, width and set counting as NOME's do for names,
-// and no code held by two suppliers.
+// CODFORNEC's own collation, width and set counting as NOME's do for names.
+// A code held by two suppliers (blanks at the end not counting) leaves both
+// searches to the database.
 class TNomesFornecedores {
 public:
     static constexpr int kMaximo = 200000;

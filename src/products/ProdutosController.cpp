@@ -99,20 +99,30 @@ QString TProdutosController::NomeFornecedor(const QString& value)
     return TConversao::FRetiraAcento(UpperAscii(FirstChars(TrimText(nome), 50)));
 }
 
+namespace {
+
+// Shops typed either the supplier's code or its name into FORNECEDOR. Codes
+// are stored six characters long: a longer value is no code (nor would it fit
+// the code column's parameter). Nothing for a blank value or a longer one.
+std::optional<QString> ComoCodigo(const QString& valor)
+{
+    const QString codigo = TConversao::StrZero(valor, 6);
+    if (valor.isEmpty() || codigo.size() > 6)
+        return std::nullopt;
+    return codigo;
+}
+
+}  // namespace
+
 bool TProdutosController::BuscaPorCodigo(TIBQuery& query, const QString& value)
 {
     query.Close();
     const QString valor = TrimText(value);
     if (valor.isEmpty())
         return true;
-
-    // Shops typed either the supplier's code or its name into FORNECEDOR.
-    // Codes are stored six characters long: a longer value is no code (nor
-    // would it fit the code column's parameter).
-    const QString codigo = TConversao::StrZero(valor, 6);
-    if (codigo.size() <= 6) {
+    if (const auto codigo = ComoCodigo(valor)) {
         query.SQL().SetText(SqlFornecedorPorCodigo);
-        query.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(codigo);
+        query.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(*codigo);
         query.Open();
         if (!query.IsEmpty())
             return true;
@@ -138,10 +148,8 @@ TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& v
 QString TProdutosController::FornecedorPrincipal(TIBQuery& query, const QString& value, TNomesFornecedores& nomes)
 {
     const QString valor = TrimText(value);
-    const QString codigo = TConversao::StrZero(valor, 6);
-    std::optional<QString> porCodigo;
-    if (!valor.isEmpty() && codigo.size() <= 6)
-        porCodigo = nomes.PorCodigo(codigo);
+    const auto codigo = ComoCodigo(valor);
+    const std::optional<QString> porCodigo = codigo ? nomes.PorCodigo(*codigo) : std::nullopt;
     if (porCodigo) {  // the copy answered the search by code, as BuscaPorCodigo would have
         if (!porCodigo->isEmpty() || SoDigitos(valor))
             return *porCodigo;
