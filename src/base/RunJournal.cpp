@@ -41,6 +41,7 @@ void TRunJournal::Clear()
     FSkipRejected = false;
     FEnded = false;
     FSucceeded = false;
+    FRefused = false;
     FOutcome.clear();
     FTextCharacterSet.clear();
     FTextCharacterSetDeclared = false;
@@ -217,6 +218,12 @@ void TRunJournal::RunEnded(bool succeeded, const QString& message)
     FEnded = true;
     FSucceeded = succeeded;
     FOutcome = message;
+}
+
+void TRunJournal::RunRefused(const QString& message)
+{
+    RunEnded(false, message);
+    FRefused = true;
 }
 
 TRunJournal::TTableCounts TRunJournal::Counts(const QString& table) const

@@ -108,7 +108,10 @@ public:
 
     // The run's outcome: the text of its closing message box.
     void RunEnded(bool succeeded, const QString& message);
+    // The run was refused before it emptied or wrote anything, for the reason given.
+    void RunRefused(const QString& message);
     bool Ended() const { return FEnded; }
+    bool Refused() const { return FRefused; }
     bool Succeeded() const { return FSucceeded; }
     const QString& Outcome() const { return FOutcome; }
 
@@ -142,6 +145,7 @@ private:
     bool FSkipRejected = false;
     bool FEnded = false;
     bool FSucceeded = false;
+    bool FRefused = false;
     QString FOutcome;
     QString FTextCharacterSet;
     bool FTextCharacterSetDeclared = false;

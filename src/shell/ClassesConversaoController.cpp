@@ -64,6 +64,7 @@ QString JoinNames(const QStringList& names)
 }  // namespace
 
 const QString TClassesConversaoController::PularRejeitados = QStringLiteral("PULAR REJEITADOS");
+const QString TClassesConversaoController::Simulacao = QStringLiteral("SIMULACAO");
 
 TClassesConversaoController::TClassesConversaoController() : FDrivers(DriversDoPrograma()) {}
 
@@ -165,13 +166,24 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         ui.Journal().SetTextCharacterSet(declarado ? BDDestino.DefaultCharacterSet() : BDDestino.CharacterSet().Name(),
                                          declarado);
     }
+    const bool simulacao = MParams.Values(Simulacao) == QLatin1String("S");
+    // Until the first table is emptied, a failure leaves the destination as it was.
+    bool esvaziou = false;
     try {
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
         PVerificaChaves(selecionados, BDOrigem, BDDestino, ui);
-        for (const TConversionDriver* d : selecionados)
+        if (!selecionados.empty() && FAntesDeEsvaziar && !FAntesDeEsvaziar()) {
+            conversao.PCancelaTransacao(Transacao);
+            ui.SetGaugeProgress(0);
+            return false;
+        }
+        for (const TConversionDriver* d : selecionados) {
+            esvaziou = true;
             d->Run(BDOrigem, BDDestino, ui);
+        }
         conversao.PConfirmaTransacao(Transacao);
-        QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        QString sucesso = simulacao ? QStringLiteral("Simulação concluída: o destino não foi alterado.")
+                                    : QStringLiteral("Conversão concluída com sucesso!");
         if (const int recusadas = ui.Journal().RejectedTotal())
             sucesso +=
                 u'\n' + (recusadas == 1 ? QStringLiteral("Uma linha que o banco de dados de destino recusou não foi "
@@ -191,8 +203,15 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         } catch (const std::exception&) {
             // the run's own failure is what the user needs to read
         }
-        const QString erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
-        ui.Journal().RunEnded(false, erro);
+        QString erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
+        if (esvaziou) {
+            ui.Journal().RunEnded(false, erro);
+        } else {
+            // A check refused the run: nothing was emptied or written.
+            if (!erro.contains(QStringLiteral("Nada foi alterado")))
+                erro += QStringLiteral("\nNada foi alterado no destino.");
+            ui.Journal().RunRefused(erro);
+        }
         ui.ShowMessage(TMsgDlgType::mtError, erro);
         ui.SetGaugeProgress(0);
         ui.SetGaugeMaxValue(0);

@@ -27,12 +27,20 @@ public:
                           TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
                           const TAccessSettings& Ajustes = {});
 
+    // Called once the checks have passed, right before the first table is
+    // emptied (never for a run of no table): false refuses the run there,
+    // with nothing changed and no message box (the caller says why).
+    void SetAntesDeEsvaziar(std::function<bool()> antes) { FAntesDeEsvaziar = std::move(antes); }
+
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();
     // The parameter that, with the value "S", makes the run leave out a row
     // whose writes the destination refuses (undone, and listed in the run's
     // report with the server's message) instead of ending there.
     static const QString PularRejeitados;
+    // The parameter that, with the value "S", says the run converts a copy
+    // of the destination: its closing message says the destination was not changed.
+    static const QString Simulacao;
     // The one registration of the program's table conversions, in run order:
     // the command line's table names and the window's boxes come from here too.
     static const std::vector<TConversionDriver>& DriversDoPrograma();
@@ -56,4 +64,5 @@ private:
     static void PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
 
     std::vector<TConversionDriver> FDrivers;
+    std::function<bool()> FAntesDeEsvaziar;
 };

@@ -17,6 +17,7 @@ struct TCliArguments {
     bool Help = false;
     bool SetPassword = false;
     bool SemCopia = false;
+    bool Desfazer = false;
     bool PularRejeitados = false;
     QString CharsetDestino;
     bool CharsetDestinoGiven = false;

@@ -89,7 +89,7 @@ void TConversionRun::StartParameterList(TStringList& params)
         params.Add(QString::fromLatin1(name));
 }
 
-TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejected)
+TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejected, bool dryRun)
 {
     TStringList params;
     StartParameterList(params);
@@ -99,6 +99,8 @@ TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejec
             params.SetValues(d.Param, QStringLiteral("S"));
     if (skipRejected)
         params.SetValues(TClassesConversaoController::PularRejeitados, QStringLiteral("S"));
+    if (dryRun)
+        params.SetValues(TClassesConversaoController::Simulacao, QStringLiteral("S"));
     return params;
 }
 
@@ -110,7 +112,7 @@ TConversionResult TConversionRun::Execute()
 
     TConversionResult result;
     result.DryRun = FOptions.DryRun;
-    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected);
+    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected, FOptions.DryRun);
     // Only a run that empties tables needs the checks and the copy that protect them.
     const bool esvazia = !TRunReport::TablesOf(params).isEmpty();
     if (esvazia && !FSource.isEmpty() && SameDatabaseFile(FSource, FDestination)) {
@@ -122,25 +124,22 @@ TConversionResult TConversionRun::Execute()
     // A report the run cannot go without is made before anything is written.
     if (FOptions.ReportRequired && !PMakeReport(result))
         return result;
-    if (esvazia && FOptions.SafetyCopy && !FOptions.DryRun) {
-        if (FNotices.SafetyCopyStarting)
-            FNotices.SafetyCopyStarting();
-        try {
-            result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
-        } catch (const std::exception& e) {
-            Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
-            return result;
-        }
-        if (FNotices.SafetyCopyMade)
-            FNotices.SafetyCopyMade(*result.SafetyCopy);
-    }
     if (FNotices.ConversionStarting)
         FNotices.ConversionStarting();
     if (!FOptions.ReportRequired)
         PMakeReport(result);
+    if (FNotices.Plan)
+        FNotices.Plan(PPlan());
 
-    result.Ok = TClassesConversaoController().FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino,
-                                                               *FTransacaoDestino, FUi);
+    TClassesConversaoController controlador;
+    // The copy is made once the checks have passed, right before the first
+    // clearing: a run they refuse leaves none behind.
+    if (esvazia && FOptions.SafetyCopy && !FOptions.DryRun)
+        controlador.SetAntesDeEsvaziar([this, &result] { return PMakeSafetyCopy(result); });
+    result.Ok = controlador.FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
+    if (result.Refused != TRefusal::None)
+        FUi.Journal().RunRefused(result.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi "
+                                                                        "alterado."));
     if (FReport) {
         FReport->Finish(FDestino);
         result.Report.Error = FReport->Error();
@@ -152,6 +151,37 @@ TConversionResult TConversionRun::Execute()
     return result;
 }
 
+bool TConversionRun::PMakeSafetyCopy(TConversionResult& result)
+{
+    if (FNotices.SafetyCopyStarting)
+        FNotices.SafetyCopyStarting();
+    try {
+        result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
+    } catch (const std::exception& e) {
+        return Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+    }
+    if (FNotices.SafetyCopyMade)
+        FNotices.SafetyCopyMade(*result.SafetyCopy);
+    return true;
+}
+
+std::vector<std::pair<QString, int>> TConversionRun::PPlan()
+{
+    std::vector<std::pair<QString, int>> plano;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (!FOptions.Tables.contains(d.Param))
+            continue;
+        int linhas = -1;
+        try {
+            linhas = CountRows(*FOrigem, d.Requirements.SourceTable);
+        } catch (const std::exception&) {
+            // unknown: the run's own checks say why
+        }
+        plano.emplace_back(d.Requirements.SourceTable, linhas);
+    }
+    return plano;
+}
+
 bool TConversionRun::POpen(TConversionResult& result)
 {
     if (FOrigem) {
@@ -159,6 +189,8 @@ bool TConversionRun::POpen(TConversionResult& result)
         // of the destination, attached here as the caller's is.
         if (!FOptions.DryRun)
             return true;
+        if (FNotices.DryRunCopyStarting)
+            FNotices.DryRunCopyStarting();
         try {
             FCopy = std::make_unique<TDryRunCopy>(*FDestino, *FTransacaoDestino);
         } catch (const std::exception& e) {
@@ -183,6 +215,8 @@ bool TConversionRun::POpen(TConversionResult& result)
     // A dry run's copy is made before anything attaches the destination:
     // attaching writes its header page.
     if (FOptions.DryRun) {
+        if (FNotices.DryRunCopyStarting)
+            FNotices.DryRunCopyStarting();
         try {
             FCopy = std::make_unique<TDryRunCopy>(FDestination);
         } catch (const std::exception& e) {
@@ -223,7 +257,7 @@ bool TConversionRun::POpen(TConversionResult& result)
 
 bool TConversionRun::PMakeReport(TConversionResult& result)
 {
-    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected);
+    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected, FOptions.DryRun);
     try {
         FReport = std::make_unique<TRunReport>(
             TRunReport::ChooseFolder(FDestination, FOptions.ReportFolder, QDateTime::currentDateTime()),
@@ -271,6 +305,7 @@ void TConversionRun::PReadBack(TConversionResult& result)
                 }
             }
         }
+        result.Changed = result.Changed || (t.Started && !result.DryRun);
         result.Tables.push_back(std::move(t));
     }
 }

@@ -39,8 +39,12 @@ struct TConversionResult {
     int Rejected = 0;          // rows the destination refused and the run left out
     QString CharacterSetNote;  // the character set text was written in, one sentence
 
-    // The copy of the destination made before the run (Made false: the
-    // destination is on a server); none for a dry run or a run of no table.
+    // The run emptied tables of the destination (a dry run changes none).
+    bool Changed = false;
+
+    // The copy of the destination made before the first clearing (Made false:
+    // the destination is on a server); none for a dry run, a run of no table
+    // or a run its checks refused.
     std::optional<TSafetyCopy> SafetyCopy;
 
     struct TReport {
@@ -103,9 +107,15 @@ public:
 
     // What the front end shows while the run gets ready.
     struct TNotices {
+        // The dry run's copy of the destination is being made.
+        std::function<void()> DryRunCopyStarting;
+        // The tables about to be converted, in run order, with their source
+        // rows (-1 where they could not be counted).
+        std::function<void(const std::vector<std::pair<QString, int>>&)> Plan;
         std::function<void()> SafetyCopyStarting;
         std::function<void(const TSafetyCopy&)> SafetyCopyMade;
-        // Everything is ready: the conversion begins.
+        // Everything is ready: the conversion begins (its checks first; the
+        // safety copy, when one is made, once they have passed).
         std::function<void()> ConversionStarting;
     };
 
@@ -129,14 +139,18 @@ public:
     // The six bare names every parameter list starts with.
     static void StartParameterList(TStringList& params);
     // The run's parameter list: the six names, then "NAME=S" for each table
-    // asked for, in run order, then the choice of skipping refused rows.
-    static TStringList Parameters(const QStringList& tables, bool skipRejected);
+    // asked for, in run order, then the choices of skipping refused rows and
+    // of a dry run.
+    static TStringList Parameters(const QStringList& tables, bool skipRejected, bool dryRun = false);
 
 private:
     struct TConnection;
 
     bool POpen(TConversionResult& result);
     bool PMakeReport(TConversionResult& result);
+    // Right before the first clearing; false when the copy could not be made.
+    bool PMakeSafetyCopy(TConversionResult& result);
+    std::vector<std::pair<QString, int>> PPlan();
     void PReadBack(TConversionResult& result);
 
     TOptions FOptions;

@@ -637,6 +637,8 @@ QStringList TFPrincipal::TabelasMarcadas() const
 
 void TFPrincipal::btnConverterClick(QObject*)
 {
+    // Every run starts from a clean status: nothing of an earlier run stays on the window.
+    PLimpaStatus();
     if (VerificaCaminhoBDVazio())
         return;
     // A destination let go of for a dry run: a run that writes attaches it
@@ -647,6 +649,8 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     TConversionRun::TOptions opcoes;
     opcoes.Tables = TabelasMarcadas();
+    if (!opcoes.Tables.isEmpty() && !VerificaOrigem())
+        return;
     opcoes.DryRun = FOpcoes.Simular;
     opcoes.ReportFolder = FOpcoes.PastaRelatorio;
     opcoes.SkipRejected = FOpcoes.PularRejeitados;
@@ -663,14 +667,25 @@ void TFPrincipal::btnConverterClick(QObject*)
     }
     TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
     TConversionRun::TNotices avisos;
-    avisos.SafetyCopyStarting = [this] {
+    avisos.DryRunCopyStarting = [this] {
         DesabilitaBotoes();
+        FLabelCaption = QStringLiteral("Copiando o destino…");
+        PMostraFase();
+    };
+    avisos.Plan = [this](const std::vector<std::pair<QString, int>>& tabelas) {
+        std::vector<int> linhas;
+        for (const auto& t : tabelas)
+            linhas.push_back(t.second);
+        FTempo.Plan(std::move(linhas));
+    };
+    avisos.SafetyCopyStarting = [this] {
+        FLabelCaption = QStringLiteral("Fazendo a cópia de segurança do destino…");
+        PMostraFase();
         lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
         lblCopiaSeguranca->setToolTip(QString());
         lblCopiaSeguranca->repaint();
     };
     avisos.SafetyCopyMade = [this](const TSafetyCopy& copia) {
-        HabilitaBotoes();
         const QString texto = copia.Made
                                   ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
                                   : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
@@ -678,12 +693,16 @@ void TFPrincipal::btnConverterClick(QObject*)
             lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
         lblCopiaSeguranca->setToolTip(copia.Note());
     };
-    avisos.ConversionStarting = [this] {
+    avisos.ConversionStarting = [this, opcoesDaJanela = opcoes] {
         DesabilitaBotoes();
         FInterromper = false;
         FFecharAposConversao = false;
         FEmConversao = true;
+        FTempo.Plan({});
         FTempo.Start(FRelogioAgora());
+        // The checks of both databases come first; the first table's rows take the label over.
+        FLabelCaption = opcoesDaJanela.Tables.isEmpty() ? QString() : QStringLiteral("Conferindo os bancos…");
+        PMostraFase();
     };
     execucao.SetNotices(std::move(avisos));
     TConversionResult resultado;
@@ -693,6 +712,14 @@ void TFPrincipal::btnConverterClick(QObject*)
         PTerminaConversao();
         throw;
     }
+    if (resultado.Refused != TConversionResult::TRefusal::None) {
+        // Nothing was changed; a refusal met once the run had begun ends it here.
+        if (FEmConversao) {
+            SetLabelCaption(QString());
+            PTerminaConversao();
+        }
+        HabilitaBotoes();
+    }
     switch (resultado.Refused) {
     case TConversionResult::TRefusal::SameFile:
         ShowMessage(TMsgDlgType::mtError,
@@ -701,7 +728,6 @@ void TFPrincipal::btnConverterClick(QObject*)
                         .arg(ibdVantoro.DatabaseName()));
         return;
     case TConversionResult::TRefusal::SafetyCopy:
-        HabilitaBotoes();
         lblCopiaSeguranca->setText(QStringLiteral("Nenhuma cópia de segurança foi feita."));
         ShowMessage(TMsgDlgType::mtError,
                     resultado.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
@@ -709,7 +735,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     case TConversionResult::TRefusal::None: break;
     default:
         // What the window does not ask of a run (a dry run's copy, files to open, a report it needs).
-        HabilitaBotoes();
+        SetLabelCaption(QString());
         ShowMessage(TMsgDlgType::mtError, resultado.RefusalMessage);
         return;
     }
@@ -727,6 +753,49 @@ void TFPrincipal::btnConverterClick(QObject*)
     PTerminaConversao();
     if (!fechando)
         PMostraResultados(resultado);
+}
+
+void TFPrincipal::PMostraFase()
+{
+    PAtualizaTela();
+    lblInfo->repaint();
+    // The rows that follow are shown from the first, whatever the repaint pace.
+    FUltimaPintura.reset();
+}
+
+void TFPrincipal::PLimpaStatus()
+{
+    if (FResultados)
+        FResultados->close();
+    SetLabelCaption(QString());
+    lblCopiaSeguranca->clear();
+    lblCopiaSeguranca->setToolTip(QString());
+}
+
+bool TFPrincipal::VerificaOrigem()
+{
+    // A run reads the source before anything else: one that is not there, or
+    // is no database, is refused now, before any copy or report is made.
+    if (edtCaminhoBDOrigem->text().isEmpty()) {
+        ShowMessage(TMsgDlgType::mtWarning,
+                    QStringLiteral("Nenhum banco de dados de origem foi escolhido. Escolha o arquivo do sistema "
+                                   "anterior (*.FDB) com \"Abrir\" e converta de novo."));
+        return false;
+    }
+    if (ibdOrigem.Connected())
+        return true;
+    try {
+        ibdOrigem.SetConnected(true);
+        if (ibdOrigem.TestConnected())
+            ibtTransacaoOrigem.SetActive(true);
+    } catch (const std::exception& e) {
+        ShowMessage(TMsgDlgType::mtError,
+                    QStringLiteral("O banco de dados de origem não pôde ser aberto, e a conversão não foi iniciada: "
+                                   "nada foi alterado.\n") +
+                        ExceptionMessage(e));
+        return false;
+    }
+    return true;
 }
 
 TResultsDialog* TFPrincipal::Resultados() const
@@ -834,12 +903,18 @@ void TFPrincipal::PAtualizaTela()
     Barra->setValue(std::clamp(FGaugeProgress, 0, maximo));
     const std::chrono::nanoseconds agora = FRelogioAgora();
     if (FTempo.Running()) {
+        // The tables the run has begun, in its order: the last is the gauge's.
+        FTempo.Table(int(Journal().Tables().size()) - 1);
         FTempo.Gauge(agora, FGaugeMax, FGaugeProgress);
         lblTempo->setText(FTempo.Text(agora));
         lblTempo->show();
     } else {
         lblTempo->hide();
     }
+    const QString tabela = FTempo.Running() ? FTempo.TableText() : QString();
+    const QString formato = tabela.isEmpty() ? QStringLiteral("%p%") : tabela + QStringLiteral(" · %p%");
+    if (Barra->format() != formato)
+        Barra->setFormat(formato);
     FTelaPendente = false;
     FUltimaPintura = agora.count();
 }

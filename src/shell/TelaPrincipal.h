@@ -106,6 +106,9 @@ public:
     void HabilitaBotoes();
     bool VerificaCaminhoBDVazio();
     bool VerificaConexaoBD();
+    // Before a run of some table: a source was chosen and opens; otherwise a
+    // box says why and false.
+    bool VerificaOrigem();
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
     // The parameter names of the ticked tables, in run order.
@@ -192,6 +195,10 @@ private:
     QLineEdit* PCaminhoSoltavel(const QPoint& ponto) const;
     void PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos);
     void PTerminaConversao();
+    // What an earlier run left on the window: its results, the label's and the copy's lines.
+    void PLimpaStatus();
+    // Shows now what the run does before its rows (the checks, a copy).
+    void PMostraFase();
     void PMarcaTelaPendente();
     // Runs a click handler; a failure that escapes it goes to the general error report.
     void Protegido(const std::function<void()>& handler);

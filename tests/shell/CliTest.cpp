@@ -144,6 +144,8 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
                          << QStringLiteral("--simular") << QStringLiteral("--relatorio") << simulado,
                      dir.path());
     EXPECT_EQ(dry.ExitCode, 0) << qPrintable(dry.Err);
+    EXPECT_TRUE(dry.Out.startsWith(QStringLiteral("Simulação concluída: o destino não foi alterado.\n")))
+        << qPrintable(dry.Out);
     EXPECT_TRUE(
         dry.Out.contains(QStringLiteral("Simulação: a conversão foi feita numa cópia temporária do destino; o "
                                         "destino não foi alterado.")))
@@ -172,7 +174,8 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
             for (QStringList* lines : {&linesA, &linesB})
                 lines->removeIf([](const QString& l) {
                     return l.startsWith(QStringLiteral("Início: ")) || l.startsWith(QStringLiteral("Fim: ")) ||
-                           l.startsWith(QStringLiteral("Simulação: "));
+                           l.startsWith(QStringLiteral("Duração: ")) || l.startsWith(QStringLiteral("Simulação: ")) ||
+                           l.startsWith(QStringLiteral("Resultado: "));
                 });
         }
         if (file == QLatin1String("relatorio.html")) {
@@ -182,7 +185,9 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
                 lines->removeIf([](const QString& l) {
                     return l.startsWith(QStringLiteral("<tr><th>Início</th>")) ||
                            l.startsWith(QStringLiteral("<tr><th>Fim</th>")) ||
-                           l.startsWith(QStringLiteral("<p class=\"simulacao\">"));
+                           l.startsWith(QStringLiteral("<tr><th>Duração</th>")) ||
+                           l.startsWith(QStringLiteral("<p class=\"simulacao\">")) ||
+                           l.startsWith(QStringLiteral("<p class=\"resultado "));
                 });
         }
         EXPECT_EQ(linesA, linesB);

@@ -154,7 +154,7 @@ TEST_F(JanelaTest, SimularConvertsACopyAndLeavesTheDestinationFileAsItWas)
         caixas.clear();
         janela->btnConverter->click();
         ASSERT_EQ(caixas.size(), 1u);
-        EXPECT_EQ(caixas[0].Text, kSucesso);
+        EXPECT_EQ(caixas[0].Text, QStringLiteral("Simulação concluída: o destino não foi alterado."));
         ASSERT_NE(janela->Resultados(), nullptr);
         EXPECT_EQ(janela->Resultados()->windowTitle(), QStringLiteral("Resultado da simulação"));
         const QString texto = janela->Resultados()->Texto();

@@ -358,12 +358,12 @@ TEST_F(JanelaTest, DuringARunTheScreenIsRepaintedAtMostOncePerInterval)
     EscolheOsDois();
     janela->chkGruposProdutos->setChecked(true);
     janela->SetIntervaloPintura(std::chrono::hours(1));
-    janela->SetLabelCaption(QStringLiteral("antes"));  // outside a run: on the screen at once
     std::vector<QString> naTela;
     janela->AoProcessar = [&] { naTela.push_back(janela->lblInfo->text()); };
     janela->btnConverter->click();
 
-    EXPECT_EQ(naTela, std::vector<QString>(3, QStringLiteral("antes")));
+    // the first row is shown at once after the copy's notice; the others wait for the interval
+    EXPECT_EQ(naTela, std::vector<QString>(3, QStringLiteral("Convertendo Grupos de produtos - Registro 1 de 3")));
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Text, kSucesso);
     EXPECT_TRUE(janela->lblInfo->text().startsWith(QStringLiteral("Relatório da conversão: ")));
@@ -400,8 +400,11 @@ TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
 
 TEST_F(JanelaTest, ARunThatFailsIsReportedAndLeavesTheControlsEnabled)
 {
-    // no source file chosen, a table ticked: both checks pass, the run fails
-    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    // a destination the run cannot write: the run's checks refuse it
+    GruposNaOrigem(2);
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE GRUPROD"));
+    dbs.Vantoro.Close();
+    EscolheOsDois();
     janela->chkGruposProdutos->setChecked(true);
     janela->btnConverter->click();
     ASSERT_EQ(caixas.size(), 1u);
