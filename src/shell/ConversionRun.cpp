@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/TextRules.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -73,12 +74,10 @@ QString TConversionResult::TTable::Accounting() const
     if (!Started)
         return QStringLiteral("a conversão desta tabela não começou");
     QString line = QStringLiteral("%1 lidas = %2 gravadas + %3 não gravadas")
-                       .arg(Counts.Read)
-                       .arg(Counts.Written)
-                       .arg(Counts.Skipped);
+                       .arg(CountText(Counts.Read), CountText(Counts.Written), CountText(Counts.Skipped));
     const int comErro = Counts.Read - Counts.Written - Counts.Skipped;
     if (comErro > 0)
-        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
+        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(CountText(comErro));
     return line;
 }
 

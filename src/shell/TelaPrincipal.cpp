@@ -1,5 +1,6 @@
 #include "shell/TelaPrincipal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include "shell/PasswordSetting.h"
 #include "shell/ResultsDialog.h"
 #include "shell/SafetyCopy.h"
+#include "shell/UndoConversion.h"
 #include "shell/WindowPictures.h"
 
 TFPrincipal* FPrincipal = nullptr;
@@ -113,8 +115,9 @@ const QString kLembraPastaRelatorio = QStringLiteral("opcoes/pastaRelatorio");
 const QString kLembraPularRejeitados = QStringLiteral("opcoes/pularRejeitados");
 const QString kLembraConjuntoDestino = QStringLiteral("opcoes/conjuntoDestino");
 
-// The options that differ from the program's, in a few words each.
-QString ResumoDasOpcoes(const TRunOptions& o)
+// The options that differ from the program's, in a few words each; the
+// report's folder as given (a long one may be shortened in the middle).
+QString ResumoDasOpcoes(const TRunOptions& o, const QString& pasta)
 {
     QStringList partes;
     if (o.Simular)
@@ -122,7 +125,7 @@ QString ResumoDasOpcoes(const TRunOptions& o)
     if (o.PularRejeitados)
         partes << QStringLiteral("pular linhas recusadas");
     if (!o.PastaRelatorio.isEmpty())
-        partes << QStringLiteral("relatório em ") + QDir::toNativeSeparators(o.PastaRelatorio);
+        partes << QStringLiteral("relatório em ") + pasta;
     if (o.ConjuntoDestino != TRunOptions().ConjuntoDestino)
         partes << QStringLiteral("destino sem conjunto de caracteres em ") + o.ConjuntoDestino;
     return partes.isEmpty() ? QString() : QStringLiteral("Opções: ") + partes.join(QStringLiteral("; "));
@@ -184,6 +187,16 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         dialogo.exec();
     };
     FAbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    FPergunta = [this](const QString& texto) {
+        QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), SemRetornoDeCarro(texto),
+                        QMessageBox::Yes | QMessageBox::No, sobre);
+        box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
     FRelogio.start();
     FRelogioAgora = [this] { return std::chrono::nanoseconds(FRelogio.nsecsElapsed()); };
 }
@@ -257,9 +270,11 @@ void TFPrincipal::PCriaControles()
     // a low button that ends where the path box ends, and left of it the
     // options that differ from the program's.
     btnOpcoes = NovoBotao(this, "btnOpcoes", QStringLiteral("Opções..."), QRect(447, 124, 72, 19), QIcon());
+    // Two lines tall, from under the source's path box to the destination's, so that they show whole.
     const int inicioOpcoes = Label1->geometry().right() + 9;
-    lblOpcoes = NovoRotulo(this, "lblOpcoes", QString(), QRect(inicioOpcoes, 131, 441 - inicioOpcoes, 13), false);
-    lblOpcoes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblOpcoes = NovoRotulo(this, "lblOpcoes", QString(), QRect(inicioOpcoes, 116, 441 - inicioOpcoes, 28), false);
+    lblOpcoes->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    lblOpcoes->setWordWrap(true);
     lblOpcoes->setStyleSheet(QStringLiteral("#lblOpcoes { color: #800000; }"));
 
     // Right of the progress text, ending where the gauge ends, as wide as its longest text.
@@ -413,8 +428,19 @@ void TFPrincipal::SetOpcoes(const TRunOptions& opcoes)
 
 void TFPrincipal::PMostraOpcoes()
 {
-    const QString texto = ResumoDasOpcoes(FOpcoes);
-    lblOpcoes->setText(lblOpcoes->fontMetrics().elidedText(texto, Qt::ElideRight, lblOpcoes->width()));
+    const QString pasta = QDir::toNativeSeparators(FOpcoes.PastaRelatorio);
+    const QString texto = ResumoDasOpcoes(FOpcoes, pasta);
+    // Whole when the two lines hold it; else only the folder's middle gives way.
+    lblOpcoes->setText(texto);
+    for (int largura = lblOpcoes->width();
+         !pasta.isEmpty() && largura > 40 && lblOpcoes->heightForWidth(lblOpcoes->width()) > lblOpcoes->height();
+         largura -= 20)
+        lblOpcoes->setText(
+            ResumoDasOpcoes(FOpcoes, lblOpcoes->fontMetrics().elidedText(pasta, Qt::ElideMiddle, largura)));
+    // Every choice at once with a long folder: the end gives way too (the tooltip has it all).
+    for (QString cortado = lblOpcoes->text();
+         cortado.size() > 1 && lblOpcoes->heightForWidth(lblOpcoes->width()) > lblOpcoes->height();)
+        lblOpcoes->setText((cortado.chop(1), cortado.trimmed() + QStringLiteral("…")));
     lblOpcoes->setToolTip(texto);
 }
 
@@ -445,12 +471,26 @@ void TFPrincipal::LembraEscolhas(std::unique_ptr<QSettings> preferencias)
             caixa->setChecked(tabelas.contains(d.Param));
     // Opened the way "Abrir" opens them, so that "Converter" finds the
     // destination attached; a file that fails to open is reported as there.
+    // A file that is gone is named, and its box stays empty.
+    QStringList sumidos;
     const QString origem = preferencias->value(kLembraOrigem).toString();
     if (!origem.isEmpty() && QFileInfo(origem).isFile())
         Protegido([&] { PAbreOrigem(origem); });
+    else if (!origem.isEmpty())
+        sumidos << QStringLiteral("o banco de dados do sistema anterior, \"%1\"").arg(origem);
     const QString destino = preferencias->value(kLembraDestino).toString();
     if (!destino.isEmpty() && QFileInfo(destino).isFile())
         Protegido([&] { PAbreDestino(destino); });
+    else if (!destino.isEmpty())
+        sumidos << QStringLiteral("o banco de dados do Vantoro, \"%1\"").arg(destino);
+    if (!sumidos.isEmpty())
+        ShowMessage(TMsgDlgType::mtWarning,
+                    (sumidos.size() == 1
+                         ? QStringLiteral("O arquivo aberto da última vez não existe mais: %1. Escolha-o de novo "
+                                          "com \"Abrir\".")
+                         : QStringLiteral("Os arquivos abertos da última vez não existem mais: %1. Escolha-os de "
+                                          "novo com \"Abrir\"."))
+                        .arg(sumidos.join(QStringLiteral("; "))));
     FPreferencias = std::move(preferencias);
 }
 
@@ -813,9 +853,35 @@ void TFPrincipal::PMostraResultados(const TConversionResult& resultado)
             nomes.insert(d.Param, caixa->text());
     FResultados = new TResultsDialog(resultado, Journal(), nomes, FAbreUrl, this);
     FResultados->setAttribute(Qt::WA_DeleteOnClose);
+    if (resultado.SafetyCopy)
+        FResultados->SetDesfazer(
+            [this, copia = *resultado.SafetyCopy](QString& texto) { return PDesfazer(copia, texto); });
     // Over the window, which it keeps from taking input until it is closed;
     // the handler returns meanwhile.
     FResultados->open();
+}
+
+bool TFPrincipal::PDesfazer(const TSafetyCopy& copia, QString& texto)
+{
+    if (!FPergunta(QStringLiteral("Desfazer a conversão? O destino \"%1\" volta a ser como estava antes dela, na "
+                                  "cópia de segurança \"%2\". O destino de agora fica guardado ao lado, com "
+                                  "\".desfeito-\" e a data no nome.")
+                       .arg(QDir::toNativeSeparators(copia.Database), QDir::toNativeSeparators(copia.Path))))
+        return false;
+    // The window's own attachment holds the file: let go of it for the undo.
+    ibtTransacaoVantoro.SetActive(false);
+    ibdVantoro.SetConnected(false);
+    bool desfeito = false;
+    try {
+        texto = UndoConversion(copia.Database, copia.Path).Note();
+        desfeito = true;
+    } catch (const std::exception& e) {
+        texto = ExceptionMessage(e);
+    }
+    // Attached again as "Abrir" attaches it, the old file or the copy now in its place.
+    Protegido([&] { PAbreDestino(copia.Database); });
+    ShowMessage(desfeito ? TMsgDlgType::mtInformation : TMsgDlgType::mtError, texto);
+    return desfeito;
 }
 
 void TFPrincipal::PTerminaConversao()

@@ -18,6 +18,7 @@
 #include "db/IBTransaction.h"
 #include "shell/OptionsDialog.h"
 #include "shell/RunClock.h"
+#include "shell/SafetyCopy.h"
 
 class QCheckBox;
 class QFrame;
@@ -46,6 +47,8 @@ public:
     using TRelogio = std::function<std::chrono::nanoseconds()>;
     // Lets the operator choose a folder: its path, or the empty text when cancelled.
     using TEscolhePasta = TOptionsDialog::TChooseFolder;
+    // Asks a question with the buttons "Sim" and "Não": true for "Sim".
+    using TPergunta = std::function<bool(const QString& texto)>;
     // Hands an address to the system (the report's page to the browser, its
     // folder to the file manager); false when nothing took it.
     using TAbreUrl = std::function<bool(const QUrl& url)>;
@@ -124,6 +127,7 @@ public:
     void SetRelogio(TRelogio relogio);
     void SetEscolhePasta(TEscolhePasta escolhe) { FEscolhePasta = std::move(escolhe); }
     void SetAbreUrl(TAbreUrl abre);
+    void SetPergunta(TPergunta pergunta) { FPergunta = std::move(pergunta); }
 
     // The run's options as "Opções" left them.
     const TRunOptions& Opcoes() const { return FOpcoes; }
@@ -191,6 +195,9 @@ private:
     void PMostraOpcoes();
     // After a run: what it did, in a dialog over the window.
     void PMostraResultados(const TConversionResult& resultado);
+    // "Desfazer a conversão": asks, lets go of the destination, puts the
+    // copy back over it and opens it again as "Abrir" does; true when done.
+    bool PDesfazer(const TSafetyCopy& copia, QString& texto);
     // The path box under a point of the window that takes a dropped file now, or none.
     QLineEdit* PCaminhoSoltavel(const QPoint& ponto) const;
     void PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos);
@@ -209,6 +216,7 @@ private:
     TRelogio FRelogioAgora;
     TEscolhePasta FEscolhePasta;
     TAbreUrl FAbreUrl;
+    TPergunta FPergunta;
     TRunOptions FOpcoes;
     QPointer<TResultsDialog> FResultados;
     // The destination's connection was detached for a dry run, which copies

@@ -56,7 +56,7 @@ TEST_F(JanelaTest, ControlsShowTheirCaptionsWholeWithoutOverlapAndInTabOrder)
     };
     Janela& j = *janela;
     // a long progress text, so that the label has to grow with it
-    j.SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123456 de 123456"));
+    j.SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123.456 de 123.456"));
     const Controle controles[] = {
         {j.lblInfo, "lblInfo", &j, j.LabelCaption(), true},
         {j.Label3, "Label3", &j, QStringLiteral("Caminho do Banco de Dados do Cliente:"), true},
