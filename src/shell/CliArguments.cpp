@@ -65,6 +65,8 @@ bool ParseCliArguments(const QStringList& args, TCliArguments& out, QString& err
         };
         if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--ajuda")) {
             out.Help = true;
+        } else if (a == QLatin1String("--version") && !hasValue) {
+            out.Version = true;
         } else if (a == QLatin1String("--source")) {
             if (!take(out.Source, out.SourceGiven))
                 return false;

@@ -15,6 +15,7 @@ struct TCliArguments {
     bool ReportGiven = false;
     bool Simulate = false;
     bool Help = false;
+    bool Version = false;
     bool SetPassword = false;
     bool SemCopia = false;
     bool PularRejeitados = false;

@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "shell/ProgramVersion.h"
+
 namespace {
 
 using TEventKind = TRunJournal::TEventKind;
@@ -266,7 +268,7 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
         "<title>Relatório da conversão - Conversor Lavrantino</title>\n<style>");
     h += QString::fromUtf8(kStyle);
     h += QStringLiteral("</style>\n</head>\n<body>\n<main>\n<h1>Relatório da conversão</h1>\n");
-    h += QStringLiteral("<p class=\"sub\">Conversor Lavrantino</p>\n<table class=\"dados\">\n");
+    h += QStringLiteral("<p class=\"sub\">%1</p>\n<table class=\"dados\">\n").arg(E(ProgramNameAndVersion()));
     auto fact = [](const QString& name, const QString& value) {
         return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(name, E(value));
     };

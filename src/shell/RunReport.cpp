@@ -8,6 +8,7 @@
 #include "db/IBDatabase.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/CsvFile.h"
+#include "shell/ProgramVersion.h"
 
 const char* const TRunReport::kSummaryFile = "resumo.txt";
 const char* const TRunReport::kPageFile = "relatorio.html";
@@ -258,7 +259,7 @@ bool TRunReport::WritePage(QString& error) const
 QString TRunReport::Summary() const
 {
     QStringList l;
-    l << QStringLiteral("Relatório da conversão - Conversor Lavrantino") << QString();
+    l << QStringLiteral("Relatório da conversão - ") + ProgramNameAndVersion() << QString();
     l << QStringLiteral("Início: ") + Time(FStart);
     if (FEnd.isValid())
         l << QStringLiteral("Fim: ") + Time(FEnd);

@@ -27,6 +27,7 @@
 #include "shell/ConversionRun.h"
 #include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ResultsDialog.h"
 #include "shell/SafetyCopy.h"
 #include "shell/WindowPictures.h"
@@ -134,7 +135,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     : QWidget(parent), ibtTransacaoOrigem(&ibdOrigem), ibtTransacaoVantoro(&ibdVantoro)
 {
     setObjectName(QStringLiteral("FPrincipal"));
-    setWindowTitle(QStringLiteral("Conversor Lavrantino"));
+    setWindowTitle(QStringLiteral("Conversor Lavrantino ") + ProgramVersion());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(629, 301);

@@ -10,6 +10,7 @@
 
 #include "base/TextRules.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ProgramVersion.h"
 #include "shell/TerminalUi.h"
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
@@ -344,10 +345,36 @@ TEST(CommandLineHelp, ExplainsEveryOption)
     QTemporaryDir home;
     const TConversorResult r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
-    for (const char* option : {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password",
-                               "--pular-rejeitados", "--charset-destino", "ISC_PASSWORD", "Código de saída"})
+    for (const char* option :
+         {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password", "--pular-rejeitados",
+          "--charset-destino", "--version", "ISC_PASSWORD", "Código de saída"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
+}
+
+TEST(CommandLineVersion, PrintsTheOneVersionAndTheReportsNameIt)
+{
+    QTemporaryDir home;
+    const TConversorResult r = RunConversor({QStringLiteral("--version")}, home.path());
+    EXPECT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
+    EXPECT_EQ(r.Out, ProgramNameAndVersion() + u'\n');
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Conversor Lavrantino %1").arg(QStringLiteral(CONVERSOR_VERSION))))
+        << qPrintable(r.Out);
+    EXPECT_EQ(RunConversor({QStringLiteral("--version=1")}, home.path()).ExitCode, 2);
+
+    // the report of a run names the version that wrote it
+    SampleData::TSampleOptions options;
+    options.ForcedWrites = false;
+    options.Password = kTestPassword;
+    SampleData::CreateSample(home.path(), options);
+    const QString report = home.filePath(QStringLiteral("relatorio"));
+    QStringList args = ConversorArgs(home.filePath(QStringLiteral("ORIGEM.FDB")),
+                                     home.filePath(QStringLiteral("VANTORO.FB")), QStringLiteral("grupos"));
+    args << QStringLiteral("--relatorio") << report;
+    ASSERT_EQ(RunConversor(args, home.path()).ExitCode, 0);
+    for (const char* file : {"resumo.txt", "relatorio.html"})
+        EXPECT_TRUE(QString::fromUtf8(FileBytes(report + u'/' + QLatin1String(file))).contains(ProgramNameAndVersion()))
+            << file;
 }
 
 TEST(Password, SetPasswordWithoutAKeyringFailsClearlyAndStoresNothing)
