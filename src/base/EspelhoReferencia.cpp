@@ -8,22 +8,6 @@
 
 namespace {
 
-// CHAR_LENGTH(TRIM(codigo)): TRIM takes blanks off both ends; characters, not
-// UTF-16 units.
-int ComprimentoSemBrancos(const QString& codigo)
-{
-    qsizetype b = 0, e = codigo.size();
-    while (b < e && codigo.at(b) == u' ')
-        ++b;
-    while (e > b && codigo.at(e - 1) == u' ')
-        --e;
-    int caracteres = 0;
-    for (qsizetype i = b; i < e; ++i)
-        if (!codigo.at(i).isLowSurrogate())
-            ++caracteres;
-    return caracteres;
-}
-
 // Digits 0 to 9 only, few enough for the integer the maximum is read as: then
 // the database's order of such codes of one length is their numbers' order.
 bool SoDigitos(const QString& codigo)
@@ -89,6 +73,14 @@ std::optional<int> TEspelhoReferencia::NumeroNaLargura(const QString& codigo, in
     if (c.size() > largura || largura > 9 || !SoDigitos(c))
         return std::nullopt;
     return c.toInt();
+}
+
+std::optional<QString> TEspelhoReferencia::NumeroDoCodigo(const QString& codigo)
+{
+    QString c = TMirrorGuard::WithoutTrailingBlanks(codigo);
+    if (!SoDigitos(c))
+        return std::nullopt;
+    return c;
 }
 
 bool TEspelhoReferencia::Carrega(TIBDatabase& destino, TIBTransaction* transacao, const TTabelaReferencia& tabela,
@@ -169,19 +161,15 @@ bool TEspelhoReferencia::Acrescenta(const QString& codigo, const std::vector<std
 
 void TEspelhoReferencia::NotaCodigo(const QString& codigo)
 {
-    const int comprimento = ComprimentoSemBrancos(codigo);
-    if (comprimento < FComprimento)
+    const std::optional<QString> numero = NumeroDoCodigo(codigo);
+    if (!numero)
         return;
-    const bool digitos = SoDigitos(codigo);
-    if (comprimento > FComprimento) {
+    // Digits of one length compare as their numbers do.
+    const int comprimento = int(numero->size());
+    if (comprimento > FComprimento || (comprimento == FComprimento && *numero > FMaior)) {
         FComprimento = comprimento;
-        FSoDigitos = digitos;
-        FMaior = codigo;
-        return;
+        FMaior = *numero;
     }
-    FSoDigitos = FSoDigitos && digitos;
-    if (FSoDigitos && codigo > FMaior)
-        FMaior = codigo;
 }
 
 bool TEspelhoReferencia::Cabe(const QStringList& valores) const
@@ -224,8 +212,6 @@ std::optional<QString> TEspelhoReferencia::ProximoCodigo()
         return std::nullopt;
     if (FComprimento < 0)
         return TConversao::StrZero(QStringLiteral("1"), FLargura);
-    if (!FSoDigitos)
-        return std::nullopt;
     return TConversao::StrZero(QString::number(FMaior.toLongLong() + 1), FLargura);
 }
 
@@ -267,7 +253,6 @@ void TEspelhoReferencia::Esquece()
     FPrimeirasRepetidas.clear();
     FLinhas = 0;
     FComprimento = -1;
-    FSoDigitos = true;
     FMaior.clear();
     FReferida = false;
     FSemCaixa.clear();

@@ -165,8 +165,9 @@ private:
     // The code column of the first row the lookup statement returns, nothing when none.
     // Valores: one text per "?" of the statement, bound in order.
     std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo, const QStringList& Valores = {});
-    // The next free code of a reference table: its largest code plus one,
-    // left-padded with zeros to Largura, or the first code when it is empty.
+    // The next free code of a reference table: its largest code that is a
+    // number plus one, left-padded with zeros to Largura, or the first code
+    // when no code is a number.
     QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
     QString FProximoCodigo(const TTabelaReferencia& Tabela);
     // Runs an insert on QAuxiliar with its text parameters bound by name.

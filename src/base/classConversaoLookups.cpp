@@ -16,14 +16,20 @@
 
 namespace {
 
-// Codes are text; as text '999' sorts after '1000', so a plain MAX() would
-// keep answering 999 once a code has grown a digit, and the next insert
-// would collide. The maximum is therefore taken among the longest codes only,
-// measured without blanks: a CHAR column pads every value to its full width.
-QString LongestCodesOnly(const QString& column, const QString& table)
+// Codes are text. Shops keep codes of letters among the numbers (a group
+// ONG, a city EXTER): those take no part in the next code, which follows the
+// largest code that is a number (TEspelhoReferencia::NumeroDoCodigo: digits
+// only, blanks at the end not counting, as a CHAR column pads its values).
+// And as text '999' sorts after '1000', so a plain MAX() would keep
+// answering 999 once a code has grown a digit, and the next insert would
+// collide: the maximum is taken among the longest of those codes only.
+QString NumericCodesOnly(const QString& column, const QString& table)
 {
-    return QStringLiteral(" WHERE CHAR_LENGTH(TRIM(%1)) = (SELECT MAX(CHAR_LENGTH(TRIM(%1))) FROM %2)")
-        .arg(column, table);
+    const QString numero = QStringLiteral("TRIM(TRAILING FROM %1) SIMILAR TO '[0123456789]{1,18}'").arg(column);
+    return QStringLiteral(
+               " WHERE %1 AND CHAR_LENGTH(TRIM(TRAILING FROM %2)) = (SELECT MAX(CHAR_LENGTH(TRIM(TRAILING FROM %2))) "
+               "FROM %3 WHERE %1)")
+        .arg(numero, column, table);
 }
 
 // The first n characters, a pair of surrogates counting as one: the
@@ -52,7 +58,7 @@ TDestinationTable TTabelaReferencia::Descricao() const
 
 QStringList TTabelaReferencia::Comandos() const
 {
-    QStringList comandos{SqlMaximo + LongestCodesOnly(Codigo.Name, Tabela), SqlInsere};
+    QStringList comandos{SqlMaximo + NumericCodesOnly(Codigo.Name, Tabela), SqlInsere};
     if (Referida)
         comandos << SqlCandidatos() << SqlCodigosNaLargura();
     return comandos;
@@ -178,7 +184,7 @@ QStringList TConversao::ComandosUnidades()
 QString TConversao::FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura)
 {
     QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(SqlMaximo + LongestCodesOnly(Campo, Tabela));
+    QAuxiliar->SQL().SetText(SqlMaximo + NumericCodesOnly(Campo, Tabela));
     QAuxiliar->Open();
     const TField& maximo = QAuxiliar->FieldByName(Campo);
     if (maximo.IsNull())

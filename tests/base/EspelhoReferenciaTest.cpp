@@ -116,22 +116,27 @@ const std::vector<Case>& Cases()
          },
          5,
          2},
+        // Codes of letters take no part in the next code.
         {"ALargestCodeThatIsNoNumber",
-         {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s},
+         {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('EXTERIOR', 'EXTERIOR', 'EX')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('ONG', 'CONGELADOS')"_s},
          {},
          [](TConversao& c) {
-             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}}) + QStringList{c.FGrupo(u"NOVO"_s)};
          },
          0,
-         1},
-        {"ALargestCodeThatIsNoNumberReadFirst",
-         {u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s, kSeed},
+         0},
+        {"OnlyCodesOfLetters",
+         {u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00001 X', 'BRANCO', 'MG')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('ONG', 'CONGELADOS')"_s},
          {},
          [](TConversao& c) {
-             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}}) + QStringList{c.FGrupo(u"NOVO"_s)};
          },
          0,
-         1},
+         0},
         // Names equal but for letter case and blanks at both ends: the lowest
         // code of them; accents still count.
         {"NamesInAnotherLetterCase",
@@ -152,9 +157,8 @@ const std::vector<Case>& Cases()
          },
          0,
          0},
-        // After a code that fills the width: the lowest free one. The largest
-        // code is the database's to read, a code with a blank at its end
-        // being among the longest.
+        // After a code that fills the width: the lowest free one. A code with
+        // a blank at its end holds its number, as the server compares it.
         {"TheLowestFreeCode",
          {kSeed, u"INSERT INTO CIDADES VALUES ('99999', 'ULTIMA', 'SP')"_s,
           u"INSERT INTO CIDADES VALUES ('00003 ', 'ESPACO', 'SP')"_s,
@@ -169,7 +173,7 @@ const std::vector<Case>& Cases()
                     QStringList{c.FGrupo(u"NOVO"_s), c.FGrupo(u"OUTRO"_s)};
          },
          0,
-         2},
+         0},
         {"NoFreeCode",
          {u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION "
           "ALL SELECT I + 1 FROM N WHERE I < 999) SELECT LPAD(CAST(I AS INTEGER), 3, '0'), 'G' || CAST(I AS "

@@ -1,7 +1,7 @@
 // The groups products name, through the program's real run: a product finds
 // the group the group conversion wrote whatever the letter case it was typed
 // in, a name longer than the destination's column finds one row, and a new
-// group gets a code the product keeps whole.
+// group gets a code the product keeps whole, also beside codes of letters.
 #include <gtest/gtest.h>
 
 #include "support/Fixtures.h"
@@ -111,6 +111,21 @@ TEST_F(GruposDosProdutosTest, WithNoFreeCodeTheRunEndsNamingTheGroup)
                                          "caracteres que o produto guarda, e todos os códigos de 001 a 999 estão em "
                                          "uso.\nNa tabela de origem PRODUTOS, registro 2 de 2 (CODIGO = 2)."));
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 999);
+}
+
+// A shop's group code of letters (CONG, which the group conversion keeps as
+// ONG) takes no part in the next code: the numbering goes on from the
+// largest code that is a number.
+TEST_F(GruposDosProdutosTest, ACodeOfLettersDoesNotStopTheNumbering)
+{
+    Grupos({{"CONG", "Congelados"}, {"1", "Bebidas"}, {"20", "Frios"}});
+    Produtos({{"1", "CONGELADOS"}, {"2", "Novidades"}, {"3", "Bebidas"}, {"4", "Promoções"}});
+
+    ASSERT_TRUE(Converte({QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("PRODUTOS")})) << qPrintable(Mensagem());
+    EXPECT_EQ(ProdutosEGrupos(), (QStringList{"000001|ONG|Congelados", "000002|021|NOVIDADES", "000003|001|Bebidas",
+                                              "000004|022|PROMOçõES"}));
+    EXPECT_EQ(GruposGravados(),
+              (QStringList{"001|Bebidas", "020|Frios", "021|NOVIDADES", "022|PROMOçõES", "ONG|Congelados"}));
 }
 
 // A name longer than the destination's column is looked up and stored cut
