@@ -1,5 +1,6 @@
 #include "base/EspelhoReferencia.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/TextRules.h"
@@ -51,6 +52,30 @@ QStringList TEspelhoReferencia::SemCaixa(const QStringList& valores)
     chave.reserve(valores.size());
     for (const QString& v : valores)
         chave << SemCaixa(v);
+    return chave;
+}
+
+QString TEspelhoReferencia::SemAcento(const QString& valor)
+{
+    const QString texto = TrimText(UpperWithoutAccents(valor));
+    QString chave;
+    chave.reserve(texto.size());
+    for (const QChar c : texto) {
+        const bool branco = c.unicode() <= 32;
+        if (!branco)
+            chave += c;
+        else if (!chave.endsWith(u' '))
+            chave += u' ';
+    }
+    return chave;
+}
+
+QStringList TEspelhoReferencia::SemAcento(const QStringList& valores)
+{
+    QStringList chave;
+    chave.reserve(valores.size());
+    for (const QString& v : valores)
+        chave << SemAcento(v);
     return chave;
 }
 
@@ -154,6 +179,7 @@ bool TEspelhoReferencia::Acrescenta(const QString& codigo, const std::vector<std
                 FSemCaixa.insert(semCaixa, linha);
             else if (Antes(linha, *atual))
                 *atual = linha;
+            FSemAcento[SemAcento(chave)].push_back(linha);
         }
     }
     return true;
@@ -215,12 +241,18 @@ std::optional<QString> TEspelhoReferencia::ProximoCodigo()
     return TConversao::StrZero(QString::number(FMaior.toLongLong() + 1), FLargura);
 }
 
-TEspelhoReferencia::TRespostaLinha TEspelhoReferencia::BuscaSemCaixa(const QStringList& valores)
+TEspelhoReferencia::TRespostaParecidas TEspelhoReferencia::BuscaParecidas(const QStringList& valores)
 {
     if (!FReferida || !FGuarda.Valid() || valores.size() != FChaves)
         return {};
-    const auto achada = FSemCaixa.constFind(SemCaixa(valores));
-    return {true, achada == FSemCaixa.cend() ? std::nullopt : std::optional<TLinha>(*achada)};
+    TRespostaParecidas resposta{true, {}};
+    if (const auto achada = FSemCaixa.constFind(SemCaixa(valores)); achada != FSemCaixa.cend())
+        resposta.Linhas.SemCaixa = *achada;
+    if (const auto achadas = FSemAcento.constFind(SemAcento(valores)); achadas != FSemAcento.cend()) {
+        resposta.Linhas.SemAcento = *achadas;
+        std::sort(resposta.Linhas.SemAcento.begin(), resposta.Linhas.SemAcento.end(), Antes);
+    }
+    return resposta;
 }
 
 TEspelhoReferencia::TResposta TEspelhoReferencia::MenorCodigoLivre()
@@ -256,6 +288,7 @@ void TEspelhoReferencia::Esquece()
     FMaior.clear();
     FReferida = false;
     FSemCaixa.clear();
+    FSemAcento.clear();
     FUsados.clear();
     FLivre = 1;
 }

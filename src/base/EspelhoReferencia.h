@@ -41,6 +41,11 @@ public:
     // (accented letters too; the accents stay).
     static QString SemCaixa(const QString& valor);
     static QStringList SemCaixa(const QStringList& valores);
+    // What the looser search compares: the text without the characters up to
+    // 32 at both ends, every run of them inside taken as one blank, the
+    // accents dropped and upper-cased by Unicode's rules.
+    static QString SemAcento(const QString& valor);
+    static QStringList SemAcento(const QStringList& valores);
     // The order in which rows that match that search are taken: the code
     // with fewer characters (blanks at the end not counting) first, then the
     // lower code, then the lower values, so that 999 comes before 1000.
@@ -67,15 +72,22 @@ public:
     // blanks at the end not counting, as the server compares; its digits then.
     static std::optional<QString> NumeroDoCodigo(const QString& codigo);
 
-    // For a table whose codes keep their width (TTabelaReferencia::Referida):
-    // the row of lowest code whose key values equal valores but for letter
-    // case and blanks at both ends (SemCaixa); and the lowest code of the
-    // width no row holds, or, answered, nothing when every one is taken.
-    struct TRespostaLinha {
-        bool Respondida = false;
-        std::optional<TLinha> Linha;
+    // For a table whose codes keep their width (TTabelaReferencia::Referida),
+    // the rows a search that found none as written may take instead: the row
+    // of lowest code (Antes) whose key values equal valores but for letter
+    // case and blanks at both ends (SemCaixa), and every row whose values
+    // equal them but for letter case, accents and blanks (SemAcento), in the
+    // order of Antes. And the lowest code of the width no row holds, or,
+    // answered, nothing when every one is taken.
+    struct TParecidas {
+        std::optional<TLinha> SemCaixa;
+        std::vector<TLinha> SemAcento;
     };
-    TRespostaLinha BuscaSemCaixa(const QStringList& valores);
+    struct TRespostaParecidas {
+        bool Respondida = false;
+        TParecidas Linhas;
+    };
+    TRespostaParecidas BuscaParecidas(const QStringList& valores);
     TResposta MenorCodigoLivre();
     // A row the lookup inserted itself, once the database took it.
     void Inserida(const QString& codigo, const QStringList& valores);
@@ -100,7 +112,8 @@ private:
     QString FMaior;         // the largest of them, without blanks at the end
     // Tables whose codes keep their width only:
     bool FReferida = false;
-    QHash<QStringList, TLinha> FSemCaixa;  // SemCaixa of the key values -> the first row by Antes
-    std::vector<bool> FUsados;             // by number (NumeroNaLargura): held by a row
-    int FLivre = 1;                        // no lower number is free
+    QHash<QStringList, TLinha> FSemCaixa;                // SemCaixa of the key values -> the first row by Antes
+    QHash<QStringList, std::vector<TLinha>> FSemAcento;  // SemAcento of the key values -> every such row
+    std::vector<bool> FUsados;                           // by number (NumeroNaLargura): held by a row
+    int FLivre = 1;                                      // no lower number is free
 };

@@ -107,15 +107,20 @@ const std::vector<Case>& Cases()
          3,
          1},
         {"ACharacterSetOfNone", RecreateCidades(u"VARCHAR(60) CHARACTER SET NONE"_s), {}, NewCityTwice, 4, 1},
-        // All three refused by the server itself, with its own message (the last one at the search).
+        // Longer than its column: looked up and stored cut to it. A character
+        // outside the column's set: refused by the server itself, with its own
+        // message, at the search.
         {"AValueLongerThanItsColumnOrOutsideItsSet",
          {kSeed},
          {},
          [](TConversao& c) {
-             return Cidades(c, {{QString(61, u'A'), u"MG"_s}, {u"NOVA"_s, u"MGX"_s}, {u"CIDADE €"_s, u"MG"_s}});
+             return Cidades(c, {{QString(61, u'A'), u"MG"_s},
+                                {QString(60, u'A') + u"B"_s, u"MG"_s},
+                                {u"NOVA"_s, u"MGX"_s},
+                                {u"CIDADE €"_s, u"MG"_s}});
          },
-         5,
-         2},
+         1,
+         0},
         // Codes of letters take no part in the next code.
         {"ALargestCodeThatIsNoNumber",
          {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s,
@@ -154,6 +159,29 @@ const std::vector<Case>& Cases()
                                 {u"SAO JOAO"_s, u"MG"_s}}) +
                     QStringList{c.FGrupo(u"BEBIDAS"_s), c.FGrupo(u"laticínios"_s), c.FGrupo(u"Açougue"_s),
                                 c.FGrupo(u"ACOUGUE"_s)};
+         },
+         0,
+         0},
+        // Failing that, equal but for letter case, accents and blanks (at
+        // both ends and doubled inside), in the same state: the one such row;
+        // of two or more none, and a new row is added.
+        {"NamesWithOtherAccentsOrBlanks",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('00002', 'SÃO JOÃO DEL REI', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00003', 'RIBEIRÃO PRETO', 'SP')"_s,
+          u"INSERT INTO CIDADES VALUES ('00004', 'SANTA RITA', 'PB')"_s,
+          u"INSERT INTO CIDADES VALUES ('00005', 'Santa  Rita', 'PB')"_s,
+          u"INSERT INTO CIDADES VALUES ('00006', 'BRASÍLIA', 'df')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('010', 'LATICÍNIOS')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('011', 'Frios  e Embutidos')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"sao joao del rei"_s, u"MG"_s},
+                                {u"  Ribeirao   Preto "_s, u"sp"_s},
+                                {u"BRASILIA"_s, u"DF"_s},
+                                {u"Santa Ritá"_s, u"PB"_s},
+                                {u"Santa Ritá"_s, u"PB"_s},
+                                {u"Sao Joao del Rei"_s, u"RJ"_s}}) +
+                    QStringList{c.FGrupo(u"Laticinios"_s), c.FGrupo(u"frios e embutidos"_s)};
          },
          0,
          0},
@@ -263,6 +291,11 @@ Outcome RunCase(const Case& k, bool speedups)
         TestDatabases::Exec(dbs.Vantoro, sql);
     TConversao c(dbs.Vantoro, ui);
     Outcome out;
+    // the notes too: rows found with another spelling, lowest free codes
+    ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {
+        if (e.Kind == TRunJournal::TEventKind::Warning)
+            out.Answers << u"aviso: "_s + e.Reason;
+    });
     // Reads both tables.
     out.Answers << CaughtCall([&] { return c.FCidade(u"POUSO ALEGRE"_s, u"MG"_s); })
                 << CaughtCall([&] { return c.FGrupo(u"DIVERSOS"_s); });
