@@ -30,13 +30,19 @@ int Limite(int largura)
     return limite - 1;
 }
 
-QStringList SemBrancosNoFim(const QStringList& valores)
+// Each value of a key as compara leaves it.
+QStringList CadaValor(const QStringList& valores, QString (*compara)(const QString&))
 {
     QStringList chave;
     chave.reserve(valores.size());
     for (const QString& v : valores)
-        chave << TMirrorGuard::WithoutTrailingBlanks(v);
+        chave << compara(v);
     return chave;
+}
+
+QStringList SemBrancosNoFim(const QStringList& valores)
+{
+    return CadaValor(valores, TMirrorGuard::WithoutTrailingBlanks);
 }
 
 }  // namespace
@@ -48,11 +54,7 @@ QString TEspelhoReferencia::SemCaixa(const QString& valor)
 
 QStringList TEspelhoReferencia::SemCaixa(const QStringList& valores)
 {
-    QStringList chave;
-    chave.reserve(valores.size());
-    for (const QString& v : valores)
-        chave << SemCaixa(v);
-    return chave;
+    return CadaValor(valores, SemCaixa);
 }
 
 QString TEspelhoReferencia::SemAcento(const QString& valor)
@@ -72,11 +74,7 @@ QString TEspelhoReferencia::SemAcento(const QString& valor)
 
 QStringList TEspelhoReferencia::SemAcento(const QStringList& valores)
 {
-    QStringList chave;
-    chave.reserve(valores.size());
-    for (const QString& v : valores)
-        chave << SemAcento(v);
-    return chave;
+    return CadaValor(valores, SemAcento);
 }
 
 bool TEspelhoReferencia::Antes(const TLinha& a, const TLinha& b)
