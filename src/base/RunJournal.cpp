@@ -37,6 +37,8 @@ void TRunJournal::Clear()
     FFindings.clear();
     FCreated.clear();
     FWarnings = 0;
+    FRespelled.clear();
+    FRespelledTexts.clear();
     FCollisions = 0;
     FSkipRejected = false;
     FEnded = false;
@@ -179,6 +181,21 @@ void TRunJournal::LookupWarning(const QString& destinationTable, const QString& 
     e.DestinationTable = destinationTable;
     e.Reason = message;
     Emit(std::move(e));
+}
+
+void TRunJournal::LookupRespelled(const QString& destinationTable, const QString& message)
+{
+    if (!FRespelledTexts.contains(destinationTable + u'\n' + message)) {
+        FRespelledTexts.insert(destinationTable + u'\n' + message);
+        ++FRespelled[destinationTable];
+    }
+    LookupWarning(destinationTable, message);
+}
+
+int TRunJournal::RespelledTotal(const QString& destinationTable) const
+{
+    const auto it = FRespelled.find(destinationTable);
+    return it == FRespelled.end() ? 0 : it->second;
 }
 
 void TRunJournal::ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <map>
@@ -98,6 +99,10 @@ public:
                       const QString& code);
     // From the lookups: tied to the current row.
     void LookupWarning(const QString& destinationTable, const QString& message);
+    // A lookup's note that it took a row whose name is spelled otherwise than
+    // the one sought (letter case, accents, blanks): a warning, and counted
+    // once per text.
+    void LookupRespelled(const QString& destinationTable, const QString& message);
     void ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description);
 
     // The character set the run writes text in: the destination's default,
@@ -124,6 +129,9 @@ public:
     // Reference rows created per destination table, in order of first appearance.
     const std::vector<std::pair<QString, int>>& CreatedReferences() const { return FCreated; }
     int WarningTotal() const { return FWarnings; }
+    // The different spellings the lookups of a destination table (CIDADES,
+    // GRUPROD) found a row for.
+    int RespelledTotal(const QString& destinationTable) const;
     int RejectedTotal() const;
     int CollisionTotal() const { return FCollisions; }
 
@@ -138,6 +146,8 @@ private:
     std::map<QString, std::vector<std::pair<QString, int>>> FFindings;
     std::vector<std::pair<QString, int>> FCreated;
     int FWarnings = 0;
+    std::map<QString, int> FRespelled;  // by destination table
+    QSet<QString> FRespelledTexts;
     int FCollisions = 0;
     bool FSkipRejected = false;
     bool FEnded = false;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "shell/ClassesConversaoController.h"
@@ -329,6 +330,12 @@ QString TRunReport::Summary() const
     for (const auto& [table, n] : FJournal.CreatedReferences())
         l << QStringLiteral("  %1: %2").arg(table).arg(n);
     l << QStringLiteral("Avisos das buscas (%1): %2").arg(kWarnings).arg(FJournal.WarningTotal());
+    l << QStringLiteral("Cidades encontradas com outra grafia (%1): %2")
+             .arg(kWarnings)
+             .arg(FJournal.RespelledTotal(TConversao::TabelaCidades().Tabela));
+    l << QStringLiteral("Grupos encontrados com outra grafia (%1): %2")
+             .arg(kWarnings)
+             .arg(FJournal.RespelledTotal(TConversao::TabelaGrupos().Tabela));
     if (FJournal.SkipRejected() || FJournal.RejectedTotal() > 0)
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora (%1): %2")
                  .arg(kSkipped)
@@ -371,6 +378,10 @@ QStringList TRunReport::TerminalLines() const
     l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(changed);
     if (FJournal.WarningTotal() > 0)
         l << QStringLiteral("Avisos das buscas: %1").arg(FJournal.WarningTotal());
+    if (const int cidades = FJournal.RespelledTotal(TConversao::TabelaCidades().Tabela); cidades > 0)
+        l << QStringLiteral("Cidades encontradas com outra grafia: %1 (veja %2)").arg(cidades).arg(kWarnings);
+    if (const int grupos = FJournal.RespelledTotal(TConversao::TabelaGrupos().Tabela); grupos > 0)
+        l << QStringLiteral("Grupos encontrados com outra grafia: %1 (veja %2)").arg(grupos).arg(kWarnings);
     if (FJournal.RejectedTotal() > 0)
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1 (veja %2)")
                  .arg(FJournal.RejectedTotal())
