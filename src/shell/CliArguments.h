@@ -18,6 +18,7 @@ struct TCliArguments {
     bool SetPassword = false;
     bool SemCopia = false;
     bool PularRejeitados = false;
+    bool RecusarSeApagar = false;
     QString CharsetDestino;
     bool CharsetDestinoGiven = false;
 };
