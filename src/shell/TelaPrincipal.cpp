@@ -25,6 +25,7 @@
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/ConversionRun.h"
+#include "shell/DeletionQuestion.h"
 #include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
 #include "shell/ResultsDialog.h"
@@ -866,6 +867,17 @@ void TFPrincipal::ProcessMessages()
     }
     if (FInterromper)
         throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
+}
+
+bool TFPrincipal::ConfirmDeletions(const TRowsToDelete& rows, bool dryRun)
+{
+    if (dryRun)
+        return true;
+    PAtualizaTela();
+    if (FPerguntaApagar)
+        return FPerguntaApagar(rows);
+    TDeletionQuestion pergunta(rows, this);
+    return pergunta.exec() == QDialog::Accepted;
 }
 
 void TFPrincipal::ShowMessage(TMsgDlgType type, const QString& text)
