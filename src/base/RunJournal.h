@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <utility>
@@ -27,6 +28,7 @@ public:
         Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail), or a
                            // value of it could not be stored as given (a date the destination cannot read)
         KeyCollision,      // a source row whose destination key another row also becomes
+        Deleted,           // a destination row the run deletes that no source row writes again
     };
     // The source row an event belongs to is Table, Row and Key (empty when it
     // happened outside the row loop); the other fields by kind:
@@ -38,6 +40,8 @@ public:
     //   Finding           Column, Before (the value as stored; as read when it could not be),
     //                     Reason (what is wrong), DestinationTable, Code
     //   KeyCollision      DestinationTable, Code (the key)
+    //   Deleted           Table (whose conversion empties it), DestinationTable, Code (its
+    //                     key), Description (its name); no source row
     struct TEvent {
         TEventKind Kind = TEventKind::Fitted;
         QString Table;   // source table
@@ -97,6 +101,10 @@ public:
                          const QString& problem, const QString& destinationTable, const QString& code);
     void KeyCollision(const QString& table, int row, const QString& key, const QString& destinationTable,
                       const QString& code);
+    // Before anything is emptied: a row of a destination table the conversion
+    // of the source table empties, whose key no source row becomes.
+    void DestinationRowDeleted(const QString& table, const QString& destinationTable, const QString& key,
+                               const QString& name);
     // From the lookups: tied to the current row.
     void LookupWarning(const QString& destinationTable, const QString& message);
     // A lookup's note that it took a row whose name is spelled otherwise than
@@ -113,8 +121,12 @@ public:
 
     // The run's outcome: the text of its closing message box.
     void RunEnded(bool succeeded, const QString& message);
+    // The run did not start once its checks had passed (the user would not
+    // have rows deleted, the safety copy could not be made): nothing was changed.
+    void RunRefused(const QString& message);
     bool Ended() const { return FEnded; }
     bool Succeeded() const { return FSucceeded; }
+    bool Refused() const { return FRefused; }
     const QString& Outcome() const { return FOutcome; }
 
     // Tables in the order they were first met.
@@ -134,6 +146,18 @@ public:
     int RespelledTotal(const QString& destinationTable) const;
     int RejectedTotal() const;
     int CollisionTotal() const { return FCollisions; }
+    // The destination rows the run deletes that no source row writes again, per table.
+    struct TDeletedRows {
+        QString Table;  // the source table whose conversion empties it
+        QString DestinationTable;
+        int Count = 0;
+    };
+    const std::vector<TDeletedRows>& DeletedRows() const { return FDeleted; }
+    int DeletedTotal() const;
+    // What became of them once the run has ended, a line per table:
+    // "CLIENTE: 12 apagadas", or why they were not ("PRODUTO: 1 não apagada:
+    // a conversão desta tabela não começou").
+    QStringList DeletedFates(bool simulation) const;
 
 private:
     TTableCounts& CountsOf(const QString& table);
@@ -149,9 +173,11 @@ private:
     std::map<QString, int> FRespelled;  // by destination table
     QSet<QString> FRespelledTexts;
     int FCollisions = 0;
+    std::vector<TDeletedRows> FDeleted;
     bool FSkipRejected = false;
     bool FEnded = false;
     bool FSucceeded = false;
+    bool FRefused = false;
     QString FOutcome;
     QString FTextCharacterSet;
     bool FTextCharacterSetDeclared = false;

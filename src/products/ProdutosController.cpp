@@ -75,6 +75,9 @@ TConversionDriver TProdutosController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("PRODUTO");
     d.Keys.Column = QStringLiteral("CODPROD");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.NameColumn = QStringLiteral("DESCRICAO");
+    d.Keys.One = QStringLiteral("produto");
+    d.Keys.Many = QStringLiteral("produtos");
     d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
         auto produto = std::make_shared<TConverteProduto>(destino, ui);
         return [produto](const TSourceRow& linha) -> std::optional<QString> {

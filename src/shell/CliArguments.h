@@ -19,6 +19,7 @@ struct TCliArguments {
     bool SetPassword = false;
     bool SemCopia = false;
     bool PularRejeitados = false;
+    bool RecusarSeApagar = false;
     QString CharsetDestino;
     bool CharsetDestinoGiven = false;
 };
