@@ -46,3 +46,16 @@ inline QString CountText(qint64 n)
         digits.insert(at, u'.');
     return n < 0 ? QChar(u'-') + digits : digits;
 }
+
+// Upper-cased by Unicode's rules, with the accents dropped: "São", "SãO" and
+// "SAO" all give "SAO", "Ç" gives "C".
+inline QString UpperWithoutAccents(const QString& s)
+{
+    const QString decomposed = s.normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare += c;
+    return bare.toUpper();
+}

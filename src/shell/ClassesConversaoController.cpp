@@ -14,6 +14,7 @@
 #include "groups/GruposProdutosController.h"
 #include "products/ProdutosController.h"
 #include "shell/KeyCollisions.h"
+#include "shell/RowsToDeleteFinder.h"
 #include "suppliers/FornecedoresController.h"
 
 namespace {
@@ -171,9 +172,20 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     bool esvaziou = false;
     try {
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
-        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui);
-        if (!selecionados.empty() && FAntesDeEsvaziar && !FAntesDeEsvaziar()) {
+        TRowsToDeleteFinder soNoDestino;
+        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui, soNoDestino);
+        std::optional<QString> recusa;
+        if (!selecionados.empty()) {
+            const TRowsToDelete apagadas = soNoDestino.Find(BDDestino, ui);
+            if (FAntesDeEsvaziar)
+                recusa = FAntesDeEsvaziar(apagadas);
+            // Listed in full for the report also when the run does not start.
+            if (!apagadas.Empty())
+                soNoDestino.Journal(BDDestino, ui);
+        }
+        if (recusa) {
             conversao.PCancelaTransacao(Transacao);
+            ui.Journal().RunRefused(*recusa);
             ui.SetGaugeProgress(0);
             return false;
         }
@@ -312,7 +324,8 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
 }
 
 void TClassesConversaoController::PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados,
-                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui)
+                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui,
+                                                  TRowsToDeleteFinder& soNoDestino)
 {
     QStringList colisoes;
     for (const TConversionDriver* d : selecionados) {
@@ -326,7 +339,9 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
         };
         TKeyCollisions colisao;
         percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });
-        if (!colisao.Suspects())
+        const bool suspeitas = colisao.Suspects();
+        soNoDestino.Add(*d, colisao.TakeHashes());
+        if (!suspeitas)
             continue;
         percorre([&](const TSourceRow& row, const QString& key) { colisao.AddRow(key, row.Number(), row.Key()); });
         for (const TKeyCollisions::TGroup& g : colisao.Groups()) {

@@ -3,14 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
+#include "base/RowsToDelete.h"
 #include "base/StringList.h"
 #include "db/AccessSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+
+class TRowsToDeleteFinder;
 
 // Performs one conversion run: the destination transaction around it, the
 // driver of each ticked table in the fixed order, the outcome in a message box.
@@ -19,6 +23,13 @@ public:
     TClassesConversaoController();  // the program's drivers
     explicit TClassesConversaoController(std::vector<TConversionDriver> drivers);
 
+    // Once the checks have passed and before the first table is emptied:
+    // given the destination rows the run will delete that no source row
+    // writes again, answers nothing to go on, or why the run does not start.
+    // Then nothing is changed, and no message box is shown: the caller says it.
+    using TAntesDeEsvaziar = std::function<std::optional<QString>(const TRowsToDelete& apagadas)>;
+    void SetAntesDeEsvaziar(TAntesDeEsvaziar antes) { FAntesDeEsvaziar = std::move(antes); }
+
     // True when the run ended with the commit and the success message, false
     // when it ended in the error branch. The source transaction is used, never
     // ended. Ajustes: how the run trades work for speed (the program's
@@ -26,11 +37,6 @@ public:
     bool FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem, TIBTransaction& TransacaoOrigem,
                           TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
                           const TAccessSettings& Ajustes = {});
-
-    // Called once the checks have passed, right before the first table is
-    // emptied (never for a run of no table): false refuses the run there,
-    // with nothing changed and no message box (the caller says why).
-    void SetAntesDeEsvaziar(std::function<bool()> antes) { FAntesDeEsvaziar = std::move(antes); }
 
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();
@@ -53,9 +59,10 @@ private:
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
                          TIBDatabase& BDDestino, ConversionUi& ui);
     // Before anything is emptied: no two source rows of a ticked table become
-    // the same destination key. Refuses naming every colliding group.
+    // the same destination key. Refuses naming every colliding group. The
+    // keys the source rows become go to soNoDestino.
     void PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
-                         TIBDatabase& BDDestino, ConversionUi& ui);
+                         TIBDatabase& BDDestino, ConversionUi& ui, TRowsToDeleteFinder& soNoDestino);
 
     // One per table: creates its driver, runs it, releases it.
     static void PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
@@ -64,5 +71,5 @@ private:
     static void PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
 
     std::vector<TConversionDriver> FDrivers;
-    std::function<bool()> FAntesDeEsvaziar;
+    TAntesDeEsvaziar FAntesDeEsvaziar;
 };

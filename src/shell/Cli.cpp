@@ -10,6 +10,7 @@
 #include "shell/CliOutput.h"
 #include "shell/CliUndo.h"
 #include "shell/PasswordInput.h"
+#include "shell/ProgramVersion.h"
 
 int RunCommandLine(int argc, char* argv[])
 {
@@ -22,6 +23,10 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.Help) {
         Print(stdout, CliHelpText());
+        return kSuccess;
+    }
+    if (args.Version) {
+        Print(stdout, ProgramNameAndVersion() + u'\n');
         return kSuccess;
     }
     if (args.SetPassword) {

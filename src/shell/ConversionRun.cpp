@@ -1,6 +1,7 @@
 #include "shell/ConversionRun.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
@@ -131,14 +132,10 @@ TConversionResult TConversionRun::Execute()
         FNotices.Plan(PPlan());
 
     TClassesConversaoController controlador;
-    // The copy is made once the checks have passed, right before the first
-    // clearing: a run they refuse leaves none behind.
-    if (esvazia && FOptions.SafetyCopy && !FOptions.DryRun)
-        controlador.SetAntesDeEsvaziar([this, &result] { return PMakeSafetyCopy(result); });
+    if (esvazia)
+        controlador.SetAntesDeEsvaziar(
+            [&](const TRowsToDelete& apagadas) { return PBeforeClearing(apagadas, result); });
     result.Ok = controlador.FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
-    if (result.Refused != TRefusal::None)
-        FUi.Journal().RunRefused(result.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi "
-                                                                        "alterado."));
     if (FReport) {
         FReport->Finish(FDestino);
         result.Report.Error = FReport->Error();
@@ -150,18 +147,42 @@ TConversionResult TConversionRun::Execute()
     return result;
 }
 
-bool TConversionRun::PMakeSafetyCopy(TConversionResult& result)
+std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result)
 {
+    // Where the report says the rows the run deletes are still kept.
+    auto keptIn = [this](const QString& where) {
+        if (FReport)
+            FReport->SetDeletedRowsKeptIn(where);
+    };
+    const QString naoFeita = QStringLiteral("nenhuma: a conversão não foi feita, a linha continua no destino");
+    // Before anything is copied or emptied, so that a "no" leaves everything as it was.
+    if (!apagadas.Empty() && (FOptions.RefuseDeletions || !FUi.ConfirmDeletions(apagadas, FOptions.DryRun))) {
+        Refuse(result, TRefusal::Deletions, apagadas.Refusal());
+        keptIn(naoFeita);
+        return result.RefusalMessage;
+    }
+    if (FOptions.DryRun) {
+        keptIn(QStringLiteral("nenhuma: simulação, o destino não foi alterado"));
+        return std::nullopt;
+    }
+    if (!FOptions.SafetyCopy) {
+        keptIn(QStringLiteral("nenhuma: a conversão foi feita sem cópia de segurança"));
+        return std::nullopt;
+    }
     if (FNotices.SafetyCopyStarting)
         FNotices.SafetyCopyStarting();
     try {
         result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
     } catch (const std::exception& e) {
-        return Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+        Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+        keptIn(naoFeita);
+        return result.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado.");
     }
+    keptIn(result.SafetyCopy->Made ? QDir::toNativeSeparators(result.SafetyCopy->Path)
+                                   : QStringLiteral("nenhuma: o destino está num servidor"));
     if (FNotices.SafetyCopyMade)
         FNotices.SafetyCopyMade(*result.SafetyCopy);
-    return true;
+    return std::nullopt;
 }
 
 std::vector<std::pair<QString, int>> TConversionRun::PPlan()

@@ -26,8 +26,10 @@
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/ConversionRun.h"
+#include "shell/DeletionQuestion.h"
 #include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ResultsDialog.h"
 #include "shell/SafetyCopy.h"
 #include "shell/UndoConversion.h"
@@ -137,7 +139,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     : QWidget(parent), ibtTransacaoOrigem(&ibdOrigem), ibtTransacaoVantoro(&ibdVantoro)
 {
     setObjectName(QStringLiteral("FPrincipal"));
-    setWindowTitle(QStringLiteral("Conversor Lavrantino"));
+    setWindowTitle(QStringLiteral("Conversor Lavrantino ") + ProgramVersion());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(629, 301);
@@ -718,6 +720,7 @@ void TFPrincipal::btnConverterClick(QObject*)
             linhas.push_back(t.second);
         FTempo.Plan(std::move(linhas));
     };
+    // The copy is made during the run, once its checks have passed.
     avisos.SafetyCopyStarting = [this] {
         FLabelCaption = QStringLiteral("Fazendo a cópia de segurança do destino…");
         PMostraFase();
@@ -754,11 +757,9 @@ void TFPrincipal::btnConverterClick(QObject*)
     }
     if (resultado.Refused != TConversionResult::TRefusal::None) {
         // Nothing was changed; a refusal met once the run had begun ends it here.
-        if (FEmConversao) {
+        if (FEmConversao)
             SetLabelCaption(QString());
-            PTerminaConversao();
-        }
-        HabilitaBotoes();
+        PTerminaConversao();
     }
     switch (resultado.Refused) {
     case TConversionResult::TRefusal::SameFile:
@@ -771,6 +772,13 @@ void TFPrincipal::btnConverterClick(QObject*)
         lblCopiaSeguranca->setText(QStringLiteral("Nenhuma cópia de segurança foi feita."));
         ShowMessage(TMsgDlgType::mtError,
                     resultado.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
+        return;
+    case TConversionResult::TRefusal::Deletions:
+        // The operator's own "Não": nothing to tell but that nothing changed.
+        SetLabelCaption(QStringLiteral("Conversão cancelada: nada foi alterado no destino.") +
+                        (resultado.Report.Made ? QStringLiteral(" Relatório da conversão: ") +
+                                                     QDir::toNativeSeparators(resultado.Report.Folder)
+                                               : QString()));
         return;
     case TConversionResult::TRefusal::None: break;
     default:
@@ -1001,6 +1009,17 @@ void TFPrincipal::ProcessMessages()
     }
     if (FInterromper)
         throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
+}
+
+bool TFPrincipal::ConfirmDeletions(const TRowsToDelete& rows, bool dryRun)
+{
+    if (dryRun)
+        return true;
+    PAtualizaTela();
+    if (FPerguntaApagar)
+        return FPerguntaApagar(rows);
+    TDeletionQuestion pergunta(rows, this);
+    return pergunta.exec() == QDialog::Accepted;
 }
 
 void TFPrincipal::ShowMessage(TMsgDlgType type, const QString& text)
