@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
@@ -101,6 +102,13 @@ QLabel* NovaFigura(QWidget* parent, const char* nome, const QRect& area, const Q
     return l;
 }
 
+// A caption as read, without the "&" that marks its keyboard shortcut.
+QString SemAtalho(QString texto)
+{
+    return texto.remove(QRegularExpression(QStringLiteral("&(?!&)")))
+        .replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QString SemRetornoDeCarro(QString texto)
 {
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -170,6 +178,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         }
         QMessageBox box(icone, titulo, SemRetornoDeCarro(texto), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);  // server texts may hold "<": never markup
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
         box.exec();
     };
     FEscolheArquivo = [this](const QString& pastaInicial, const QString& filtro) {
@@ -247,23 +256,23 @@ void TFPrincipal::PCriaControles()
 
     edtCaminhoBDOrigem = NovoCaminho(this, "edtCaminhoBDOrigem", QRect(3, 94, 516, 21));
     btnAbrirOrigem =
-        NovoBotao(this, "btnAbrirOrigem", QStringLiteral("Abrir"), QRect(533, 91, 83, 25), WindowPictures::Abrir());
+        NovoBotao(this, "btnAbrirOrigem", QStringLiteral("&Abrir"), QRect(533, 91, 83, 25), WindowPictures::Abrir());
     btnAbrirVantoro =
-        NovoBotao(this, "btnAbrirVantoro", QStringLiteral("Abrir"), QRect(534, 142, 83, 25), WindowPictures::Abrir());
+        NovoBotao(this, "btnAbrirVantoro", QStringLiteral("A&brir"), QRect(534, 142, 83, 25), WindowPictures::Abrir());
     edtCaminhoBDDestino = NovoCaminho(this, "edtCaminhoBDDestino", QRect(3, 145, 516, 21));
-    btnConverter = NovoBotao(this, "btnConverter", QStringLiteral("Converter"), QRect(445, 272, 83, 25),
+    btnConverter = NovoBotao(this, "btnConverter", QStringLiteral("&Converter"), QRect(445, 272, 83, 25),
                              WindowPictures::Converter());
-    btnSair = NovoBotao(this, "btnSair", QStringLiteral("Sair"), QRect(533, 272, 83, 25), WindowPictures::Sair());
+    btnSair = NovoBotao(this, "btnSair", QStringLiteral("&Sair"), QRect(533, 272, 83, 25), WindowPictures::Sair());
 
     gbxTabelasConverter = new QGroupBox(QStringLiteral("Tabelas à converter"), this);
     gbxTabelasConverter->setObjectName(QStringLiteral("gbxTabelasConverter"));
     gbxTabelasConverter->setFont(Tahoma(11, true));
     gbxTabelasConverter->setGeometry(4, 180, 612, 47);
-    chkClientes = NovaCaixa(gbxTabelasConverter, "chkClientes", QStringLiteral("Clientes"), QRect(13, 17, 97, 17));
+    chkClientes = NovaCaixa(gbxTabelasConverter, "chkClientes", QStringLiteral("C&lientes"), QRect(13, 17, 97, 17));
     chkFornecedores =
-        NovaCaixa(gbxTabelasConverter, "chkFornecedores", QStringLiteral("Fornecedores"), QRect(149, 17, 97, 17));
-    chkProdutos = NovaCaixa(gbxTabelasConverter, "chkProdutos", QStringLiteral("Produtos"), QRect(476, 17, 97, 17));
-    chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("Grupos de Produtos"),
+        NovaCaixa(gbxTabelasConverter, "chkFornecedores", QStringLiteral("&Fornecedores"), QRect(149, 17, 97, 17));
+    chkProdutos = NovaCaixa(gbxTabelasConverter, "chkProdutos", QStringLiteral("Pro&dutos"), QRect(476, 17, 97, 17));
+    chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("&Grupos de Produtos"),
                                   QRect(289, 17, 141, 17));
 
     lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 432, 13), false);
@@ -271,7 +280,7 @@ void TFPrincipal::PCriaControles()
     // In the row of the destination's caption, which the two share with it:
     // a low button that ends where the path box ends, and left of it the
     // options that differ from the program's.
-    btnOpcoes = NovoBotao(this, "btnOpcoes", QStringLiteral("Opções..."), QRect(447, 124, 72, 19), QIcon());
+    btnOpcoes = NovoBotao(this, "btnOpcoes", QStringLiteral("&Opções..."), QRect(447, 124, 72, 19), QIcon());
     // Two lines tall, from under the source's path box to the destination's, so that they show whole.
     const int inicioOpcoes = Label1->geometry().right() + 9;
     lblOpcoes = NovoRotulo(this, "lblOpcoes", QString(), QRect(inicioOpcoes, 116, 441 - inicioOpcoes, 28), false);
@@ -858,7 +867,7 @@ void TFPrincipal::PMostraResultados(const TConversionResult& resultado)
     QMap<QString, QString> nomes;
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
         if (const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox))
-            nomes.insert(d.Param, caixa->text());
+            nomes.insert(d.Param, SemAtalho(caixa->text()));
     FResultados = new TResultsDialog(resultado, Journal(), nomes, FAbreUrl, this);
     FResultados->setAttribute(Qt::WA_DeleteOnClose);
     if (resultado.SafetyCopy)

@@ -90,7 +90,9 @@ TEST_F(JanelaTest, ControlsShowTheirCaptionsWholeWithoutOverlapAndInTabOrder)
             EXPECT_GE(l->width(), l->sizeHint().width());  // a caption is never cut
         }
         if (auto* b = qobject_cast<QAbstractButton*>(c.W)) {
-            EXPECT_EQ(b->text(), c.Texto);
+            // the caption as described, one of its letters marked as its key ("&Abrir")
+            EXPECT_EQ(QString(b->text()).remove(u'&'), c.Texto);
+            EXPECT_EQ(b->text().count(u'&'), 1);
             EXPECT_GE(b->width(), b->sizeHint().width());
             if (auto* p = qobject_cast<QPushButton*>(b)) {
                 const QIcon& i = p->icon();
