@@ -449,9 +449,11 @@ void TFPrincipal::PMostraOpcoes()
         lblOpcoes->setText(
             ResumoDasOpcoes(FOpcoes, lblOpcoes->fontMetrics().elidedText(pasta, Qt::ElideMiddle, largura)));
     // Every choice at once with a long folder: the end gives way too (the tooltip has it all).
-    for (QString cortado = lblOpcoes->text();
-         cortado.size() > 1 && lblOpcoes->heightForWidth(lblOpcoes->width()) > lblOpcoes->height();)
-        lblOpcoes->setText((cortado.chop(1), cortado.trimmed() + QStringLiteral("…")));
+    QString cortado = lblOpcoes->text();
+    while (cortado.size() > 1 && lblOpcoes->heightForWidth(lblOpcoes->width()) > lblOpcoes->height()) {
+        cortado.chop(1);
+        lblOpcoes->setText(cortado.trimmed() + QStringLiteral("…"));
+    }
     lblOpcoes->setToolTip(texto);
 }
 

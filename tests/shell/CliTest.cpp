@@ -627,3 +627,69 @@ TEST(SampleDataTool, DeterministicAndLinear)
     options.Scale = 1;
     EXPECT_THROW(SampleData::CreateSample(a.path(), options), Exception);
 }
+
+// "--desfazer" puts the newest safety copy back over the destination, keeps
+// what it replaces and says which copy; without a copy, with a file held
+// open or on a server it changes nothing and exits 2.
+TEST_F(CommandLine, DesfazerPutsTheNewestSafetyCopyBackAndKeepsWhatItReplaces)
+{
+    auto desfaz = [&](const QString& destino) {
+        return RunConversor({QStringLiteral("--desfazer"), QStringLiteral("--dest"), destino}, dir.path());
+    };
+    // nothing to undo yet
+    const QByteArray original = Sha256(dest);
+    TConversorResult r = desfaz(dest);
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Nenhuma cópia de segurança de \"%1\" foi encontrada").arg(dest)))
+        << qPrintable(r.Err);
+    EXPECT_EQ(Sha256(dest), original);  // not even attached
+
+    // two runs: the second's copy (the first run's result) is the newest
+    ASSERT_EQ(Convert(QStringLiteral("grupos")).ExitCode, 0);
+    const TDatabaseDump aposPrimeira = DumpDatabase(dest);
+    ASSERT_EQ(Convert(QStringLiteral("all")).ExitCode, 0);
+    const QStringList copias =
+        QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.antes-*")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(copias.size(), 2);
+    const QString maisNova = dir.filePath(copias.last());
+    ASSERT_EQ(FirstDifference(aposPrimeira, DumpDatabase(maisNova)), QString());
+
+    // a copy held open by a program is not taken, nor is the destination
+    for (const QString& aberto : {maisNova, dest}) {
+        SCOPED_TRACE(aberto.toStdString());
+        TIBDatabase segura;
+        segura.SetDatabaseName(aberto);
+        segura.Params() << QStringLiteral("password=") + kTestPassword;
+        segura.Open();
+        r = desfaz(dest);
+        segura.Close();
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("está aberto em outro programa"))) << qPrintable(r.Err);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("nada foi alterado"))) << qPrintable(r.Err);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")}).isEmpty());
+    // a server's destination is not a file of this computer
+    r = desfaz(QStringLiteral("localhost:/dados/VANTORO.FB"));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("está num servidor"))) << qPrintable(r.Err);
+    // --desfazer takes nothing but the destination
+    r = RunConversor({QStringLiteral("--desfazer"), QStringLiteral("--dest"), dest, QStringLiteral("--tables"),
+                      QStringLiteral("all")},
+                     dir.path());
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")}).isEmpty());
+
+    const QByteArray copia = Sha256(maisNova);
+    const QByteArray convertido = Sha256(dest);
+    r = desfaz(dest);
+    ASSERT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
+    const QStringList desfeitos = QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")});
+    ASSERT_EQ(desfeitos.size(), 1);
+    EXPECT_EQ(r.Out, QStringLiteral("A conversão foi desfeita: \"%1\" voltou a como estava na cópia de segurança "
+                                    "\"%2\". O arquivo que ele substituiu foi guardado como \"%3\".\n")
+                         .arg(dest, maisNova, dir.filePath(desfeitos[0])));
+    EXPECT_EQ(Sha256(dest), copia);                             // as before the second run
+    EXPECT_EQ(Sha256(dir.filePath(desfeitos[0])), convertido);  // nothing lost
+    EXPECT_EQ(Sha256(maisNova), copia);                         // the copy stays
+    EXPECT_EQ(QFileInfo(dest).permissions(), QFileInfo(maisNova).permissions());
+}
