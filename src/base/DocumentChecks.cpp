@@ -31,6 +31,11 @@ bool AllAlike(const QString& s)
     return !s.isEmpty() && s.count(s.at(0)) == s.size();
 }
 
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
 // Modulo 11 with weights running from the right 2, 3, ... up to maxWeight
 // and round again; a remainder below 2 gives 0.
 int CheckDigit(const QString& s, int maxWeight)
@@ -144,6 +149,27 @@ std::optional<QString> EmailProblem(const QString& value)
 }
 
 }  // namespace
+
+QString SemRotulos(const QString& value)
+{
+    qsizetype begin = -1;
+    qsizetype end = -1;  // of the first and the last part with a digit
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && IsBlank(value.at(i)))
+            ++i;
+        const qsizetype start = i;
+        bool digit = false;
+        for (; i < n && !IsBlank(value.at(i)); ++i)
+            digit = digit || IsDigit(value.at(i));
+        if (digit) {
+            if (begin < 0)
+                begin = start;
+            end = i;
+        }
+    }
+    return begin < 0 ? QString() : value.mid(begin, end - begin);
+}
 
 QString CnpjCheckDigits(const QString& first12)
 {

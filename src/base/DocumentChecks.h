@@ -18,6 +18,11 @@ enum class TDocumentKind {
 // right or empty.
 std::optional<QString> Problem(TDocumentKind kind, const QString& value);
 
+// A tax number as typed without the words around it ("CPF 111.444.777-35",
+// "CNPJ: ...", "... (CPF)"): the blank-separated parts at either end that hold
+// no digit are left out; the empty text when no part holds one.
+QString SemRotulos(const QString& value);
+
 // The two check digits of a CNPJ from its first twelve characters (digits,
 // or from July 2026 also the letters A to Z): each character weighs its code
 // minus 48. Empty when a character is neither.

@@ -104,7 +104,11 @@ public:
     // alphanumeric CNPJ: a value that, without its mask (".", "/", "-" and
     // blanks), is fourteen letters or digits, at least one a letter, whose
     // check digits verify comes back as those fourteen characters, letters
-    // upper-cased. Every other value goes through TiraMascara (digits only).
+    // upper-cased. Words around the number ("CPF 111.444.777-35") are
+    // dropped, and so are letters at its ends when its digits alone are a
+    // valid CPF or CNPJ; a number with letters inside keeps its letters and
+    // digits (upper-cased, without the mask), for the check to report. An
+    // exemption word, or a value without digits, goes through TiraMascara.
     static QString TiraMascaraDocumento(const QString& Valor);
     static bool FCnpjAlfanumerico(const QString& Valor);
 
