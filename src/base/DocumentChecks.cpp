@@ -36,6 +36,26 @@ bool IsBlank(QChar c)
     return c.unicode() <= 32;
 }
 
+QString Without(const QString& s, QChar c)
+{
+    if (!s.contains(c))
+        return s;
+    QString out = s;
+    out.remove(c);
+    return out;
+}
+
+// The digits of the text and, with letters, its letters A to Z too.
+QString DigitsOf(const QString& s, bool letters = false)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (IsDigit(c) || (letters && IsUpperLetter(c)))
+            out += c;
+    return out;
+}
+
 // Modulo 11 with weights running from the right 2, 3, ... up to maxWeight
 // and round again; a remainder below 2 gives 0.
 int CheckDigit(const QString& s, int maxWeight)
@@ -148,6 +168,88 @@ std::optional<QString> EmailProblem(const QString& value)
     return std::nullopt;
 }
 
+// What the stored value lost of typed, the same value as the source held it
+// in the stored value's kind of characters (unit): nothing, its end, or more.
+std::optional<QString> Lost(const QString& what, const QString& typed, const QString& value, const char* unit)
+{
+    if (typed == value)
+        return std::nullopt;
+    if (typed.startsWith(value))
+        return QStringLiteral("%1 com %2 %3 na origem (gravados os primeiros %4)")
+            .arg(what)
+            .arg(typed.size())
+            .arg(QString::fromUtf8(unit))
+            .arg(value.size());
+    return QStringLiteral("%1 alterado na limpeza").arg(what);
+}
+
+// An emptied value: the source had characters, and maybe digits.
+QString Emptied(const QString& what, const QString& source)
+{
+    const qsizetype digits = DigitsOf(source).size();
+    return digits == 0 ? QStringLiteral("%1 sem dígitos na origem (gravado vazio)").arg(what)
+                       : QStringLiteral("%1 gravado vazio (a origem tinha %2 dígitos)").arg(what).arg(digits);
+}
+
+std::optional<QString> CpfCnpjSourceProblem(const QString& source, const QString& value)
+{
+    const QString upper = UpperAscii(source);
+    // An exemption word is no number: the cleaning empties it on purpose.
+    if (upper.contains(QLatin1String("ISEN")))
+        return std::nullopt;
+    const QString what = value.size() == 11   ? QStringLiteral("CPF")
+                         : value.size() == 14 ? QStringLiteral("CNPJ")
+                                              : QStringLiteral("CPF/CNPJ");
+    if (TrimText(value).isEmpty())
+        return Emptied(what, source);
+    const bool letters = !OnlyDigits(value);
+    return Lost(what, DigitsOf(SemRotulos(upper), letters), value, letters ? "caracteres" : "dígitos");
+}
+
+std::optional<QString> CepSourceProblem(const QString& source, const QString& value)
+{
+    if (value.isEmpty())
+        return Emptied(QStringLiteral("CEP"), source);
+    if (!OnlyDigits(value))
+        return std::nullopt;  // ISENTO, kept as typed: the check of the value tells
+    return Lost(QStringLiteral("CEP"), DigitsOf(source), value, "dígitos");
+}
+
+std::optional<QString> UfSourceProblem(const QString& source, const QString& value)
+{
+    const QString typed = UpperAscii(TrimText(Without(Without(source, u'"'), u'\'')));
+    if (typed.isEmpty() || typed == UpperAscii(value))
+        return std::nullopt;
+    if (TrimText(value).isEmpty())
+        return QStringLiteral("UF gravada em branco (a origem tinha brancos antes da sigla?)");
+    if (!UfValida(UpperAscii(value)))
+        return std::nullopt;  // the check of the value tells
+    return QStringLiteral("UF da origem que não é uma sigla (gravadas as primeiras letras)");
+}
+
+bool AddressSeparator(QChar c)
+{
+    return c == u';' || c == u',' || IsBlank(c);
+}
+
+std::optional<QString> EmailSourceProblem(const QString& source, const QString& value)
+{
+    const QString typed = TrimText(Without(source, u'"'));
+    const QString stored = TrimText(value);
+    if (typed == stored)
+        return std::nullopt;
+    if (!typed.startsWith(stored))
+        return QStringLiteral("e-mail alterado na limpeza");
+    QString rest = typed.mid(stored.size());
+    if (!stored.isEmpty() && !AddressSeparator(rest.at(0)))
+        return QStringLiteral("e-mail com %1 caracteres na origem (gravados os primeiros %2)")
+            .arg(typed.size())
+            .arg(stored.size());
+    while (!rest.isEmpty() && AddressSeparator(rest.at(0)))
+        rest.remove(0, 1);
+    return QStringLiteral("e-mails deixados de fora por não caberem no destino: ") + rest;
+}
+
 }  // namespace
 
 QString SemRotulos(const QString& value)
@@ -226,6 +328,23 @@ std::optional<QString> Problem(TDocumentKind kind, const QString& value)
     case TDocumentKind::Email: return EmailProblem(value);
     }
     return std::nullopt;
+}
+
+std::optional<QString> Problem(TDocumentKind kind, const QString& source, const QString& value)
+{
+    std::optional<QString> stored = Problem(kind, value);
+    if (source == value || TrimText(source).isEmpty())
+        return stored;
+    std::optional<QString> typed;
+    switch (kind) {
+    case TDocumentKind::CpfCnpj: typed = CpfCnpjSourceProblem(source, value); break;
+    case TDocumentKind::Cep: typed = CepSourceProblem(source, value); break;
+    case TDocumentKind::Uf: typed = UfSourceProblem(source, value); break;
+    case TDocumentKind::Email: typed = EmailSourceProblem(source, value); break;
+    }
+    if (stored && typed)
+        return *stored + QStringLiteral("; ") + *typed;
+    return stored ? stored : typed;
 }
 
 }  // namespace DocumentChecks

@@ -23,8 +23,9 @@ public:
         Warning,           // a lookup showed a warning and went on
         ReferenceCreated,  // a lookup added a reference row (city, group, unit, ...)
         CodeMapped,        // a written source row and the destination code it became
-        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail), or a
-                           // value of it could not be stored as given (a date the destination cannot read)
+        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail) or was
+                           // changed on the way (cut, emptied), or a value of it could not be stored
+                           // as given (a date the destination cannot read)
         KeyCollision,      // a source row whose destination key another row also becomes
     };
     // The source row an event belongs to is Table, Row and Key (empty when it
@@ -34,7 +35,7 @@ public:
     //   Warning           DestinationTable (the lookup's table), Reason (the message)
     //   ReferenceCreated  DestinationTable, Code, Description
     //   CodeMapped        DestinationTable, Code
-    //   Finding           Column, Before (the value as stored; as read when it could not be),
+    //   Finding           Column, Before (the text the source held), After (the value as stored),
     //                     Reason (what is wrong), DestinationTable, Code
     //   KeyCollision      DestinationTable, Code (the key)
     struct TEvent {
@@ -92,8 +93,9 @@ public:
                     const QString& after);
     void CodeMapped(const QString& table, int row, const QString& key, const QString& destinationTable,
                     const QString& code);
-    void DocumentFinding(const QString& table, int row, const QString& key, const QString& column, const QString& value,
-                         const QString& problem, const QString& destinationTable, const QString& code);
+    void DocumentFinding(const QString& table, int row, const QString& key, const QString& column,
+                         const QString& source, const QString& value, const QString& problem,
+                         const QString& destinationTable, const QString& code);
     void KeyCollision(const QString& table, int row, const QString& key, const QString& destinationTable,
                       const QString& code);
     // From the lookups: tied to the current row.

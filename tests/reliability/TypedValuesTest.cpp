@@ -1,9 +1,130 @@
-// What the shop typed, through the program's real run.
+// What the shop typed, through the program's real run: a tax number keeps
+// the letters inside it, a time of day never reaches the next day, and every
+// value a cut or a cleaning changed is reported with the text the source held.
 #include <gtest/gtest.h>
 
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
+
+namespace {
+
+// The findings of a run, one line each: source table, column, text the
+// source held, value stored, problem.
+struct Findings {
+    QStringList Lines;
+
+    explicit Findings(RecordingUi& ui)
+    {
+        ui.Journal().SetSink([this](const TRunJournal::TEvent& e) {
+            if (e.Kind == TRunJournal::TEventKind::Finding)
+                Lines << QStringList{e.Table, e.Key, e.Column, e.Before, e.After, e.Reason}.join(u'|');
+        });
+    }
+    // The problem reported for the row's column; empty when none.
+    QString Of(const QString& table, int key, const QString& column) const
+    {
+        const QString head = QStringLiteral("%1|%2|%3|").arg(table).arg(key).arg(column);
+        for (const QString& line : Lines)
+            if (line.startsWith(head))
+                return line.section(u'|', 5);
+        return {};
+    }
+};
+
+}  // namespace
+
+// What is read of a tax number's row: the number and the person type.
+const char* const kDocumento = "CGCCPF || '|' || PESSOA_FJ";
+
+// A tax number, a CEP or an e-mail that a cut or a cleaning changed is
+// reported with what the source held, also when what was stored looks right;
+// a tax number keeps letters typed inside it (no longer someone's CPF), and a
+// value of letters alone is no longer emptied in silence.
+TEST(TypedDocuments, WhatTheCleaningChangedIsReportedWithTheSourceText)
+{
+    const QString longo = QString(48, u'x') + QStringLiteral("@empresa.com.br");  // 63, cut at 60: x...@empresa.com
+    const struct {
+        const char* Name;
+        const char* Table;  // the source table
+        const char* Column;
+        QString Typed;
+        const char* Destination;  // what is read of the destination row
+        const char* Stored;
+        const char* Problem;  // nullptr: no finding
+    } cases[] = {
+        {"letters inside a CNPJ", "CLIENTES", "CNPJ_CPF", QStringLiteral("111A444B777C35"), kDocumento,
+         "111A444B777C35|J", "CNPJ com dígitos verificadores errados (deveriam ser 26)"},
+        {"letters inside, masked, one too many", "FORNECEDORES", "CNPJ", QStringLiteral("111.A44.4B7/77C0-35"),
+         kDocumento, "111A444B777C03|J",
+         "CNPJ com dígitos verificadores errados (deveriam ser 26); CNPJ com 15 caracteres na origem (gravados os "
+         "primeiros 14)"},
+        {"a word before a CPF", "CLIENTES", "CNPJ_CPF", QStringLiteral("CPF 111.444.777-35"), kDocumento,
+         "11144477735|F", nullptr},
+        {"a word before a wrong CPF", "CLIENTES", "CNPJ_CPF", QStringLiteral("cpf 111.444.777-36"), kDocumento,
+         "11144477736|F", "CPF com dígitos verificadores errados (deveriam ser 35)"},
+        {"letters alone", "CLIENTES", "CNPJ_CPF", QStringLiteral("ABABCABCABCDAB"), kDocumento, "|F",
+         "CPF/CNPJ sem dígitos na origem (gravado vazio)"},
+        {"a valid alphanumeric CNPJ", "FORNECEDORES", "CNPJ", QStringLiteral("12.abc.345/01de-35"), kDocumento,
+         "12ABC34501DE35|J", nullptr},
+        {"15 digits cut to a valid CNPJ", "FORNECEDORES", "CNPJ", QStringLiteral("545507520001555"), kDocumento,
+         "54550752000155|J", "CNPJ com 15 dígitos na origem (gravados os primeiros 14)"},
+        {"isento", "CLIENTES", "CNPJ_CPF", QStringLiteral(" Isento "), kDocumento, " ISENTO |F", nullptr},
+        {"a CEP of 9 digits", "CLIENTES", "CEP", QStringLiteral("123456789"), "CEP", "12345678",
+         "CEP com 9 dígitos na origem (gravados os primeiros 8)"},
+        {"a CEP of words", "FORNECEDORES", "CEP", QStringLiteral("sem CEP"), "CEP", "",
+         "CEP sem dígitos na origem (gravado vazio)"},
+        {"a masked CEP", "CLIENTES", "COBRANC_CEP", QStringLiteral("30.130-010"), "CEPCOB", "30130010", nullptr},
+        {"an e-mail cut into another address", "CLIENTES", "E_MAIL1", longo, "EMAIL",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx@empresa.com",
+         "e-mail com 63 caracteres na origem (gravados os primeiros 60)"},
+        {"an e-mail between quotes", "CLIENTES", "E_MAIL1", QStringLiteral("\"ana@loja.com.br\""), "EMAIL",
+         "ana@loja.com.br", nullptr},
+        {"an apostrophe deleted", "FORNECEDORES", "E_MAIL1", QStringLiteral("d'avila@loja.com.br"), "EMAIL",
+         "davila@loja.com.br", "e-mail alterado na limpeza"},
+    };
+    TestDatabases dbs;
+    int key = 0;
+    for (const auto& c : cases) {
+        ++key;
+        TestDatabases::Exec(dbs.Origem,
+                            QStringLiteral("INSERT INTO %1 (CODIGO, NOME, %2) VALUES (%3, 'Linha %3', '%4')")
+                                .arg(QString::fromLatin1(c.Table), QString::fromLatin1(c.Column))
+                                .arg(key)
+                                .arg(QString(c.Typed).replace(u'\'', QStringLiteral("''"))));
+    }
+    RecordingUi ui;
+    const Findings findings(ui);
+    ASSERT_TRUE(RunTables(dbs, {QStringLiteral("CLIENTES"), QStringLiteral("FORNECEDORES")}, ui))
+        << qPrintable(ui.Messages.back().Text);
+
+    key = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++key;
+        const QString table = QString::fromLatin1(c.Table);
+        const QString column = QString::fromLatin1(c.Column);
+        const bool cliente = table == QLatin1String("CLIENTES");
+        const QString stored = TestDatabases::Scalar(
+            dbs.Vantoro, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'")
+                             .arg(QString::fromLatin1(c.Destination),
+                                  cliente ? QStringLiteral("CLIENTE") : QStringLiteral("FORNECE"),
+                                  cliente ? QStringLiteral("CODCLIENTE") : QStringLiteral("CODFORNEC"),
+                                  QString::number(key).rightJustified(cliente ? 8 : 6, u'0')));
+        EXPECT_EQ(stored, QString::fromUtf8(c.Stored));
+        const QString problem = findings.Of(table, key, column);
+        if (!c.Problem) {
+            EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+            continue;
+        }
+        EXPECT_EQ(problem, QString::fromUtf8(c.Problem));
+        // with the text the source held beside the value stored
+        EXPECT_TRUE(findings.Lines.contains(QStringList{table, QString::number(key), column, c.Typed,
+                                                        QString::fromUtf8(c.Stored).section(u'|', 0, 0), problem}
+                                                .join(u'|')))
+            << qPrintable(findings.Lines.join(u'\n'));
+    }
+}
 
 // A registration at the last instant of a day is stored on that day: the
 // time of day is read to the second, never rounded into the next day (nor
