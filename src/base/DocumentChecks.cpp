@@ -1,6 +1,7 @@
 #include "base/DocumentChecks.h"
 
 #include <QStringList>
+#include <vector>
 
 #include "base/TextRules.h"
 
@@ -54,6 +55,70 @@ QString DigitsOf(const QString& s, bool letters = false)
         if (IsDigit(c) || (letters && IsUpperLetter(c)))
             out += c;
     return out;
+}
+
+// Letter case, accents and blanks set aside: upper case without accents, one
+// blank between words, none at the ends.
+QString Folded(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    bool blank = false;
+    for (QChar c : s) {
+        if (IsBlank(c)) {
+            blank = !out.isEmpty();
+            continue;
+        }
+        if (blank)
+            out += u' ';
+        blank = false;
+        if (c.unicode() >= 0x80) {
+            const QString parts = c.decomposition();
+            if (!parts.isEmpty())
+                c = parts.at(0);
+        }
+        out += c.toUpper();
+    }
+    return out;
+}
+
+struct TEstado {
+    QString Uf;
+    QString Nome;  // folded
+};
+
+const std::vector<TEstado>& Estados()
+{
+    static const std::vector<TEstado> estados = {
+        {QStringLiteral("AC"), QStringLiteral("ACRE")},
+        {QStringLiteral("AL"), QStringLiteral("ALAGOAS")},
+        {QStringLiteral("AP"), QStringLiteral("AMAPA")},
+        {QStringLiteral("AM"), QStringLiteral("AMAZONAS")},
+        {QStringLiteral("BA"), QStringLiteral("BAHIA")},
+        {QStringLiteral("CE"), QStringLiteral("CEARA")},
+        {QStringLiteral("DF"), QStringLiteral("DISTRITO FEDERAL")},
+        {QStringLiteral("ES"), QStringLiteral("ESPIRITO SANTO")},
+        {QStringLiteral("GO"), QStringLiteral("GOIAS")},
+        {QStringLiteral("MA"), QStringLiteral("MARANHAO")},
+        {QStringLiteral("MT"), QStringLiteral("MATO GROSSO")},
+        {QStringLiteral("MS"), QStringLiteral("MATO GROSSO DO SUL")},
+        {QStringLiteral("MG"), QStringLiteral("MINAS GERAIS")},
+        {QStringLiteral("PA"), QStringLiteral("PARA")},
+        {QStringLiteral("PB"), QStringLiteral("PARAIBA")},
+        {QStringLiteral("PR"), QStringLiteral("PARANA")},
+        {QStringLiteral("PE"), QStringLiteral("PERNAMBUCO")},
+        {QStringLiteral("PI"), QStringLiteral("PIAUI")},
+        {QStringLiteral("RJ"), QStringLiteral("RIO DE JANEIRO")},
+        {QStringLiteral("RN"), QStringLiteral("RIO GRANDE DO NORTE")},
+        {QStringLiteral("RS"), QStringLiteral("RIO GRANDE DO SUL")},
+        {QStringLiteral("RO"), QStringLiteral("RONDONIA")},
+        {QStringLiteral("RR"), QStringLiteral("RORAIMA")},
+        {QStringLiteral("SC"), QStringLiteral("SANTA CATARINA")},
+        {QStringLiteral("SP"), QStringLiteral("SAO PAULO")},
+        {QStringLiteral("SE"), QStringLiteral("SERGIPE")},
+        {QStringLiteral("TO"), QStringLiteral("TOCANTINS")},
+    };
+    return estados;
 }
 
 // Modulo 11 with weights running from the right 2, 3, ... up to maxWeight
@@ -218,13 +283,13 @@ std::optional<QString> CepSourceProblem(const QString& source, const QString& va
 std::optional<QString> UfSourceProblem(const QString& source, const QString& value)
 {
     const QString typed = UpperAscii(TrimText(Without(Without(source, u'"'), u'\'')));
-    if (typed.isEmpty() || typed == UpperAscii(value))
+    if (typed.isEmpty() || typed == UpperAscii(value) || UfDoNome(typed))
         return std::nullopt;
     if (TrimText(value).isEmpty())
         return QStringLiteral("UF gravada em branco (a origem tinha brancos antes da sigla?)");
     if (!UfValida(UpperAscii(value)))
         return std::nullopt;  // the check of the value tells
-    return QStringLiteral("UF da origem que não é uma sigla (gravadas as primeiras letras)");
+    return QStringLiteral("UF da origem que não é sigla nem nome de estado (gravadas as primeiras letras)");
 }
 
 bool AddressSeparator(QChar c)
@@ -251,6 +316,18 @@ std::optional<QString> EmailSourceProblem(const QString& source, const QString& 
 }
 
 }  // namespace
+
+std::optional<QString> UfDoNome(const QString& value)
+{
+    // Every name has four letters or more: codes and other short values go by at once.
+    if (TrimText(value).size() < 4)
+        return std::nullopt;
+    const QString nome = Folded(value);
+    for (const TEstado& e : Estados())
+        if (e.Nome == nome)
+            return e.Uf;
+    return std::nullopt;
+}
 
 QString SemRotulos(const QString& value)
 {
@@ -307,14 +384,12 @@ bool CnpjValido(const QString& cnpj)
 
 bool UfValida(const QString& uf)
 {
-    static const QStringList ufs = {
-        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
-        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
-        QStringLiteral("MT"), QStringLiteral("MS"), QStringLiteral("MG"), QStringLiteral("PA"), QStringLiteral("PB"),
-        QStringLiteral("PR"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"),
-        QStringLiteral("RS"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"),
-        QStringLiteral("SE"), QStringLiteral("TO")};
-    return ufs.contains(uf);
+    if (uf.size() != 2)
+        return false;
+    for (const TEstado& e : Estados())
+        if (e.Uf == uf)
+            return true;
+    return false;
 }
 
 std::optional<QString> Problem(TDocumentKind kind, const QString& value)

@@ -19,10 +19,15 @@ enum class TDocumentKind {
 // right or empty.
 std::optional<QString> Problem(TDocumentKind kind, const QString& value);
 // The same, and also what the cleaning made of the text the source held: a
-// cut that dropped characters, a value emptied, a state cut from a longer
-// text, addresses left out. Nothing when the stored value is right
+// cut that dropped characters, a value emptied, a state that was neither a
+// code nor a name, addresses left out. Nothing when the stored value is right
 // and says all the source said.
 std::optional<QString> Problem(TDocumentKind kind, const QString& source, const QString& value);
+
+// The code of the state whose full name the value is, in any letter case,
+// with or without accents, blanks at both ends and doubled inside ignored
+// ("Sao Paulo", "mato grosso do sul", "PARANÁ"); nothing for any other value.
+std::optional<QString> UfDoNome(const QString& value);
 
 // A tax number as typed without the words around it ("CPF 111.444.777-35",
 // "CNPJ: ...", "... (CPF)"): the blank-separated parts at either end that hold

@@ -1,5 +1,6 @@
 #include "suppliers/Fornecedor.h"
 
+#include "base/DocumentChecks.h"
 #include "base/TextRules.h"
 
 namespace {
@@ -165,7 +166,9 @@ void TConverteFornece::SetComplemento(const QString& Value)
 
 void TConverteFornece::SetEstado(const QString& Value)
 {
-    FEstado = FirstChars(SemApostrofos(Value), kEstado);
+    // A state's full name is its code; any other value keeps its letter case.
+    const QString s = SemApostrofos(Value);
+    FEstado = DocumentChecks::UfDoNome(s).value_or(FirstChars(s, kEstado));
 }
 
 void TConverteFornece::SetInscMunicipal(const QString& Value)

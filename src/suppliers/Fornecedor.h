@@ -49,7 +49,8 @@ public:
     const QString& Complemento() const { return FComplemento; }
     void SetComplemento(const QString& Value);
     const QString& Estado() const { return FEstado; }
-    // Only cut to two characters: the letter case is kept.
+    // A state's full name becomes its code; any other value is only cut to
+    // two characters, its letter case kept.
     void SetEstado(const QString& Value);
     const QString& InscMunicipal() const { return FInscMunicipal; }
     void SetInscMunicipal(const QString& Value);

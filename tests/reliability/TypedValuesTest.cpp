@@ -1,6 +1,7 @@
-// What the shop typed, through the program's real run: a tax number keeps
-// the letters inside it, a time of day never reaches the next day, and every
-// value a cut or a cleaning changed is reported with the text the source held.
+// What the shop typed, through the program's real run: a state written out is
+// its code, a tax number keeps the letters inside it, a time of day never
+// reaches the next day, and every value a cut or a cleaning changed is
+// reported with the text the source held.
 #include <gtest/gtest.h>
 
 #include "support/Fixtures.h"
@@ -8,6 +9,17 @@
 #include "support/RunTables.h"
 
 namespace {
+
+QString Text(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// The source text as a literal of the source's statements, or NULL.
+QString Literal(const char* s)
+{
+    return s ? QStringLiteral("'%1'").arg(Text(s).replace(u'\'', QStringLiteral("''"))) : QStringLiteral("NULL");
+}
 
 // The findings of a run, one line each: source table, column, text the
 // source held, value stored, problem.
@@ -33,6 +45,94 @@ struct Findings {
 };
 
 }  // namespace
+
+// A state's full name, in any letter case, with or without accents and with
+// blanks anywhere, is its code: for both of a client's addresses, for a
+// supplier and for the city the lookup adds. Any other value is stored as it
+// always was, and is listed with the text the source held.
+TEST(TypedStates, AStateWrittenOutIsItsCodeEverywhere)
+{
+    const struct {
+        const char* Typed;
+        const char* Client;    // CLIENTE.ESTADO and ESTADOCOB
+        const char* Supplier;  // FORNECE.ESTADO
+        const char* Problem;   // nullptr: no finding for the client
+    } cases[] = {
+        {"PARANA", "PR", "PR", nullptr},
+        {"Paraná", "PR", "PR", nullptr},
+        {"PARAIBA", "PB", "PB", nullptr},
+        {"MATO GROSSO", "MT", "MT", nullptr},
+        {"mato grosso do sul", "MS", "MS", nullptr},
+        {"AMAPA", "AP", "AP", nullptr},
+        {"RORAIMA", "RR", "RR", nullptr},
+        {"Minas Gerais", "MG", "MG", nullptr},
+        {"  Sao   Paulo ", "SP", "SP", nullptr},
+        {"Distrito Federal", "DF", "DF", nullptr},
+        {"ESPÍRITO SANTO", "ES", "ES", nullptr},
+        {"rio grande do norte", "RN", "RN", nullptr},
+        {"mg", "MG", "mg", nullptr},
+        {"Paulista", "PA", "Pa", "UF da origem que não é sigla nem nome de estado"},
+        {"Minas", "MI", "Mi", "UF que não é a sigla"},
+        {"  MG", "  ", "  ", "UF gravada em branco"},  // the client's state is not trimmed, nor the supplier's
+    };
+    TestDatabases dbs;
+    int key = 0;
+    for (const auto& c : cases) {
+        ++key;
+        TestDatabases::Exec(
+            dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, CIDADE, UF, COBRANC_CIDADE, COBRANC_UF) "
+                                       "VALUES (%1, 'Cliente %1', 'Curitiba', %2, 'Curitiba', %2)")
+                            .arg(key)
+                            .arg(Literal(c.Typed)));
+        TestDatabases::Exec(
+            dbs.Origem,
+            QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME, CIDADE, UF) VALUES (%1, 'Fornecedor %1', "
+                           "'Curitiba', %2)")
+                .arg(key)
+                .arg(Literal(c.Typed)));
+    }
+    RecordingUi ui;
+    const Findings findings(ui);
+    ASSERT_TRUE(RunTables(dbs, {QStringLiteral("CLIENTES"), QStringLiteral("FORNECEDORES")}, ui))
+        << qPrintable(ui.Messages.back().Text);
+
+    const QStringList clientes = TestDatabases::Rows(
+        dbs.Vantoro, QStringLiteral("SELECT C.ESTADO, C.ESTADOCOB, CI.ESTADO, CO.ESTADO FROM CLIENTE C JOIN CIDADES CI "
+                                    "ON CI.CODCIDADE = C.CODCIDADE JOIN CIDADES CO ON CO.CODCIDADE = C.CODCIDADECOB "
+                                    "ORDER BY C.CODCLIENTE"));
+    const QStringList fornecedores = TestDatabases::Rows(
+        dbs.Vantoro, QStringLiteral("SELECT F.ESTADO, CI.ESTADO FROM FORNECE F JOIN CIDADES CI ON CI.CODCIDADE = "
+                                    "F.CODCIDADE ORDER BY F.CODFORNEC"));
+    ASSERT_EQ(clientes.size(), qsizetype(std::size(cases)));
+    ASSERT_EQ(fornecedores.size(), qsizetype(std::size(cases)));
+    key = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const QString cliente = Text(c.Client);
+        const QString fornecedor = Text(c.Supplier);
+        // the city the lookup found or added is in the state the record holds
+        EXPECT_EQ(clientes[key], QStringList({cliente, cliente, cliente, cliente}).join(u'|'));
+        EXPECT_EQ(fornecedores[key], fornecedor + u'|' + fornecedor.toUpper());
+        ++key;
+        for (const char* coluna : {"UF", "COBRANC_UF"}) {
+            const QString problem = findings.Of(QStringLiteral("CLIENTES"), key, QString::fromLatin1(coluna));
+            if (c.Problem)
+                EXPECT_TRUE(problem.startsWith(Text(c.Problem))) << coluna << ": " << qPrintable(problem);
+            else
+                EXPECT_TRUE(problem.isEmpty()) << coluna << ": " << qPrintable(problem);
+        }
+    }
+    // one Curitiba per state, none in Pará for a Paraná
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT ESTADO FROM CIDADES WHERE CIDADE = 'CURITIBA' "
+                                                                "AND ESTADO IN ('PR', 'PA', 'PB') ORDER BY ESTADO")),
+              (QStringList{QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PR")}));
+    EXPECT_TRUE(findings.Lines.contains(
+        QStringLiteral("CLIENTES|14|UF|Paulista|PA|UF da origem que não é sigla nem nome de estado (gravadas as "
+                       "primeiras letras)")))
+        << qPrintable(findings.Lines.join(u'\n'));
+    EXPECT_TRUE(findings.Lines.contains(QStringLiteral("FORNECEDORES|13|UF|mg|mg|UF em letras minúsculas")))
+        << qPrintable(findings.Lines.join(u'\n'));
+}
 
 // What is read of a tax number's row: the number and the person type.
 const char* const kDocumento = "CGCCPF || '|' || PESSOA_FJ";
