@@ -136,6 +136,10 @@ public:
     static TDestinationTable TabelaUnidades();
     static QStringList ComandosUnidades();
 
+    // The width in characters the destination declares for a text column;
+    // 0 when it declares none. Read once per object.
+    int FLarguraColuna(const QString& Tabela, const QString& Coluna);
+
 protected:
     // What every converter's LimpaTabela does on QAuxiliar: close, run the
     // delete, close, run "Commit;" (which makes the run's work so far durable
@@ -161,9 +165,6 @@ private:
     std::optional<TEspelhoReferencia::TLinha> FBuscaSemCaixa(const TTabelaReferencia& Tabela,
                                                              const QStringList& Valores);
     std::optional<QString> FMenorCodigoLivre(const TTabelaReferencia& Tabela);
-    // The width in characters the destination declares for a text column;
-    // 0 when it declares none. Read once per object.
-    int FLarguraColuna(const QString& Tabela, const QString& Coluna);
     // A note in the run's report, once per text in this object's life.
     void FAnota(const QString& Tabela, const QString& Nota);
     // The code column of the first row the lookup statement returns, nothing when none.

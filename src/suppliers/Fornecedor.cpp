@@ -213,6 +213,21 @@ void TConverteFornece::SetEmail(const QString& Value)
     FEmail = TrimText(SemApostrofos(Value));
 }
 
+void TConverteFornece::AjustaEmail(int Largura)
+{
+    if (Largura <= 0 || FEmail.size() <= Largura)
+        return;
+    // Addresses are separated by ";", "," or blanks; the list keeps the
+    // separators typed between the addresses it keeps.
+    auto separador = [](QChar c) { return c == u';' || c == u',' || c.unicode() <= 32; };
+    qsizetype cabe = 0;
+    for (qsizetype i = 0; i <= FEmail.size() && i <= Largura; ++i)
+        if (i == FEmail.size() || separador(FEmail.at(i)))
+            if (i > 0 && !separador(FEmail.at(i - 1)))
+                cabe = i;
+    FEmail = FEmail.left(cabe);
+}
+
 void TConverteFornece::SetHomePage(const QString& Value)
 {
     FHomePage = FirstChars(SemApostrofos(Value), kHomePage);

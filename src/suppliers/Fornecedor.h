@@ -72,6 +72,10 @@ public:
     const QString& Email() const { return FEmail; }
     // Trimmed, never cut.
     void SetEmail(const QString& Value);
+    // Fits the e-mail list to a column of Largura characters (0: any
+    // length): the whole addresses that fit, in their order, up to the
+    // first that does not; never part of one.
+    void AjustaEmail(int Largura);
     const QString& HomePage() const { return FHomePage; }
     void SetHomePage(const QString& Value);
     const QString& CampoLivre1() const { return FCampoLivre1; }

@@ -86,6 +86,9 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
     auto conversao = std::make_unique<TConversao>(DbDestino, ui);
 
+    // The e-mail list has no width of its own: it is fitted to the column the
+    // destination declares (read before the clearing, whose commit ends the read).
+    const int larguraEmail = conversao->FLarguraColuna(QStringLiteral("FORNECE"), QStringLiteral("EMAIL"));
     conversor->LimpaTabela();
     BuscaFornecedoresBDOrigem(*qryBusca);
     PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), DestinosDosTextos,
@@ -111,6 +114,7 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                           conversor->SetInscEst(linha.Text(QStringLiteral("INSCRICAO")));
                           const QString email = linha.Text(QStringLiteral("E_MAIL1"));
                           conversor->SetEmail(email);
+                          conversor->AjustaEmail(larguraEmail);
                           conversor->SetObservacao(linha.Text(QStringLiteral("OBSERVACOES")));
                           conversor->SetPessoa_FJ(TConversao::FRetornaFJ(conversor->CgcCpf()));
                           conversor->SetAtivo(QStringLiteral("S"));

@@ -1,7 +1,7 @@
 // What the shop typed, through the program's real run: a state written out is
-// its code, a tax number keeps the letters inside it, a time of day never
-// reaches the next day, and every value a cut or a cleaning changed is
-// reported with the text the source held.
+// its code, a tax number keeps the letters inside it, an e-mail list is fitted
+// to its column, a time of day never reaches the next day, and every value a
+// cut or a cleaning changed is reported with the text the source held.
 #include <gtest/gtest.h>
 
 #include "support/Fixtures.h"
@@ -224,6 +224,53 @@ TEST(TypedDocuments, WhatTheCleaningChangedIsReportedWithTheSourceText)
                                                 .join(u'|')))
             << qPrintable(findings.Lines.join(u'\n'));
     }
+}
+
+// A supplier's e-mail list longer than the destination's column keeps the
+// whole addresses that fit, never part of one, and the report names those
+// left out; the run goes on.
+TEST(TypedEmails, ASupplierListKeepsTheWholeAddressesThatFitItsColumn)
+{
+    const QStringList enderecos{QStringLiteral("compras@distribuidora-exemplo.com.br"),
+                                QStringLiteral("financeiro@distribuidora-exemplo.com.br"),
+                                QStringLiteral("vendas@distribuidora.com.br"),
+                                QStringLiteral("nfe@dist.com.br"),
+                                QStringLiteral("sac@distribuidora.com.br"),
+                                QStringLiteral("ti@dist.com.br")};
+    const QString lista = enderecos.join(QStringLiteral("; "));  // 165 characters; the first three, 106
+    const QString sozinho = QString(118, u'a') + QStringLiteral("@dist.com.br");  // one address of 130
+    TestDatabases dbs;
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("ALTER TABLE FORNECEDORES ALTER E_MAIL1 TYPE VARCHAR(200)"));
+    // the column as a shop's destination declares it
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE FORNECE DROP EMAIL"));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE FORNECE ADD EMAIL VARCHAR(120)"));
+    int key = 0;
+    for (const QString& email : {lista, QStringLiteral(" vendas@dist.com.br , sac@dist.com.br "), sozinho})
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME, E_MAIL1) VALUES (%1, "
+                                                       "'Fornecedor %1', '%2')")
+                                            .arg(++key)
+                                            .arg(email));
+    RecordingUi ui;
+    const Findings findings(ui);
+    ASSERT_TRUE(RunTables(dbs, {QStringLiteral("FORNECEDORES")}, ui)) << qPrintable(ui.Messages.back().Text);
+
+    const QString cabem = enderecos.mid(0, 3).join(QStringLiteral("; "));
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT EMAIL FROM FORNECE ORDER BY CODFORNEC")),
+              (QStringList{cabem, QStringLiteral("vendas@dist.com.br , sac@dist.com.br"), QString()}));
+    const QString varios = QStringLiteral("e-mail com espaço, vírgula ou ponto e vírgula (mais de um endereço?)");
+    EXPECT_EQ(
+        findings.Lines,
+        (QStringList{QStringList{QStringLiteral("FORNECEDORES|1|E_MAIL1"), lista, cabem,
+                                 varios + QStringLiteral("; e-mails deixados de fora por não caberem no destino: "
+                                                         "nfe@dist.com.br; sac@distribuidora.com.br; ti@dist.com.br")}
+                         .join(u'|'),
+                     QStringList{QStringLiteral("FORNECEDORES|2|E_MAIL1"),
+                                 QStringLiteral(" vendas@dist.com.br , sac@dist.com.br "),
+                                 QStringLiteral("vendas@dist.com.br , sac@dist.com.br"), varios}
+                         .join(u'|'),
+                     QStringList{QStringLiteral("FORNECEDORES|3|E_MAIL1"), sozinho, QString(),
+                                 QStringLiteral("e-mails deixados de fora por não caberem no destino: ") + sozinho}
+                         .join(u'|')}));
 }
 
 // A registration at the last instant of a day is stored on that day: the
