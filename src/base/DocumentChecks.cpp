@@ -286,7 +286,7 @@ std::optional<QString> UfSourceProblem(const QString& source, const QString& val
     if (typed.isEmpty() || typed == UpperAscii(value) || UfDoNome(typed))
         return std::nullopt;
     if (TrimText(value).isEmpty())
-        return QStringLiteral("UF gravada em branco (a origem tinha brancos antes da sigla?)");
+        return QStringLiteral("UF gravada em branco (a origem tinha brancos antes da sigla)");
     if (!UfValida(UpperAscii(value)))
         return std::nullopt;  // the check of the value tells
     return QStringLiteral("UF da origem que não é sigla nem nome de estado (gravadas as primeiras letras)");
