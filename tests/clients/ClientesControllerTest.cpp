@@ -329,6 +329,36 @@ TEST(ClientesDates, ADateTheDestinationCannotReadIsLeftEmptyAndReported)
         << qPrintable(relatorio.TerminalLines().join(u'\n'));
 }
 
+// A date written year first has its month in the middle: 2020.05.13 is the
+// 13th of May, and 2020.13.05, of a 13th month, is no date the destination
+// reads, so it is left empty and reported.
+TEST(ClientesDates, AYearFirstDateHasItsMonthInTheMiddle)
+{
+    TestDatabases dbs;
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO) VALUES "
+                                                   "(1, 'Ana', '2020.05.13')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO) VALUES "
+                                                   "(2, 'Bia', '2020.13.05')"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+
+    RecordingUi ui;
+    QTemporaryDir pasta;
+    TRunReport relatorio(pasta.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    ASSERT_TRUE(RunTables(dbs, {QStringLiteral("CLIENTES")}, ui)) << qPrintable(ui.Messages.back().Text);
+    ASSERT_TRUE(relatorio.Finish());
+
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro,
+                                  QStringLiteral("SELECT CODCLIENTE, DT_NASCIMENTO FROM CLIENTE ORDER BY CODCLIENTE")),
+              (QStringList{QStringLiteral("00000001|13/05/2020"), QStringLiteral("00000002|<null>")}));
+    const QString documentos =
+        QString::fromUtf8(FileBytes(QDir(pasta.path()).filePath(QStringLiteral("documentos.csv"))).mid(3));
+    EXPECT_EQ(documentos.split(QStringLiteral("\r\n")).mid(1),
+              (QStringList{QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;2020.13.05;\"data que o "
+                                          "destino não lê; gravada vazia\""),
+                           QString()}));
+}
+
 // The checks before the run find what the destination lacks before anything is emptied.
 TEST(ClientesPreFlight, AMissingTableOrColumnStopsTheRunBeforeTheClearing)
 {

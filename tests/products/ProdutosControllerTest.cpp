@@ -148,6 +148,25 @@ TEST_F(ProdutosTest, EveryRowBecomesAProductAndItsStockByTheProgramsRun)
     EXPECT_EQ(ui.Max, 0);
 }
 
+// The texts of a product as wide as their columns arrive whole, one
+// character more is cut to the column; the last character is an accented one,
+// which is one character, not two.
+TEST_F(ProdutosTest, TextsAsWideAsTheirColumnsArriveWholeOneMoreIsCut)
+{
+    const QString descricao = QString(49, u'D') + u'ç', referencia = QString(19, u'R') + u'é',
+                  marca = QString(19, u'M') + u'ã';
+    AddProdutos(
+        dbs.Origem,
+        {{.Codigo = "1", .Referencia = referencia, .Descricao = descricao, .Marca = marca},
+         {.Codigo = "2", .Referencia = referencia + u'x', .Descricao = descricao + u'x', .Marca = marca + u'x'}});
+
+    ASSERT_TRUE(RunProgram()) << LastMessage().toStdString();
+    const QString inteiros = descricao + u'|' + referencia + u'|' + marca;
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT CODPROD, DESCRICAO, REFERENCIA, CAMPOLIVRE1 "
+                                                              "FROM PRODUTO ORDER BY CODPROD")),
+              (QStringList{QStringLiteral("000001|") + inteiros, QStringLiteral("000002|") + inteiros}));
+}
+
 // The same conversion under every regional setting the program meets: the
 // values reach the destination as numbers, never as regional text.
 TEST_F(ProdutosTest, PricesWithCentsUnderEveryNumberSetting)

@@ -246,6 +246,19 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
          Args(source, dest, QStringLiteral("grupos"))
              << QStringLiteral("--relatorio") << text.fileName() + QStringLiteral("/x"),
          QStringLiteral("o relatório da conversão não pôde ser criado")},
+        // everything after the first "=" is the option's value
+        {"source path holding =",
+         {QStringLiteral("--source=") + dir.filePath(QStringLiteral("NADA=1.FDB")), QStringLiteral("--dest=") + dest,
+          QStringLiteral("--tables=grupos")},
+         QStringLiteral("O arquivo \"%1\" não existe.").arg(dir.filePath(QStringLiteral("NADA=1.FDB")))},
+        {"destination path holding =",
+         {QStringLiteral("--source=") + source, QStringLiteral("--dest=") + dir.filePath(QStringLiteral("NADA=2.FB")),
+          QStringLiteral("--tables=grupos")},
+         QStringLiteral("O arquivo \"%1\" não existe.").arg(dir.filePath(QStringLiteral("NADA=2.FB")))},
+        {"report folder holding =",
+         Args(source, dest, QStringLiteral("grupos"))
+             << QStringLiteral("--relatorio=") + text.fileName() + QStringLiteral("/r=1"),
+         QStringLiteral("a pasta do relatório \"%1/r=1\" não pôde ser criada.").arg(text.fileName())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,6 +80,17 @@ void Login(TIBDatabase& db, const QString& path)
     db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
 }
 
+// The tables through the program's run on the files of dbs, with the run's
+// report written in folder.
+void RunWithReport(TestDatabases& dbs, const QStringList& tables, RecordingUi& ui, const QString& folder)
+{
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+    TRunReport report(folder, {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    ASSERT_TRUE(RunTables(dbs, tables, ui));
+    ASSERT_TRUE(report.Finish());
+}
+
 }  // namespace
 
 TEST(ReportFiles, LinesAsASpreadsheetReadsThem)
@@ -356,14 +367,10 @@ TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE EXCEPTION E_UNIDADE 'unidade recusada'"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TRIGGER T_UNIDADE FOR UNIDADES BEFORE INSERT AS BEGIN IF "
                                                     "(NEW.UNIDADE = 'RUIM') THEN EXCEPTION E_UNIDADE; END"));
-    dbs.Origem.Close();
-    dbs.Vantoro.Close();
 
     RecordingUi ui;
     QTemporaryDir dir;
-    TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
-    ASSERT_TRUE(RunTables(dbs, {"PRODUTOS"}, ui));
-    ASSERT_TRUE(report.Finish());
+    ASSERT_NO_FATAL_FAILURE(RunWithReport(dbs, {"PRODUTOS"}, ui, dir.path()));
     EXPECT_EQ(ui.MessagesOf(TMsgDlgType::mtWarning),
               std::vector<QString>{QStringLiteral("Erro ao converter Unidade.")});
 
@@ -380,6 +387,30 @@ TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
     const QString resumo = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt"))));
     EXPECT_TRUE(resumo.contains(QStringLiteral("Avisos das buscas (avisos.csv): 1"))) << qPrintable(resumo);
     EXPECT_TRUE(resumo.contains(QStringLiteral("  UNIDADES: 1"))) << qPrintable(resumo);
+}
+
+// Reference rows created in two tables: the summary's total is the sum of its
+// lines per table, and the spreadsheet has one row for each.
+TEST(RunReportLookups, TheTotalOfReferenceRowsCreatedAddsUpEveryTable)
+{
+    TestDatabases dbs;
+    for (const char* row : {"('P1', 'Um', 'Bebidas', 'CX')", "('P2', 'Dois', 'Limpeza', 'FD')",
+                            "('P3', 'Tres', 'Bebidas', 'PCT')", "('P4', 'Quatro', 'Limpeza', 'PCT')"})
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO, UNIDADE) "
+                                                       "VALUES ") +
+                                            QString::fromLatin1(row));
+
+    RecordingUi ui;
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(RunWithReport(dbs, {"PRODUTOS"}, ui, dir.path()));
+
+    const auto created = RowsPerTable(ReadCsv(dir.filePath(QStringLiteral("cadastros-criados.csv"))));
+    ASSERT_EQ(created, (std::map<QString, int>{{QStringLiteral("GRUPROD"), 2}, {QStringLiteral("UNIDADES"), 3}}));
+    const QStringList resumo =
+        QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt")))).remove(u'\r').split(u'\n');
+    for (const QString& line : {QStringLiteral("Cadastros de apoio criados (cadastros-criados.csv): 5"),
+                                QStringLiteral("  GRUPROD: 2"), QStringLiteral("  UNIDADES: 3")})
+        EXPECT_TRUE(resumo.contains(line)) << qPrintable(line) << '\n' << qPrintable(resumo.join(u'\n'));
 }
 
 // Codes are cut and padded on the way: source rows that would meet under one
