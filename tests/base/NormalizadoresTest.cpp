@@ -213,10 +213,10 @@ TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
         {u"111A444B777C35"_s, u"111A444B777C35"_s},      // not 11144477735, someone's CPF
         {u"CPF 111.444.777-35"_s, u"11144477735"_s},     // a word before a CPF
         {u"CNPJ: 11.222.333/0001-81 (matriz)"_s, u"11222333000181"_s},
-        {u"cpf 111.444.777-36"_s, u"11144477736"_s},     // a word, whatever the number
-        {u"CPF111.444.777-35"_s, u"11144477735"_s},      // letters at the end of a valid CPF
-        {u"CPF111.444.777-36"_s, u"CPF11144477736"_s},   // ... of an invalid one: kept
-        {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},                // no digit: TiraMascara's
+        {u"cpf 111.444.777-36"_s, u"11144477736"_s},    // a word, whatever the number
+        {u"CPF111.444.777-35"_s, u"11144477735"_s},     // letters at the end of a valid CPF
+        {u"CPF111.444.777-36"_s, u"CPF11144477736"_s},  // ... of an invalid one: kept
+        {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},               // no digit: TiraMascara's
         {u"isento 111.444.777-35"_s, u""_s},
         {u"isento"_s, u"ISENTO"_s},
         {u""_s, u""_s},
