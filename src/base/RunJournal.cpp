@@ -37,10 +37,14 @@ void TRunJournal::Clear()
     FFindings.clear();
     FCreated.clear();
     FWarnings = 0;
+    FRespelled.clear();
+    FRespelledTexts.clear();
     FCollisions = 0;
+    FDeleted.clear();
     FSkipRejected = false;
     FEnded = false;
     FSucceeded = false;
+    FRefused = false;
     FOutcome.clear();
     FTextCharacterSet.clear();
     FTextCharacterSetDeclared = false;
@@ -168,6 +172,52 @@ void TRunJournal::KeyCollision(const QString& table, int row, const QString& key
     Emit(std::move(e));
 }
 
+void TRunJournal::DestinationRowDeleted(const QString& table, const QString& destinationTable, const QString& key,
+                                        const QString& name)
+{
+    auto it = std::find_if(FDeleted.begin(), FDeleted.end(),
+                           [&](const TDeletedRows& d) { return d.DestinationTable == destinationTable; });
+    if (it == FDeleted.end())
+        it = FDeleted.insert(FDeleted.end(), TDeletedRows{table, destinationTable, 0});
+    ++it->Count;
+    TEvent e = Event(TEventKind::Deleted, table, 0, QString());
+    e.DestinationTable = destinationTable;
+    e.Code = key;
+    e.Description = name;
+    Emit(std::move(e));
+}
+
+int TRunJournal::DeletedTotal() const
+{
+    int total = 0;
+    for (const TDeletedRows& d : FDeleted)
+        total += d.Count;
+    return total;
+}
+
+QStringList TRunJournal::DeletedFates(bool simulation) const
+{
+    QStringList lines;
+    for (const TDeletedRows& rows : FDeleted) {
+        const bool one = rows.Count == 1;
+        QString fate;
+        if (FRefused)
+            fate = one ? QStringLiteral("não apagada: a conversão não foi feita")
+                       : QStringLiteral("não apagadas: a conversão não foi feita");
+        else if (std::find(FTables.begin(), FTables.end(), rows.Table) == FTables.end())
+            // Its conversion empties the table just before reading the source.
+            fate = one ? QStringLiteral("não apagada: a conversão desta tabela não começou")
+                       : QStringLiteral("não apagadas: a conversão desta tabela não começou");
+        else if (simulation)
+            fate = one ? QStringLiteral("seria apagada numa conversão de verdade")
+                       : QStringLiteral("seriam apagadas numa conversão de verdade");
+        else
+            fate = one ? QStringLiteral("apagada") : QStringLiteral("apagadas");
+        lines << QStringLiteral("%1: %2 %3").arg(rows.DestinationTable).arg(rows.Count).arg(fate);
+    }
+    return lines;
+}
+
 void TRunJournal::LookupWarning(const QString& destinationTable, const QString& message)
 {
     ++FWarnings;
@@ -180,6 +230,21 @@ void TRunJournal::LookupWarning(const QString& destinationTable, const QString& 
     e.DestinationTable = destinationTable;
     e.Reason = message;
     Emit(std::move(e));
+}
+
+void TRunJournal::LookupRespelled(const QString& destinationTable, const QString& message)
+{
+    if (!FRespelledTexts.contains(destinationTable + u'\n' + message)) {
+        FRespelledTexts.insert(destinationTable + u'\n' + message);
+        ++FRespelled[destinationTable];
+    }
+    LookupWarning(destinationTable, message);
+}
+
+int TRunJournal::RespelledTotal(const QString& destinationTable) const
+{
+    const auto it = FRespelled.find(destinationTable);
+    return it == FRespelled.end() ? 0 : it->second;
 }
 
 void TRunJournal::ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description)
@@ -218,6 +283,12 @@ void TRunJournal::RunEnded(bool succeeded, const QString& message)
     FEnded = true;
     FSucceeded = succeeded;
     FOutcome = message;
+}
+
+void TRunJournal::RunRefused(const QString& message)
+{
+    RunEnded(false, message);
+    FRefused = true;
 }
 
 TRunJournal::TTableCounts TRunJournal::Counts(const QString& table) const

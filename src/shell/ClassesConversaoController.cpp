@@ -14,6 +14,7 @@
 #include "groups/GruposProdutosController.h"
 #include "products/ProdutosController.h"
 #include "shell/KeyCollisions.h"
+#include "shell/RowsToDeleteFinder.h"
 #include "suppliers/FornecedoresController.h"
 
 namespace {
@@ -167,7 +168,23 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     }
     try {
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
-        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui);
+        TRowsToDeleteFinder soNoDestino;
+        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui, soNoDestino);
+        std::optional<QString> recusa;
+        if (!selecionados.empty()) {
+            const TRowsToDelete apagadas = soNoDestino.Find(BDDestino, ui);
+            if (FAntesDeEsvaziar)
+                recusa = FAntesDeEsvaziar(apagadas);
+            // Listed in full for the report also when the run does not start.
+            if (!apagadas.Empty())
+                soNoDestino.Journal(BDDestino, ui);
+        }
+        if (recusa) {
+            conversao.PCancelaTransacao(Transacao);
+            ui.Journal().RunRefused(*recusa);
+            ui.SetGaugeProgress(0);
+            return false;
+        }
         for (const TConversionDriver* d : selecionados)
             d->Run(BDOrigem, BDDestino, ui);
         conversao.PConfirmaTransacao(Transacao);
@@ -293,7 +310,8 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
 }
 
 void TClassesConversaoController::PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados,
-                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui)
+                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui,
+                                                  TRowsToDeleteFinder& soNoDestino)
 {
     QStringList colisoes;
     for (const TConversionDriver* d : selecionados) {
@@ -307,7 +325,9 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
         };
         TKeyCollisions colisao;
         percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });
-        if (!colisao.Suspects())
+        const bool suspeitas = colisao.Suspects();
+        soNoDestino.Add(*d, colisao.TakeHashes());
+        if (!suspeitas)
             continue;
         percorre([&](const TSourceRow& row, const QString& key) { colisao.AddRow(key, row.Number(), row.Key()); });
         for (const TKeyCollisions::TGroup& g : colisao.Groups()) {

@@ -1,5 +1,6 @@
 #include "shell/CliConversion.h"
 
+#include <QDir>
 #include <QStringList>
 #include <cstdio>
 
@@ -93,6 +94,13 @@ int PrintRefusal(const TConversionResult& r, const TCliArguments& args)
         PrintError(r.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Libere "
                                                      "espaço ou, se já tem uma cópia do destino, use --sem-copia."));
         break;
+    case TRefusal::Deletions:
+        PrintError(r.RefusalMessage + QStringLiteral(" (--recusar-se-apagar)"));
+        if (r.Report.Made)
+            Print(stderr,
+                  QStringLiteral("A lista delas está em \"%1\".\n")
+                      .arg(QDir::toNativeSeparators(QDir(r.Report.Folder).filePath(QStringLiteral("apagadas.csv")))));
+        break;
     }
     return kBadArguments;
 }
@@ -147,6 +155,7 @@ int ConvertFromCommandLine(const TCliArguments& args)
     options.SkipRejected = args.PularRejeitados;
     options.CodePageForNone = codePage;
     options.CountRows = true;
+    options.RefuseDeletions = args.RecusarSeApagar;
     TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
     TConversionRun run(args.Source, args.Dest, options, ui);
     TConversionRun::TNotices notices;

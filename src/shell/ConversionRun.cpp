@@ -1,6 +1,7 @@
 #include "shell/ConversionRun.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
@@ -122,25 +123,16 @@ TConversionResult TConversionRun::Execute()
     // A report the run cannot go without is made before anything is written.
     if (FOptions.ReportRequired && !PMakeReport(result))
         return result;
-    if (esvazia && FOptions.SafetyCopy && !FOptions.DryRun) {
-        if (FNotices.SafetyCopyStarting)
-            FNotices.SafetyCopyStarting();
-        try {
-            result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
-        } catch (const std::exception& e) {
-            Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
-            return result;
-        }
-        if (FNotices.SafetyCopyMade)
-            FNotices.SafetyCopyMade(*result.SafetyCopy);
-    }
     if (FNotices.ConversionStarting)
         FNotices.ConversionStarting();
     if (!FOptions.ReportRequired)
         PMakeReport(result);
 
-    result.Ok = TClassesConversaoController().FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino,
-                                                               *FTransacaoDestino, FUi);
+    TClassesConversaoController controlador;
+    if (esvazia)
+        controlador.SetAntesDeEsvaziar(
+            [&](const TRowsToDelete& apagadas) { return PBeforeClearing(apagadas, result); });
+    result.Ok = controlador.FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
     if (FReport) {
         FReport->Finish(FDestino);
         result.Report.Error = FReport->Error();
@@ -150,6 +142,44 @@ TConversionResult TConversionRun::Execute()
     }
     PReadBack(result);
     return result;
+}
+
+std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result)
+{
+    // Where the report says the rows the run deletes are still kept.
+    auto keptIn = [this](const QString& where) {
+        if (FReport)
+            FReport->SetDeletedRowsKeptIn(where);
+    };
+    const QString naoFeita = QStringLiteral("nenhuma: a conversão não foi feita, a linha continua no destino");
+    // Before anything is copied or emptied, so that a "no" leaves everything as it was.
+    if (!apagadas.Empty() && (FOptions.RefuseDeletions || !FUi.ConfirmDeletions(apagadas, FOptions.DryRun))) {
+        Refuse(result, TRefusal::Deletions, apagadas.Refusal());
+        keptIn(naoFeita);
+        return result.RefusalMessage;
+    }
+    if (FOptions.DryRun) {
+        keptIn(QStringLiteral("nenhuma: simulação, o destino não foi alterado"));
+        return std::nullopt;
+    }
+    if (!FOptions.SafetyCopy) {
+        keptIn(QStringLiteral("nenhuma: a conversão foi feita sem cópia de segurança"));
+        return std::nullopt;
+    }
+    if (FNotices.SafetyCopyStarting)
+        FNotices.SafetyCopyStarting();
+    try {
+        result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
+    } catch (const std::exception& e) {
+        Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+        keptIn(naoFeita);
+        return result.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado.");
+    }
+    keptIn(result.SafetyCopy->Made ? QDir::toNativeSeparators(result.SafetyCopy->Path)
+                                   : QStringLiteral("nenhuma: o destino está num servidor"));
+    if (FNotices.SafetyCopyMade)
+        FNotices.SafetyCopyMade(*result.SafetyCopy);
+    return std::nullopt;
 }
 
 bool TConversionRun::POpen(TConversionResult& result)

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/CsvFile.h"
+#include "shell/ProgramVersion.h"
 
 const char* const TRunReport::kSummaryFile = "resumo.txt";
 const char* const TRunReport::kPageFile = "relatorio.html";
@@ -21,6 +23,7 @@ const QString kFitted = QStringLiteral("valores-ajustados.csv");
 const QString kCreated = QStringLiteral("cadastros-criados.csv");
 const QString kWarnings = QStringLiteral("avisos.csv");
 const QString kCollisions = QStringLiteral("colisoes.csv");
+const QString kDeleted = QStringLiteral("apagadas.csv");
 
 QString Time(const QDateTime& t)
 {
@@ -55,6 +58,8 @@ const TFileKind kFiles[] = {
     {kWarnings, TRunJournal::TEventKind::Warning, "os avisos que as buscas de cadastros mostraram"},
     {kCollisions, TRunJournal::TEventKind::KeyCollision,
      "registros da origem que ficariam com o mesmo código no destino"},
+    {kDeleted, TRunJournal::TEventKind::Deleted,
+     "linhas do destino que não vêm da origem, apagadas ao esvaziar a tabela, e a cópia de segurança que as guarda"},
 };
 
 // What a failed run leaves in the destination.
@@ -143,6 +148,10 @@ TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
     FCollisions = std::make_unique<TCsvFile>(
         dir.filePath(kCollisions), QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código no destino"),
                                                origem, registro, codigoOrigem});
+    FDeleted = std::make_unique<TCsvFile>(
+        dir.filePath(kDeleted),
+        QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código"), QStringLiteral("Nome ou descrição"),
+                    QStringLiteral("Cópia de segurança que a guarda")});
     QString error;
     if (!WritePage(error))
         throw Exception(error);
@@ -179,6 +188,9 @@ void TRunReport::Record(const TRunJournal::TEvent& e)
     case TRunJournal::TEventKind::KeyCollision:
         FCollisions->Row({e.DestinationTable, e.Code, e.Table, row, e.Key});
         break;
+    case TRunJournal::TEventKind::Deleted:
+        FDeleted->Row({e.DestinationTable, e.Code, e.Description, FDeletedKeptIn});
+        break;
     }
 }
 
@@ -190,7 +202,7 @@ bool TRunReport::Finish(TIBDatabase* destination)
     FJournal.SetSink(nullptr);
     FEnd = QDateTime::currentDateTime();
     for (TCsvFile* f : {FSkipped.get(), FCodes.get(), FFindings.get(), FFitted.get(), FCreated.get(), FWarnings.get(),
-                        FCollisions.get()})
+                        FCollisions.get(), FDeleted.get()})
         if (!f->Close() && FError.isEmpty())
             FError = f->Error();
 
@@ -232,10 +244,13 @@ bool TRunReport::WritePage(QString& error) const
         facts.ServerNote =
             QStringLiteral("O destino está num servidor: este relatório foi gravado em \"%1\".").arg(FFolder);
     facts.Tables = FInfo.Tables;
-    facts.FailureNote = FailureNote(FInfo.Simulation);
+    // A run refused once its checks had passed changed nothing.
+    if (!FJournal.Refused())
+        facts.FailureNote = FailureNote(FInfo.Simulation);
+    facts.DeletedKeptIn = FDeletedKeptIn;
     facts.Error = FError;
     for (const TCsvFile* csv : {FSkipped.get(), FCodes.get(), FFindings.get(), FFitted.get(), FCreated.get(),
-                                FWarnings.get(), FCollisions.get()}) {
+                                FWarnings.get(), FCollisions.get(), FDeleted.get()}) {
         TReportPage::TFile file{QFileInfo(csv->FileName()).fileName(), QString(), csv->Rows(), std::nullopt};
         for (const TFileKind& f : kFiles)
             if (f.Name == file.Name) {
@@ -260,7 +275,7 @@ bool TRunReport::WritePage(QString& error) const
 QString TRunReport::Summary() const
 {
     QStringList l;
-    l << QStringLiteral("Relatório da conversão - Conversor Lavrantino") << QString();
+    l << QStringLiteral("Relatório da conversão - ") + ProgramNameAndVersion() << QString();
     l << QStringLiteral("Início: ") + Time(FStart);
     if (FEnd.isValid())
         l << QStringLiteral("Fim: ") + Time(FEnd);
@@ -279,7 +294,7 @@ QString TRunReport::Summary() const
         l << QStringLiteral("Resultado: a conversão não chegou ao fim.");
     } else {
         l << QStringLiteral("Resultado: ") + FJournal.Outcome();
-        if (!FJournal.Succeeded())
+        if (!FJournal.Succeeded() && !FJournal.Refused())
             l << FailureNote(FInfo.Simulation);
     }
     l << QString();
@@ -330,6 +345,12 @@ QString TRunReport::Summary() const
     for (const auto& [table, n] : FJournal.CreatedReferences())
         l << QStringLiteral("  %1: %2").arg(table).arg(n);
     l << QStringLiteral("Avisos das buscas (%1): %2").arg(kWarnings).arg(FJournal.WarningTotal());
+    l << QStringLiteral("Cidades encontradas com outra grafia (%1): %2")
+             .arg(kWarnings)
+             .arg(FJournal.RespelledTotal(TConversao::TabelaCidades().Tabela));
+    l << QStringLiteral("Grupos encontrados com outra grafia (%1): %2")
+             .arg(kWarnings)
+             .arg(FJournal.RespelledTotal(TConversao::TabelaGrupos().Tabela));
     if (FJournal.SkipRejected() || FJournal.RejectedTotal() > 0)
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora (%1): %2")
                  .arg(kSkipped)
@@ -337,6 +358,11 @@ QString TRunReport::Summary() const
     l << QStringLiteral("Registros que ficariam com o mesmo código no destino (%1): %2")
              .arg(kCollisions)
              .arg(FJournal.CollisionTotal());
+    l << QStringLiteral("Linhas do destino que não vêm da origem (%1): %2").arg(kDeleted).arg(FJournal.DeletedTotal());
+    for (const QString& fate : FJournal.DeletedFates(FInfo.Simulation))
+        l << QStringLiteral("  ") + fate;
+    if (FJournal.DeletedTotal() > 0 && !FDeletedKeptIn.isEmpty())
+        l << QStringLiteral("  Cópia de segurança que as guarda: ") + FDeletedKeptIn;
     l << QString();
 
     l << QStringLiteral("Arquivos desta pasta (planilhas: valores separados por \";\", texto UTF-8):");
@@ -372,10 +398,17 @@ QStringList TRunReport::TerminalLines() const
     l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(changed);
     if (FJournal.WarningTotal() > 0)
         l << QStringLiteral("Avisos das buscas: %1").arg(FJournal.WarningTotal());
+    if (const int cidades = FJournal.RespelledTotal(TConversao::TabelaCidades().Tabela); cidades > 0)
+        l << QStringLiteral("Cidades encontradas com outra grafia: %1 (veja %2)").arg(cidades).arg(kWarnings);
+    if (const int grupos = FJournal.RespelledTotal(TConversao::TabelaGrupos().Tabela); grupos > 0)
+        l << QStringLiteral("Grupos encontrados com outra grafia: %1 (veja %2)").arg(grupos).arg(kWarnings);
     if (FJournal.RejectedTotal() > 0)
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1 (veja %2)")
                  .arg(FJournal.RejectedTotal())
                  .arg(kSkipped);
+    if (FJournal.DeletedTotal() > 0)
+        l << QStringLiteral("Linhas do destino que não vêm da origem: %1 (veja %2)")
+                 .arg(FJournal.DeletedFates(FInfo.Simulation).join(QStringLiteral("; ")), kDeleted);
     if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
         l << conjunto;
     if (ServerDestination(FInfo.Destination))

@@ -209,8 +209,9 @@ TEST_F(ClientesTest, LabelCountsEveryRowSkippedOrNot)
 }
 
 // A city of the destination is found whatever the letter case and the blanks
-// around it (the state too; accents still count); a new city gets a code of
-// five characters, which the client keeps whole, also after a city 99999.
+// around it (the state too), then whatever its accents; a new city gets a
+// code of five characters, which the client keeps whole, also after a city
+// 99999.
 TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCharacters)
 {
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CIDADES VALUES ('00001', 'Pouso Alegre', 'mg')"));
@@ -235,14 +236,13 @@ TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCha
         TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE || '|' || COALESCE(CODCIDADE, '') || "
                                                           "'|' || COALESCE(CODCIDADECOB, '') FROM CLIENTE "
                                                           "ORDER BY CODCLIENTE")),
-        (QStringList{"00000001|00001|", "00000002|00001|", "00000003|00002|", "00000004|00003|00004",
+        (QStringList{"00000001|00001|", "00000002|00001|", "00000003|00002|", "00000004|00003|99999",
                      "00000005|99999|"}));
     EXPECT_EQ(
         TestDatabases::Column(dbs.Vantoro,
                               QStringLiteral("SELECT CODCIDADE || '|' || CIDADE || '|' || ESTADO FROM CIDADES ORDER BY "
                                              "CODCIDADE")),
-        (QStringList{"00001|Pouso Alegre|mg", "00002|POUSO ALEGRE|SP", "00003|LAVRAS|MG", "00004|SãO PAULO|SP",
-                     "99999|SAO PAULO|SP"}));
+        (QStringList{"00001|Pouso Alegre|mg", "00002|POUSO ALEGRE|SP", "00003|LAVRAS|MG", "99999|SAO PAULO|SP"}));
     const QString livre = QStringLiteral(
         ", o menor livre: o código seguinte ao maior, 100000, não caberia nos 5 "
         "caracteres que clientes e fornecedores guardam.");
@@ -253,7 +253,8 @@ TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCha
                           "diferenciar maiúsculas de minúsculas nem brancos nas pontas.",
                           "3 Cidade \"POUSO ALEGRE / SP\" cadastrada com o código 00002" + livre,
                           "4 Cidade \"LAVRAS / MG\" cadastrada com o código 00003" + livre,
-                          "4 Cidade \"SãO PAULO / SP\" cadastrada com o código 00004" + livre,
+                          "4 Cidade \"SãO PAULO / SP\" encontrada como \"SAO PAULO / SP\" (código 99999), sem "
+                          "diferenciar maiúsculas de minúsculas, acentos nem brancos.",
                       }));
 }
 

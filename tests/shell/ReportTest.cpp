@@ -356,14 +356,18 @@ TEST(RunReportFindings, OnlyWrittenRowsWithTheirKeysAndColumns)
               QStringLiteral("MG"));
 }
 
-// Lookups tell the report what they created and what they warned about,
-// under the source row that asked.
+// Lookups tell the report what they created, what they warned about and the
+// rows they found spelled otherwise, under the source row that asked.
 TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
 {
     TestDatabases dbs;
-    for (const char* row : {"('P1', 'Um', 'CX')", "('P2', 'Dois', 'RUIM')", "('P3', 'Tres', 'CX')"})
-        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, UNIDADE) VALUES ") +
-                                            QString::fromLatin1(row));
+    for (const char* row : {"('P1', 'Um', 'CX', NULL)", "('P2', 'Dois', 'RUIM', NULL)", "('P3', 'Tres', 'CX', NULL)",
+                            "('P4', 'Quatro', 'CX', 'Açúcar')"})
+        TestDatabases::Exec(dbs.Origem,
+                            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, UNIDADE, GRUPO) VALUES ") +
+                                QString::fromUtf8(row));
+    TestDatabases::Exec(dbs.Vantoro,
+                        QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('001', 'ACUCAR')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE EXCEPTION E_UNIDADE 'unidade recusada'"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TRIGGER T_UNIDADE FOR UNIDADES BEFORE INSERT AS BEGIN IF "
                                                     "(NEW.UNIDADE = 'RUIM') THEN EXCEPTION E_UNIDADE; END"));
@@ -379,13 +383,21 @@ TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
     EXPECT_EQ(created[1], (QStringList{QStringLiteral("UNIDADES"), QStringLiteral("CX"), QStringLiteral("CX"),
                                        QStringLiteral("PRODUTOS"), QStringLiteral("1"), QStringLiteral("P1")}));
     const QList<QStringList> warnings = ReadCsv(dir.filePath(QStringLiteral("avisos.csv")));
-    ASSERT_EQ(warnings.size(), 2);
+    ASSERT_EQ(warnings.size(), 3);
     EXPECT_EQ(warnings[1].mid(0, 4), (QStringList{QStringLiteral("PRODUTOS"), QStringLiteral("2"), QStringLiteral("P2"),
                                                   QStringLiteral("UNIDADES")}));
     EXPECT_TRUE(warnings[1].at(4).startsWith(QStringLiteral("Erro ao converter Unidade. Motivo: ")));
     EXPECT_TRUE(warnings[1].at(4).contains(QStringLiteral("unidade recusada"))) << qPrintable(warnings[1].at(4));
+    EXPECT_EQ(warnings[2], (QStringList{QStringLiteral("PRODUTOS"), QStringLiteral("4"), QStringLiteral("P4"),
+                                        QStringLiteral("GRUPROD"),
+                                        QStringLiteral("Grupo \"AçúCAR\" encontrado como \"ACUCAR\" (código 001), sem "
+                                                       "diferenciar maiúsculas de minúsculas, acentos nem brancos.")}));
     const QString resumo = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt"))));
-    EXPECT_TRUE(resumo.contains(QStringLiteral("Avisos das buscas (avisos.csv): 1"))) << qPrintable(resumo);
+    EXPECT_TRUE(
+        resumo.contains(QStringLiteral("Avisos das buscas (avisos.csv): 2\r\n"
+                                       "Cidades encontradas com outra grafia (avisos.csv): 0\r\n"
+                                       "Grupos encontrados com outra grafia (avisos.csv): 1\r\n")))
+        << qPrintable(resumo);
     EXPECT_TRUE(resumo.contains(QStringLiteral("  UNIDADES: 1"))) << qPrintable(resumo);
 }
 
