@@ -57,34 +57,9 @@ QString DigitsOf(const QString& s, bool letters = false)
     return out;
 }
 
-// Letter case, accents and blanks set aside: upper case without accents, one
-// blank between words, none at the ends.
-QString Folded(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    bool blank = false;
-    for (QChar c : s) {
-        if (IsBlank(c)) {
-            blank = !out.isEmpty();
-            continue;
-        }
-        if (blank)
-            out += u' ';
-        blank = false;
-        if (c.unicode() >= 0x80) {
-            const QString parts = c.decomposition();
-            if (!parts.isEmpty())
-                c = parts.at(0);
-        }
-        out += c.toUpper();
-    }
-    return out;
-}
-
 struct TEstado {
     QString Uf;
-    QString Nome;  // folded
+    QString Nome;  // FoldedName
 };
 
 const std::vector<TEstado>& Estados()
@@ -322,7 +297,7 @@ std::optional<QString> UfDoNome(const QString& value)
     // Every name has four letters or more: codes and other short values go by at once.
     if (TrimText(value).size() < 4)
         return std::nullopt;
-    const QString nome = Folded(value);
+    const QString nome = FoldedName(value);
     for (const TEstado& e : Estados())
         if (e.Nome == nome)
             return e.Uf;
