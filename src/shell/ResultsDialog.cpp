@@ -191,7 +191,7 @@ void TResultsDialog::SetDesfazer(TUndo undo)
 {
     FUndo = std::move(undo);
     btnDesfazer->setVisible(FDesfazivel && FUndo);
-    if (btnDesfazer->isVisible() || (FDesfazivel && FUndo))
+    if (FDesfazivel && FUndo)
         lblCopia->setText(lblCopia->text() +
                           QStringLiteral("\n\"Desfazer a conversão\" põe a cópia de volta sobre o destino e guarda o "
                                          "destino de agora ao lado dele."));
