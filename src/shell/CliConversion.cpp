@@ -12,6 +12,7 @@
 #endif
 
 #include "db/IBDatabase.h"
+#include "db/Platform.h"
 #include "shell/CliArguments.h"
 #include "shell/CliOutput.h"
 #include "shell/ConversionRun.h"
@@ -90,9 +91,11 @@ int PrintRefusal(const TConversionResult& r, const TCliArguments& args)
         PrintError(QStringLiteral("o relatório da conversão não pôde ser criado: ") + r.RefusalMessage);
         break;
     case TRefusal::SafetyCopy:
-        PrintError(r.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Libere "
-                                                     "espaço ou, se já tem uma cópia do destino, use --sem-copia."));
+        PrintError(r.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Se já tem "
+                                                     "uma cópia do destino, --sem-copia converte sem fazer outra."));
         break;
+    case TRefusal::NoRoom: PrintError(r.RefusalMessage); break;
+    case TRefusal::Stopped: PrintError(r.RefusalMessage); return kRunFailed;
     }
     return kBadArguments;
 }
@@ -148,6 +151,9 @@ int ConvertFromCommandLine(const TCliArguments& args)
     options.CodePageForNone = codePage;
     options.CountRows = true;
     TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
+    // From here Ctrl+C and SIGTERM ask the run to stop at its next row (and
+    // before it begins, to not begin), instead of ending the program.
+    const Platform::TStopSignals paradaPorSinal(ui.Stop().Flag());
     TConversionRun run(args.Source, args.Dest, options, ui);
     TConversionRun::TNotices notices;
     // Said before the run's progress, so that a run stopped half-way has told where the copy is.

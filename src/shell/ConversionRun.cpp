@@ -1,10 +1,12 @@
 #include "shell/ConversionRun.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
+#include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -76,7 +78,9 @@ QString TConversionResult::TTable::Accounting() const
                        .arg(Counts.Read)
                        .arg(Counts.Written)
                        .arg(Counts.Skipped);
-    const int comErro = Counts.Read - Counts.Written - Counts.Skipped;
+    if (Counts.Undone > 0)
+        line += QStringLiteral(" + %1 desfeitas").arg(Counts.Undone);
+    const int comErro = Counts.Read - Counts.Written - Counts.Skipped - Counts.Undone;
     if (comErro > 0)
         line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
     return line;
@@ -117,39 +121,120 @@ TConversionResult TConversionRun::Execute()
         Refuse(result, TRefusal::SameFile, QString());
         return result;
     }
-    if (!POpen(result))
+    if (!PNotStopped(result) || !POpen(result) || !PNotStopped(result))
         return result;
     // A report the run cannot go without is made before anything is written.
     if (FOptions.ReportRequired && !PMakeReport(result))
         return result;
-    if (esvazia && FOptions.SafetyCopy && !FOptions.DryRun) {
+    const bool copia = esvazia && FOptions.SafetyCopy && !FOptions.DryRun;
+    if (!PNotStopped(result) || (esvazia && !PCheckRoom(result, copia)))
+        return PRefused(result);
+    if (copia) {
         if (FNotices.SafetyCopyStarting)
             FNotices.SafetyCopyStarting();
+        const TStopRequest& parada = FUi.Stop();
         try {
-            result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
+            result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino, QDateTime::currentDateTime(),
+                                               [&parada] { return parada.Requested(); });
         } catch (const std::exception& e) {
-            Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
-            return result;
+            if (PNotStopped(result))
+                Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+            return PRefused(result);
         }
         if (FNotices.SafetyCopyMade)
             FNotices.SafetyCopyMade(*result.SafetyCopy);
+        if (!PNotStopped(result))
+            return PRefused(result);
     }
     if (FNotices.ConversionStarting)
         FNotices.ConversionStarting();
     if (!FOptions.ReportRequired)
         PMakeReport(result);
 
+    // A run the user stops says how to get the destination back.
+    TRunJournal& journal = FUi.Journal();
+    if (result.SafetyCopy)
+        journal.SetRestoreNote(result.SafetyCopy->Made ? result.SafetyCopy->RestoreHint() : result.SafetyCopy->Note());
+    else if (FOptions.DryRun)
+        journal.SetRestoreNote(QStringLiteral("Simulação: o destino não foi alterado."));
+    else
+        journal.SetRestoreNote(QStringLiteral("Nenhuma cópia de segurança do destino foi feita antes da conversão."));
     result.Ok = TClassesConversaoController().FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino,
                                                                *FTransacaoDestino, FUi);
-    if (FReport) {
-        FReport->Finish(FDestino);
-        result.Report.Error = FReport->Error();
-        result.Report.TerminalLines = FReport->TerminalLines();
-        if (QFileInfo::exists(FReport->PagePath()))
-            result.Report.Page = FReport->PagePath();
-    }
+    journal.SetRestoreNote(QString());
+    PFinishReport(result);
     PReadBack(result);
     return result;
+}
+
+void TConversionRun::PFinishReport(TConversionResult& result)
+{
+    if (!FReport)
+        return;
+    FReport->Finish(FDestino);
+    result.Report.Error = FReport->Error();
+    result.Report.TerminalLines = FReport->TerminalLines();
+    if (QFileInfo::exists(FReport->PagePath()))
+        result.Report.Page = FReport->PagePath();
+}
+
+bool TConversionRun::PNotStopped(TConversionResult& result)
+{
+    if (!FUi.Stop().Requested())
+        return true;
+    return Refuse(result, TRefusal::Stopped,
+                  FUi.Stop().Message(QStringLiteral(" antes de começar")) + QStringLiteral(" Nada foi alterado."));
+}
+
+TConversionResult TConversionRun::PRefused(TConversionResult& result)
+{
+    if (FReport) {
+        // The journal may still hold an earlier run's figures.
+        FUi.Journal().Clear();
+        FUi.Journal().RunRefused(result.RefusalMessage);
+        PFinishReport(result);
+    }
+    return result;
+}
+
+bool TConversionRun::PCheckRoom(TConversionResult& result, bool withSafetyCopy)
+{
+    const QString arquivo = FDestino->DatabaseName();
+    if (IsRemoteDatabaseName(arquivo))
+        return true;
+    // What the rows will take, from the source's row counts; a table that
+    // cannot be counted is refused by the run's own checks.
+    qint64 linhas = 0;
+    qint64 crescimento = 0;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (!FOptions.Tables.contains(d.Param))
+            continue;
+        try {
+            const int n = CountRows(*FOrigem, d.Requirements.SourceTable);
+            linhas += n;
+            crescimento += qint64(n) * d.Requirements.BytesPerRow;
+        } catch (const std::exception&) {
+        }
+    }
+    const qint64 copia = withSafetyCopy ? QFileInfo(arquivo).size() : 0;
+    const qint64 precisa = copia + crescimento + kRoomMargin;
+    const qint64 livre = FreeBytesFor(arquivo);
+    if (livre < 0 || livre >= precisa)
+        return true;
+    QStringList partes;
+    if (withSafetyCopy)
+        partes << QStringLiteral("%1 MB para a cópia de segurança do destino").arg(Megabytes(copia));
+    partes << QStringLiteral("cerca de %1 MB para as %2 linhas da origem que ela converte")
+                  .arg(Megabytes(crescimento))
+                  .arg(linhas);
+    partes << QStringLiteral("%1 MB de folga").arg(Megabytes(kRoomMargin));
+    const QString ultima = partes.takeLast();
+    return Refuse(result, TRefusal::NoRoom,
+                  QStringLiteral("Não há espaço em disco para esta conversão: ela precisa de %1 MB livres em \"%2\" "
+                                 "(%3 e %4), e há %5 MB. Libere espaço no disco e converta de novo. A conversão não "
+                                 "foi iniciada: nada foi alterado.")
+                      .arg(Megabytes(precisa), QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()),
+                           partes.join(QStringLiteral(", ")), ultima, Megabytes(livre)));
 }
 
 bool TConversionRun::POpen(TConversionResult& result)

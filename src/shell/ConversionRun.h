@@ -29,6 +29,8 @@ struct TConversionResult {
         OpenDestination,  // the destination could not be opened
         Report,           // a report the run needs could not be made
         SafetyCopy,       // the safety copy could not be made
+        NoRoom,           // the disk of the destination cannot hold what the run would write
+        Stopped,          // the user stopped the run before it began
     };
     TRefusal Refused = TRefusal::None;
     QString RefusalMessage;  // the failure's own text; may be empty for OpenDestination
@@ -68,8 +70,9 @@ struct TConversionResult {
         std::vector<std::pair<QString, int>> DestinationRows;
 
         // Every row read accounted for: "R lidas = W gravadas + S não
-        // gravadas", plus the one the run stopped at; or that the table's
-        // conversion did not begin. No closing full stop.
+        // gravadas", plus those the destination's rollback undid and the one
+        // the run stopped at; or that the table's conversion did not begin.
+        // No closing full stop.
         QString Accounting() const;
     };
     std::vector<TTable> Tables;
@@ -137,6 +140,15 @@ private:
 
     bool POpen(TConversionResult& result);
     bool PMakeReport(TConversionResult& result);
+    // Refuses when the user asked to stop meanwhile.
+    bool PNotStopped(TConversionResult& result);
+    // Before anything is emptied: room on the destination's disk for the
+    // safety copy (when one will be made), the rows of the tables asked for
+    // and a margin.
+    bool PCheckRoom(TConversionResult& result, bool withSafetyCopy);
+    // A refusal after the report was made: the report says so and is finished.
+    TConversionResult PRefused(TConversionResult& result);
+    void PFinishReport(TConversionResult& result);
     void PReadBack(TConversionResult& result);
 
     TOptions FOptions;
