@@ -34,6 +34,12 @@ struct TDriverKeys {
     QString DestinationTable;  // PRODUTO
     QString Column;            // CODPROD
     QString SourceColumn;      // CODIGO: the source's key, named with each colliding row
+    // What names a destination row of the table (NOME, DESCRICAO), and one and
+    // several of them in the user's words ("cliente", "clientes"): the rows
+    // the run deletes that no source row writes again are told by these.
+    QString NameColumn;
+    QString One;
+    QString Many;
     // The key the converter's own setters make of a source row (the driver's
     // fixed query, read as the run reads it), one converter for a whole pass
     // over the source; a row the driver leaves out has none, decided by the

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "base/RowsToDelete.h"
 #include "base/RunJournal.h"
 #include "base/StopRequest.h"
 
@@ -29,6 +30,15 @@ public:
 
     // Returns once the user has closed the box.
     virtual void ShowMessage(TMsgDlgType type, const QString& text) = 0;
+
+    // Once the checks have passed and before the first table is emptied: the
+    // destination rows the run will delete (a dry run, would delete in a real
+    // one) that no source row writes again. True: the run goes on; false: it
+    // does not start, and nothing is changed. Unless a front end asks, it goes on.
+    virtual bool ConfirmDeletions([[maybe_unused]] const TRowsToDelete& rows, [[maybe_unused]] bool dryRun)
+    {
+        return true;
+    }
 
     // What the run did to its rows; the run controller clears it as a run starts.
     TRunJournal& Journal() { return FJournal; }

@@ -1,5 +1,6 @@
 #include "base/EspelhoReferencia.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/TextRules.h"
@@ -7,22 +8,6 @@
 #include "db/IBQuery.h"
 
 namespace {
-
-// CHAR_LENGTH(TRIM(codigo)): TRIM takes blanks off both ends; characters, not
-// UTF-16 units.
-int ComprimentoSemBrancos(const QString& codigo)
-{
-    qsizetype b = 0, e = codigo.size();
-    while (b < e && codigo.at(b) == u' ')
-        ++b;
-    while (e > b && codigo.at(e - 1) == u' ')
-        --e;
-    int caracteres = 0;
-    for (qsizetype i = b; i < e; ++i)
-        if (!codigo.at(i).isLowSurrogate())
-            ++caracteres;
-    return caracteres;
-}
 
 // Digits 0 to 9 only, few enough for the integer the maximum is read as: then
 // the database's order of such codes of one length is their numbers' order.
@@ -45,13 +30,19 @@ int Limite(int largura)
     return limite - 1;
 }
 
-QStringList SemBrancosNoFim(const QStringList& valores)
+// Each value of a key as compara leaves it.
+QStringList CadaValor(const QStringList& valores, QString (*compara)(const QString&))
 {
     QStringList chave;
     chave.reserve(valores.size());
     for (const QString& v : valores)
-        chave << TMirrorGuard::WithoutTrailingBlanks(v);
+        chave << compara(v);
     return chave;
+}
+
+QStringList SemBrancosNoFim(const QStringList& valores)
+{
+    return CadaValor(valores, TMirrorGuard::WithoutTrailingBlanks);
 }
 
 }  // namespace
@@ -63,11 +54,27 @@ QString TEspelhoReferencia::SemCaixa(const QString& valor)
 
 QStringList TEspelhoReferencia::SemCaixa(const QStringList& valores)
 {
-    QStringList chave;
-    chave.reserve(valores.size());
-    for (const QString& v : valores)
-        chave << SemCaixa(v);
+    return CadaValor(valores, SemCaixa);
+}
+
+QString TEspelhoReferencia::SemAcento(const QString& valor)
+{
+    const QString texto = TrimText(UpperWithoutAccents(valor));
+    QString chave;
+    chave.reserve(texto.size());
+    for (const QChar c : texto) {
+        const bool branco = c.unicode() <= 32;
+        if (!branco)
+            chave += c;
+        else if (!chave.endsWith(u' '))
+            chave += u' ';
+    }
     return chave;
+}
+
+QStringList TEspelhoReferencia::SemAcento(const QStringList& valores)
+{
+    return CadaValor(valores, SemAcento);
 }
 
 bool TEspelhoReferencia::Antes(const TLinha& a, const TLinha& b)
@@ -89,6 +96,14 @@ std::optional<int> TEspelhoReferencia::NumeroNaLargura(const QString& codigo, in
     if (c.size() > largura || largura > 9 || !SoDigitos(c))
         return std::nullopt;
     return c.toInt();
+}
+
+std::optional<QString> TEspelhoReferencia::NumeroDoCodigo(const QString& codigo)
+{
+    QString c = TMirrorGuard::WithoutTrailingBlanks(codigo);
+    if (!SoDigitos(c))
+        return std::nullopt;
+    return c;
 }
 
 bool TEspelhoReferencia::Carrega(TIBDatabase& destino, TIBTransaction* transacao, const TTabelaReferencia& tabela,
@@ -162,6 +177,7 @@ bool TEspelhoReferencia::Acrescenta(const QString& codigo, const std::vector<std
                 FSemCaixa.insert(semCaixa, linha);
             else if (Antes(linha, *atual))
                 *atual = linha;
+            FSemAcento[SemAcento(chave)].push_back(linha);
         }
     }
     return true;
@@ -169,19 +185,15 @@ bool TEspelhoReferencia::Acrescenta(const QString& codigo, const std::vector<std
 
 void TEspelhoReferencia::NotaCodigo(const QString& codigo)
 {
-    const int comprimento = ComprimentoSemBrancos(codigo);
-    if (comprimento < FComprimento)
+    const std::optional<QString> numero = NumeroDoCodigo(codigo);
+    if (!numero)
         return;
-    const bool digitos = SoDigitos(codigo);
-    if (comprimento > FComprimento) {
+    // Digits of one length compare as their numbers do.
+    const int comprimento = int(numero->size());
+    if (comprimento > FComprimento || (comprimento == FComprimento && *numero > FMaior)) {
         FComprimento = comprimento;
-        FSoDigitos = digitos;
-        FMaior = codigo;
-        return;
+        FMaior = *numero;
     }
-    FSoDigitos = FSoDigitos && digitos;
-    if (FSoDigitos && codigo > FMaior)
-        FMaior = codigo;
 }
 
 bool TEspelhoReferencia::Cabe(const QStringList& valores) const
@@ -224,17 +236,21 @@ std::optional<QString> TEspelhoReferencia::ProximoCodigo()
         return std::nullopt;
     if (FComprimento < 0)
         return TConversao::StrZero(QStringLiteral("1"), FLargura);
-    if (!FSoDigitos)
-        return std::nullopt;
     return TConversao::StrZero(QString::number(FMaior.toLongLong() + 1), FLargura);
 }
 
-TEspelhoReferencia::TRespostaLinha TEspelhoReferencia::BuscaSemCaixa(const QStringList& valores)
+TEspelhoReferencia::TRespostaParecidas TEspelhoReferencia::BuscaParecidas(const QStringList& valores)
 {
     if (!FReferida || !FGuarda.Valid() || valores.size() != FChaves)
         return {};
-    const auto achada = FSemCaixa.constFind(SemCaixa(valores));
-    return {true, achada == FSemCaixa.cend() ? std::nullopt : std::optional<TLinha>(*achada)};
+    TRespostaParecidas resposta{true, {}};
+    if (const auto achada = FSemCaixa.constFind(SemCaixa(valores)); achada != FSemCaixa.cend())
+        resposta.Linhas.SemCaixa = *achada;
+    if (const auto achadas = FSemAcento.constFind(SemAcento(valores)); achadas != FSemAcento.cend()) {
+        resposta.Linhas.SemAcento = *achadas;
+        std::sort(resposta.Linhas.SemAcento.begin(), resposta.Linhas.SemAcento.end(), Antes);
+    }
+    return resposta;
 }
 
 TEspelhoReferencia::TResposta TEspelhoReferencia::MenorCodigoLivre()
@@ -267,10 +283,10 @@ void TEspelhoReferencia::Esquece()
     FPrimeirasRepetidas.clear();
     FLinhas = 0;
     FComprimento = -1;
-    FSoDigitos = true;
     FMaior.clear();
     FReferida = false;
     FSemCaixa.clear();
+    FSemAcento.clear();
     FUsados.clear();
     FLivre = 1;
 }

@@ -20,9 +20,8 @@ struct TTabelaReferencia;
 // database's answer could not differ (TMirrorGuard): code and key columns that
 // compare their bytes, nothing but the lookups' own inserts writing the table,
 // the transaction it was read in, values that fit their columns in characters
-// their sets hold, at most kMaximo rows. A key that more than one row holds,
-// and a next code when the longest codes are not all plain runs of digits,
-// stay the database's to answer.
+// their sets hold, at most kMaximo rows. A key that more than one row holds
+// stays the database's to answer.
 class TEspelhoReferencia {
 public:
     static constexpr int kMaximo = 200000;
@@ -42,6 +41,11 @@ public:
     // (accented letters too; the accents stay).
     static QString SemCaixa(const QString& valor);
     static QStringList SemCaixa(const QStringList& valores);
+    // What the looser search compares: the text without the characters up to
+    // 32 at both ends, every run of them inside taken as one blank, the
+    // accents dropped and upper-cased by Unicode's rules.
+    static QString SemAcento(const QString& valor);
+    static QStringList SemAcento(const QStringList& valores);
     // The order in which rows that match that search are taken: the code
     // with fewer characters (blanks at the end not counting) first, then the
     // lower code, then the lower values, so that 999 comes before 1000.
@@ -60,19 +64,30 @@ public:
     TResposta Busca(const QStringList& valores);
     // The row whose first key column equals valor, whatever the others hold.
     TResposta BuscaPrimeiraChave(const QString& valor);
-    // The largest among the longest codes plus one, padded to the code's
-    // width; the first code on an empty table. Nothing when the database must
-    // answer.
+    // The largest among the longest codes that are numbers (NumeroDoCodigo)
+    // plus one, padded to the code's width; the first code when no code is a
+    // number. Nothing when the database must answer.
     std::optional<QString> ProximoCodigo();
-    // For a table whose codes keep their width (TTabelaReferencia::Referida):
-    // the row of lowest code whose key values equal valores but for letter
-    // case and blanks at both ends (SemCaixa); and the lowest code of the
-    // width no row holds, or, answered, nothing when every one is taken.
-    struct TRespostaLinha {
-        bool Respondida = false;
-        std::optional<TLinha> Linha;
+    // Whether a code takes part in the next code: one to 18 digits 0 to 9,
+    // blanks at the end not counting, as the server compares; its digits then.
+    static std::optional<QString> NumeroDoCodigo(const QString& codigo);
+
+    // For a table whose codes keep their width (TTabelaReferencia::Referida),
+    // the rows a search that found none as written may take instead: the row
+    // of lowest code (Antes) whose key values equal valores but for letter
+    // case and blanks at both ends (SemCaixa), and every row whose values
+    // equal them but for letter case, accents and blanks (SemAcento), in the
+    // order of Antes. And the lowest code of the width no row holds, or,
+    // answered, nothing when every one is taken.
+    struct TParecidas {
+        std::optional<TLinha> SemCaixa;
+        std::vector<TLinha> SemAcento;
     };
-    TRespostaLinha BuscaSemCaixa(const QStringList& valores);
+    struct TRespostaParecidas {
+        bool Respondida = false;
+        TParecidas Linhas;
+    };
+    TRespostaParecidas BuscaParecidas(const QStringList& valores);
     TResposta MenorCodigoLivre();
     // A row the lookup inserted itself, once the database took it.
     void Inserida(const QString& codigo, const QStringList& valores);
@@ -92,13 +107,13 @@ private:
     QHash<QString, QString> FPrimeiras;    // the same by the first key alone (tables of several keys)
     QSet<QString> FPrimeirasRepetidas;
     qsizetype FLinhas = 0;
-    // The longest codes, by their characters without blanks at either end:
+    // The longest codes that are numbers (NumeroDoCodigo):
     int FComprimento = -1;  // -1 while there is none
-    bool FSoDigitos = true;
-    QString FMaior;  // the largest of them while all are plain runs of digits
+    QString FMaior;         // the largest of them, without blanks at the end
     // Tables whose codes keep their width only:
     bool FReferida = false;
-    QHash<QStringList, TLinha> FSemCaixa;  // SemCaixa of the key values -> the first row by Antes
-    std::vector<bool> FUsados;             // by number (NumeroNaLargura): held by a row
-    int FLivre = 1;                        // no lower number is free
+    QHash<QStringList, TLinha> FSemCaixa;                // SemCaixa of the key values -> the first row by Antes
+    QHash<QStringList, std::vector<TLinha>> FSemAcento;  // SemAcento of the key values -> every such row
+    std::vector<bool> FUsados;                           // by number (NumeroNaLargura): held by a row
+    int FLivre = 1;                                      // no lower number is free
 };

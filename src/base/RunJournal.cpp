@@ -37,7 +37,10 @@ void TRunJournal::Clear()
     FFindings.clear();
     FCreated.clear();
     FWarnings = 0;
+    FRespelled.clear();
+    FRespelledTexts.clear();
     FCollisions = 0;
+    FDeleted.clear();
     FSkipRejected = false;
     FEnded = false;
     FSucceeded = false;
@@ -170,6 +173,52 @@ void TRunJournal::KeyCollision(const QString& table, int row, const QString& key
     Emit(std::move(e));
 }
 
+void TRunJournal::DestinationRowDeleted(const QString& table, const QString& destinationTable, const QString& key,
+                                        const QString& name)
+{
+    auto it = std::find_if(FDeleted.begin(), FDeleted.end(),
+                           [&](const TDeletedRows& d) { return d.DestinationTable == destinationTable; });
+    if (it == FDeleted.end())
+        it = FDeleted.insert(FDeleted.end(), TDeletedRows{table, destinationTable, 0});
+    ++it->Count;
+    TEvent e = Event(TEventKind::Deleted, table, 0, QString());
+    e.DestinationTable = destinationTable;
+    e.Code = key;
+    e.Description = name;
+    Emit(std::move(e));
+}
+
+int TRunJournal::DeletedTotal() const
+{
+    int total = 0;
+    for (const TDeletedRows& d : FDeleted)
+        total += d.Count;
+    return total;
+}
+
+QStringList TRunJournal::DeletedFates(bool simulation) const
+{
+    QStringList lines;
+    for (const TDeletedRows& rows : FDeleted) {
+        const bool one = rows.Count == 1;
+        QString fate;
+        if (FRefused)
+            fate = one ? QStringLiteral("não apagada: a conversão não foi feita")
+                       : QStringLiteral("não apagadas: a conversão não foi feita");
+        else if (std::find(FTables.begin(), FTables.end(), rows.Table) == FTables.end())
+            // Its conversion empties the table just before reading the source.
+            fate = one ? QStringLiteral("não apagada: a conversão desta tabela não começou")
+                       : QStringLiteral("não apagadas: a conversão desta tabela não começou");
+        else if (simulation)
+            fate = one ? QStringLiteral("seria apagada numa conversão de verdade")
+                       : QStringLiteral("seriam apagadas numa conversão de verdade");
+        else
+            fate = one ? QStringLiteral("apagada") : QStringLiteral("apagadas");
+        lines << QStringLiteral("%1: %2 %3").arg(rows.DestinationTable).arg(rows.Count).arg(fate);
+    }
+    return lines;
+}
+
 void TRunJournal::LookupWarning(const QString& destinationTable, const QString& message)
 {
     ++FWarnings;
@@ -182,6 +231,21 @@ void TRunJournal::LookupWarning(const QString& destinationTable, const QString& 
     e.DestinationTable = destinationTable;
     e.Reason = message;
     Emit(std::move(e));
+}
+
+void TRunJournal::LookupRespelled(const QString& destinationTable, const QString& message)
+{
+    if (!FRespelledTexts.contains(destinationTable + u'\n' + message)) {
+        FRespelledTexts.insert(destinationTable + u'\n' + message);
+        ++FRespelled[destinationTable];
+    }
+    LookupWarning(destinationTable, message);
+}
+
+int TRunJournal::RespelledTotal(const QString& destinationTable) const
+{
+    const auto it = FRespelled.find(destinationTable);
+    return it == FRespelled.end() ? 0 : it->second;
 }
 
 void TRunJournal::ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description)
@@ -230,13 +294,13 @@ void TRunJournal::RunRefused(const QString& message)
 
 bool TRunJournal::TakenBackByRollback(TEventKind kind)
 {
-    return kind != TEventKind::Skipped && kind != TEventKind::KeyCollision;
+    return kind != TEventKind::Skipped && kind != TEventKind::KeyCollision && kind != TEventKind::Deleted;
 }
 
 void TRunJournal::Committed()
 {
     ++FCommits;
-    FCommitted = {FCounts, FFitted, FFindings, FCreated, FWarnings};
+    FCommitted = {FCounts, FFitted, FFindings, FCreated, FWarnings, FRespelled, FRespelledTexts};
     if (FCommitSink)
         FCommitSink(true);
 }
@@ -257,6 +321,8 @@ void TRunJournal::RolledBack()
     FFindings = FCommitted.Findings;
     FCreated = FCommitted.Created;
     FWarnings = FCommitted.Warnings;
+    FRespelled = FCommitted.Respelled;
+    FRespelledTexts = FCommitted.RespelledTexts;
     if (FCommitSink)
         FCommitSink(false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <utility>
@@ -26,6 +28,7 @@ public:
         Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail), or a
                            // value of it could not be stored as given (a date the destination cannot read)
         KeyCollision,      // a source row whose destination key another row also becomes
+        Deleted,           // a destination row the run deletes that no source row writes again
     };
     // The source row an event belongs to is Table, Row and Key (empty when it
     // happened outside the row loop); the other fields by kind:
@@ -37,6 +40,8 @@ public:
     //   Finding           Column, Before (the value as stored; as read when it could not be),
     //                     Reason (what is wrong), DestinationTable, Code
     //   KeyCollision      DestinationTable, Code (the key)
+    //   Deleted           Table (whose conversion empties it), DestinationTable, Code (its
+    //                     key), Description (its name); no source row
     struct TEvent {
         TEventKind Kind = TEventKind::Fitted;
         QString Table;   // source table
@@ -85,8 +90,8 @@ public:
     // Something the run wrote was committed.
     bool AnyCommitted() const { return FCommits > 0; }
     // The events a rollback takes back with the rows they came with: all but
-    // the rows left out (still not written) and the colliding codes (found
-    // before anything was written).
+    // the rows left out (still not written), and the colliding codes and the
+    // rows to delete (found before anything was written).
     static bool TakenBackByRollback(TEventKind kind);
 
     // The run's choice: a row whose writes the destination refuses is left
@@ -114,8 +119,16 @@ public:
                          const QString& problem, const QString& destinationTable, const QString& code);
     void KeyCollision(const QString& table, int row, const QString& key, const QString& destinationTable,
                       const QString& code);
+    // Before anything is emptied: a row of a destination table the conversion
+    // of the source table empties, whose key no source row becomes.
+    void DestinationRowDeleted(const QString& table, const QString& destinationTable, const QString& key,
+                               const QString& name);
     // From the lookups: tied to the current row.
     void LookupWarning(const QString& destinationTable, const QString& message);
+    // A lookup's note that it took a row whose name is spelled otherwise than
+    // the one sought (letter case, accents, blanks): a warning, and counted
+    // once per text.
+    void LookupRespelled(const QString& destinationTable, const QString& message);
     void ReferenceCreated(const QString& destinationTable, const QString& code, const QString& description);
 
     // The character set the run writes text in: the destination's default,
@@ -132,11 +145,13 @@ public:
     void SetRestoreNote(const QString& note) { FRestoreNote = note; }
     const QString& RestoreNote() const { return FRestoreNote; }
 
-    // The run was refused before it began (nothing was changed), for the reason given.
+    // The run did not start once its checks had passed (the user would not
+    // have rows deleted, the room on the disk, the safety copy, the user's
+    // stop): nothing was changed.
     void RunRefused(const QString& message);
     bool Ended() const { return FEnded; }
-    bool Refused() const { return FRefused; }
     bool Succeeded() const { return FSucceeded; }
+    bool Refused() const { return FRefused; }
     const QString& Outcome() const { return FOutcome; }
 
     // Tables in the order they were first met.
@@ -151,8 +166,23 @@ public:
     // Reference rows created per destination table, in order of first appearance.
     const std::vector<std::pair<QString, int>>& CreatedReferences() const { return FCreated; }
     int WarningTotal() const { return FWarnings; }
+    // The different spellings the lookups of a destination table (CIDADES,
+    // GRUPROD) found a row for.
+    int RespelledTotal(const QString& destinationTable) const;
     int RejectedTotal() const;
     int CollisionTotal() const { return FCollisions; }
+    // The destination rows the run deletes that no source row writes again, per table.
+    struct TDeletedRows {
+        QString Table;  // the source table whose conversion empties it
+        QString DestinationTable;
+        int Count = 0;
+    };
+    const std::vector<TDeletedRows>& DeletedRows() const { return FDeleted; }
+    int DeletedTotal() const;
+    // What became of them once the run has ended, a line per table:
+    // "CLIENTE: 12 apagadas", or why they were not ("PRODUTO: 1 não apagada:
+    // a conversão desta tabela não começou").
+    QStringList DeletedFates(bool simulation) const;
 
 private:
     // What the counts were at the last commit.
@@ -162,6 +192,8 @@ private:
         std::map<QString, std::vector<std::pair<QString, int>>> Findings;
         std::vector<std::pair<QString, int>> Created;
         int Warnings = 0;
+        std::map<QString, int> Respelled;
+        QSet<QString> RespelledTexts;
     };
 
     TTableCounts& CountsOf(const QString& table);
@@ -174,7 +206,10 @@ private:
     std::map<QString, std::vector<std::pair<QString, int>>> FFindings;
     std::vector<std::pair<QString, int>> FCreated;
     int FWarnings = 0;
+    std::map<QString, int> FRespelled;  // by destination table
+    QSet<QString> FRespelledTexts;
     int FCollisions = 0;
+    std::vector<TDeletedRows> FDeleted;
     bool FSkipRejected = false;
     bool FEnded = false;
     bool FSucceeded = false;

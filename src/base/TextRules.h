@@ -36,3 +36,16 @@ inline QString LastChars(const QString& s, qsizetype n)
 {
     return s.size() <= n ? s : s.right(n < 0 ? 0 : n);
 }
+
+// Upper-cased by Unicode's rules, with the accents dropped: "São", "SãO" and
+// "SAO" all give "SAO", "Ç" gives "C".
+inline QString UpperWithoutAccents(const QString& s)
+{
+    const QString decomposed = s.normalized(QString::NormalizationForm_D);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare += c;
+    return bare.toUpper();
+}

@@ -34,15 +34,22 @@ struct TTabelaReferencia {
     // The records keep only Codigo.Width characters of the code, so a new
     // code never has more: when the largest code plus one would, the lowest
     // number no code holds (TEspelhoReferencia::NumeroNaLargura), padded to
-    // the width, is taken instead. And names come typed in any
-    // letter case: when the exact search finds nothing, a row whose names
-    // are equal but for letter case and blanks at both ends is taken (the
-    // lowest code first) before a new one is added. The texts are the
-    // report's notes and the failure's message.
+    // the width, is taken instead. Names longer than their column in this
+    // destination are looked up and stored cut to it. And names come typed
+    // in any letter case, with or without their accents: when the exact
+    // search finds nothing, a row whose names are equal but for letter case
+    // and blanks at both ends is taken (the lowest code first); failing
+    // that, the one row whose names are equal but for letter case, accents
+    // and blanks (doubled inside too); only then, or when several rows are
+    // equal so, is a new one added. The texts are the report's notes and the
+    // failure's message.
     struct TReferida {
         QString Encontrada;   // %1 the values sought, %2 the row's, %3 its code
         QString Reutilizado;  // %1 the values, %2 the code given, %3 the largest code plus one
         QString Esgotado;     // %1 the values, %2 the largest code plus one
+        QString Parecida;     // %1 the values sought, %2 the row's, %3 its code
+        QString Ambigua;      // %1 the values sought, %2 how many rows, %3 each row's values and code
+        QString Cortada;      // %1 the values as given, %2 as cut, %3 the columns and their widths
     };
     std::optional<TReferida> Referida;
 
@@ -50,8 +57,9 @@ struct TTabelaReferencia {
     // The statements a run may send for this table, to be checked beforehand.
     QStringList Comandos() const;
     // Every row whose key columns are all filled: the candidates of the
-    // search that ignores letter case, compared here rather than by the
-    // server, whose UPPER depends on the column's character set and collation.
+    // searches that ignore letter case and accents, compared here rather than
+    // by the server, whose UPPER depends on the column's character set and
+    // collation.
     QString SqlCandidatos() const;
     // The search by every key, one "?" for each, in order.
     QString SqlBusca() const;
@@ -150,23 +158,27 @@ protected:
 private:
     // Find or create by key columns: the body of FCidade, FGrupo, FPais, FClasCli and FLocalProd.
     // SeNaoAchar, when given, is asked before a row is added.
-    QString FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
+    QString FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Dados,
                          const std::function<std::optional<QString>()>& SeNaoAchar = {});
     // The database's answers for a TTabelaReferencia::Referida table where
     // the reference copy stands down, computed exactly as the copy does.
-    std::optional<TEspelhoReferencia::TLinha> FBuscaSemCaixa(const TTabelaReferencia& Tabela,
-                                                             const QStringList& Valores);
+    TEspelhoReferencia::TParecidas FBuscaParecidas(const TTabelaReferencia& Tabela, const QStringList& Valores);
     std::optional<QString> FMenorCodigoLivre(const TTabelaReferencia& Tabela);
     // The width in characters the destination declares for a text column;
     // 0 when it declares none. Read once per object.
     int FLarguraColuna(const QString& Tabela, const QString& Coluna);
-    // A note in the run's report, once per text in this object's life.
-    void FAnota(const QString& Tabela, const QString& Nota);
+    // A note in the run's report, once per text in this object's life;
+    // OutraGrafia: that a row was taken whose names differ from the ones sought.
+    void FAnota(const QString& Tabela, const QString& Nota, bool OutraGrafia = false);
+    // Valores cut to the widths their columns have in this destination (a
+    // note says so when any was longer).
+    QStringList FNaLargura(const TTabelaReferencia& Tabela, const QStringList& Valores);
     // The code column of the first row the lookup statement returns, nothing when none.
     // Valores: one text per "?" of the statement, bound in order.
     std::optional<QString> FBuscaCodigo(const QString& SqlBusca, const QString& Campo, const QStringList& Valores = {});
-    // The next free code of a reference table: its largest code plus one,
-    // left-padded with zeros to Largura, or the first code when it is empty.
+    // The next free code of a reference table: its largest code that is a
+    // number plus one, left-padded with zeros to Largura, or the first code
+    // when no code is a number.
     QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
     QString FProximoCodigo(const TTabelaReferencia& Tabela);
     // Runs an insert on QAuxiliar with its text parameters bound by name.

@@ -6,6 +6,7 @@
 // the table read once where the database's answer could not differ; every
 // other call asks the database. Values in lookup conditions are bound in the
 // order of their "?" markers; inserted values are bound by name.
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -16,14 +17,20 @@
 
 namespace {
 
-// Codes are text; as text '999' sorts after '1000', so a plain MAX() would
-// keep answering 999 once a code has grown a digit, and the next insert
-// would collide. The maximum is therefore taken among the longest codes only,
-// measured without blanks: a CHAR column pads every value to its full width.
-QString LongestCodesOnly(const QString& column, const QString& table)
+// Codes are text. Shops keep codes of letters among the numbers (a group
+// ONG, a city EXTER): those take no part in the next code, which follows the
+// largest code that is a number (TEspelhoReferencia::NumeroDoCodigo: digits
+// only, blanks at the end not counting, as a CHAR column pads its values).
+// And as text '999' sorts after '1000', so a plain MAX() would keep
+// answering 999 once a code has grown a digit, and the next insert would
+// collide: the maximum is taken among the longest of those codes only.
+QString NumericCodesOnly(const QString& column, const QString& table)
 {
-    return QStringLiteral(" WHERE CHAR_LENGTH(TRIM(%1)) = (SELECT MAX(CHAR_LENGTH(TRIM(%1))) FROM %2)")
-        .arg(column, table);
+    const QString numero = QStringLiteral("TRIM(TRAILING FROM %1) SIMILAR TO '[0123456789]{1,18}'").arg(column);
+    return QStringLiteral(
+               " WHERE %1 AND CHAR_LENGTH(TRIM(TRAILING FROM %2)) = (SELECT MAX(CHAR_LENGTH(TRIM(TRAILING FROM %2))) "
+               "FROM %3 WHERE %1)")
+        .arg(numero, column, table);
 }
 
 // The first n characters, a pair of surrogates counting as one: the
@@ -52,7 +59,7 @@ TDestinationTable TTabelaReferencia::Descricao() const
 
 QStringList TTabelaReferencia::Comandos() const
 {
-    QStringList comandos{SqlMaximo + LongestCodesOnly(Codigo.Name, Tabela), SqlInsere};
+    QStringList comandos{SqlMaximo + NumericCodesOnly(Codigo.Name, Tabela), SqlInsere};
     if (Referida)
         comandos << SqlCandidatos() << SqlCodigosNaLargura();
     return comandos;
@@ -100,7 +107,13 @@ const TTabelaReferencia& TConversao::TabelaCidades()
                            "não caberia nos 5 caracteres que clientes e fornecedores guardam."),
             QStringLiteral("A cidade \"%1\" não pôde ser cadastrada: o código seguinte ao maior, %2, não caberia "
                            "nos 5 caracteres que clientes e fornecedores guardam, e todos os códigos de 00001 a "
-                           "99999 estão em uso.")}};
+                           "99999 estão em uso."),
+            QStringLiteral("Cidade \"%1\" encontrada como \"%2\" (código %3), sem diferenciar maiúsculas de "
+                           "minúsculas, acentos nem brancos."),
+            QStringLiteral("Cidade \"%1\" cadastrada como nova: %2 cidades só diferem dela em maiúsculas e "
+                           "minúsculas, acentos ou brancos (%3), e nenhuma foi escolhida."),
+            QStringLiteral("Cidade \"%1\" procurada e gravada como \"%2\", na largura que o destino dá a "
+                           "CIDADES (%3).")}};
     return t;
 }
 
@@ -118,7 +131,13 @@ const TTabelaReferencia& TConversao::TabelaGrupos()
             QStringLiteral("Grupo \"%1\" cadastrado com o código %2, o menor livre: o código seguinte ao maior, %3, "
                            "não caberia nos 3 caracteres que o produto guarda."),
             QStringLiteral("O grupo \"%1\" não pôde ser cadastrado: o código seguinte ao maior, %2, não caberia "
-                           "nos 3 caracteres que o produto guarda, e todos os códigos de 001 a 999 estão em uso.")}};
+                           "nos 3 caracteres que o produto guarda, e todos os códigos de 001 a 999 estão em uso."),
+            QStringLiteral("Grupo \"%1\" encontrado como \"%2\" (código %3), sem diferenciar maiúsculas de "
+                           "minúsculas, acentos nem brancos."),
+            QStringLiteral("Grupo \"%1\" cadastrado como novo: %2 grupos só diferem dele em maiúsculas e "
+                           "minúsculas, acentos ou brancos (%3), e nenhum foi escolhido."),
+            QStringLiteral("Grupo \"%1\" procurado e gravado como \"%2\", na largura que o destino dá a "
+                           "GRUPROD (%3).")}};
     return t;
 }
 
@@ -178,7 +197,7 @@ QStringList TConversao::ComandosUnidades()
 QString TConversao::FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura)
 {
     QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(SqlMaximo + LongestCodesOnly(Campo, Tabela));
+    QAuxiliar->SQL().SetText(SqlMaximo + NumericCodesOnly(Campo, Tabela));
     QAuxiliar->Open();
     const TField& maximo = QAuxiliar->FieldByName(Campo);
     if (maximo.IsNull())
@@ -233,13 +252,14 @@ TEspelhoReferencia* TConversao::FEspelho(const TTabelaReferencia& Tabela)
     return &lido.Espelho;
 }
 
-QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Valores,
+QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Dados,
                                  const std::function<std::optional<QString>()>& SeNaoAchar)
 {
+    const QStringList valores = Tabela.Referida ? FNaLargura(Tabela, Dados) : Dados;
     TEspelhoReferencia* espelho = FEspelho(Tabela);
-    TEspelhoReferencia::TResposta resposta = espelho ? espelho->Busca(Valores) : TEspelhoReferencia::TResposta{};
+    TEspelhoReferencia::TResposta resposta = espelho ? espelho->Busca(valores) : TEspelhoReferencia::TResposta{};
     if (!resposta.Respondida) {
-        resposta.Codigo = FBuscaCodigo(Tabela.SqlBusca(), Tabela.Codigo.Name, Valores);
+        resposta.Codigo = FBuscaCodigo(Tabela.SqlBusca(), Tabela.Codigo.Name, valores);
     }
     if (resposta.Codigo)
         return *resposta.Codigo;
@@ -249,14 +269,29 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
 
     // A value the table read once cannot judge is the database's to handle from end to end.
     const bool copia = espelho && resposta.Respondida;
-    const QString descricao = Valores.join(QStringLiteral(" / "));
+    const QString descricao = valores.join(QStringLiteral(" / "));
     if (Tabela.Referida) {
-        const TEspelhoReferencia::TRespostaLinha semCaixa =
-            copia ? espelho->BuscaSemCaixa(Valores) : TEspelhoReferencia::TRespostaLinha{};
-        if (const auto linha = semCaixa.Respondida ? semCaixa.Linha : FBuscaSemCaixa(Tabela, Valores)) {
-            FAnota(Tabela.Tabela, Tabela.Referida->Encontrada.arg(descricao, linha->Valores.join(QStringLiteral(" / ")),
-                                                                  linha->Codigo));
+        const TEspelhoReferencia::TRespostaParecidas lidas =
+            copia ? espelho->BuscaParecidas(valores) : TEspelhoReferencia::TRespostaParecidas{};
+        const TEspelhoReferencia::TParecidas parecidas =
+            lidas.Respondida ? lidas.Linhas : FBuscaParecidas(Tabela, valores);
+        auto nomes = [](const TEspelhoReferencia::TLinha& linha) { return linha.Valores.join(QStringLiteral(" / ")); };
+        if (const auto& linha = parecidas.SemCaixa) {
+            FAnota(Tabela.Tabela, Tabela.Referida->Encontrada.arg(descricao, nomes(*linha), linha->Codigo), true);
             return linha->Codigo;
+        }
+        if (parecidas.SemAcento.size() == 1) {
+            const TEspelhoReferencia::TLinha& linha = parecidas.SemAcento.front();
+            FAnota(Tabela.Tabela, Tabela.Referida->Parecida.arg(descricao, nomes(linha), linha.Codigo), true);
+            return linha.Codigo;
+        }
+        // Two rows or more: which one the shop meant is for a person to say.
+        if (parecidas.SemAcento.size() > 1) {
+            QStringList linhas;
+            for (const TEspelhoReferencia::TLinha& linha : parecidas.SemAcento)
+                linhas << QStringLiteral("\"%1\" (%2)").arg(nomes(linha), linha.Codigo);
+            FAnota(Tabela.Tabela, Tabela.Referida->Ambigua.arg(descricao, QString::number(linhas.size()),
+                                                               linhas.join(QStringLiteral(", "))));
         }
     }
 
@@ -276,7 +311,7 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
     QAuxiliar->SQL().SetText(Tabela.SqlInsere);
     QAuxiliar->ParamByName(Tabela.Codigo.Name).SetAsString(codigo);
     for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
-        QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(Valores.at(qsizetype(i)));
+        QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(valores.at(qsizetype(i)));
     try {
         QAuxiliar->ExecSQL();
     } catch (...) {
@@ -285,18 +320,40 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
         throw;
     }
     if (espelho)
-        espelho->Inserida(codigo, Valores);
+        espelho->Inserida(codigo, valores);
     Ui.Journal().ReferenceCreated(Tabela.Tabela, codigo, descricao);
     if (!seguinte.isEmpty())
         FAnota(Tabela.Tabela, Tabela.Referida->Reutilizado.arg(descricao, codigo, seguinte));
     return codigo;
 }
 
-std::optional<TEspelhoReferencia::TLinha> TConversao::FBuscaSemCaixa(const TTabelaReferencia& Tabela,
-                                                                     const QStringList& Valores)
+QStringList TConversao::FNaLargura(const TTabelaReferencia& Tabela, const QStringList& Valores)
 {
-    const QStringList procurada = TEspelhoReferencia::SemCaixa(Valores);
-    std::optional<TEspelhoReferencia::TLinha> melhor;
+    QStringList cortados = Valores;
+    QStringList colunas;
+    for (qsizetype i = 0; i < cortados.size() && size_t(i) < Tabela.Chaves.size(); ++i) {
+        const QString& coluna = Tabela.Chaves[size_t(i)].Name;
+        const int largura = FLarguraColuna(Tabela.Tabela, coluna);
+        if (largura <= 0)
+            continue;
+        const QString cortado = FirstCodePoints(cortados.at(i), largura);
+        if (cortado.size() == cortados.at(i).size())
+            continue;
+        cortados[i] = cortado;
+        colunas << QStringLiteral("%1: %2 caracteres").arg(coluna, QString::number(largura));
+    }
+    if (!colunas.isEmpty())
+        FAnota(Tabela.Tabela,
+               Tabela.Referida->Cortada.arg(Valores.join(QStringLiteral(" / ")), cortados.join(QStringLiteral(" / ")),
+                                            colunas.join(QStringLiteral(", "))));
+    return cortados;
+}
+
+TEspelhoReferencia::TParecidas TConversao::FBuscaParecidas(const TTabelaReferencia& Tabela, const QStringList& Valores)
+{
+    const QStringList semCaixa = TEspelhoReferencia::SemCaixa(Valores);
+    const QStringList semAcento = TEspelhoReferencia::SemAcento(Valores);
+    TEspelhoReferencia::TParecidas parecidas;
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(Tabela.SqlCandidatos());
     QAuxiliar->Open();
@@ -306,12 +363,15 @@ std::optional<TEspelhoReferencia::TLinha> TConversao::FBuscaSemCaixa(const TTabe
         TEspelhoReferencia::TLinha linha{QAuxiliar->Fields(0).AsString(), {}};
         for (int i = 1; i < QAuxiliar->FieldCount(); ++i)
             linha.Valores << TMirrorGuard::WithoutTrailingBlanks(QAuxiliar->Fields(i).AsString());
-        if (TEspelhoReferencia::SemCaixa(linha.Valores) == procurada &&
-            (!melhor || TEspelhoReferencia::Antes(linha, *melhor)))
-            melhor = std::move(linha);
+        if (TEspelhoReferencia::SemCaixa(linha.Valores) == semCaixa &&
+            (!parecidas.SemCaixa || TEspelhoReferencia::Antes(linha, *parecidas.SemCaixa)))
+            parecidas.SemCaixa = linha;
+        if (TEspelhoReferencia::SemAcento(linha.Valores) == semAcento)
+            parecidas.SemAcento.push_back(std::move(linha));
     }
     QAuxiliar->Close();
-    return melhor;
+    std::sort(parecidas.SemAcento.begin(), parecidas.SemAcento.end(), TEspelhoReferencia::Antes);
+    return parecidas;
 }
 
 std::optional<QString> TConversao::FMenorCodigoLivre(const TTabelaReferencia& Tabela)
@@ -353,12 +413,15 @@ int TConversao::FLarguraColuna(const QString& Tabela, const QString& Coluna)
     return largura;
 }
 
-void TConversao::FAnota(const QString& Tabela, const QString& Nota)
+void TConversao::FAnota(const QString& Tabela, const QString& Nota, bool OutraGrafia)
 {
-    if (!FAnotadas.contains(Nota)) {
-        FAnotadas.insert(Nota);
+    if (FAnotadas.contains(Nota))
+        return;
+    FAnotadas.insert(Nota);
+    if (OutraGrafia)
+        Ui.Journal().LookupRespelled(Tabela, Nota);
+    else
         Ui.Journal().LookupWarning(Tabela, Nota);
-    }
 }
 
 QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
@@ -381,11 +444,7 @@ QString TConversao::FCidade(const QString& Cidade, const QString& Estado)
 
 QString TConversao::FGrupo(const QString& Grupo)
 {
-    // Looked up and stored cut to the description's width in this
-    // destination, so that every product of a longer name finds the one row.
-    const int largura = FLarguraColuna(TabelaGrupos().Tabela, TabelaGrupos().Chaves.front().Name);
-    const QString descricao = UpperAscii(Grupo);
-    return FBuscaOuCria(TabelaGrupos(), {largura > 0 ? FirstCodePoints(descricao, largura) : descricao});
+    return FBuscaOuCria(TabelaGrupos(), {UpperAscii(Grupo)});
 }
 
 QString TConversao::FPais(const QString& Pais)

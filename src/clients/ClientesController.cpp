@@ -95,6 +95,9 @@ TConversionDriver TClientesController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("CLIENTE");
     d.Keys.Column = QStringLiteral("CODCLIENTE");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.NameColumn = QStringLiteral("NOME");
+    d.Keys.One = QStringLiteral("cliente");
+    d.Keys.Many = QStringLiteral("clientes");
     d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
         auto cliente = std::make_shared<TConverteCliente>(destino, ui);
         return [cliente](const TSourceRow& linha) -> std::optional<QString> {

@@ -33,6 +33,9 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.Keys.DestinationTable = QStringLiteral("GRUPROD");
     d.Keys.Column = QStringLiteral("CODGRUPO");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.NameColumn = QStringLiteral("DESCRICAO");
+    d.Keys.One = QStringLiteral("grupo de produtos");
+    d.Keys.Many = QStringLiteral("grupos de produtos");
     d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
         auto grupo = std::make_shared<TConverteGruposProd>(destino, ui);
         return [grupo](const TSourceRow& linha) -> std::optional<QString> {

@@ -9,6 +9,7 @@
 #include "products/CompProd.h"
 #include "products/NomesFornecedores.h"
 #include "products/Produto.h"
+#include "suppliers/Fornecedor.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ TConversionDriver TProdutosController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("PRODUTO");
     d.Keys.Column = QStringLiteral("CODPROD");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.NameColumn = QStringLiteral("DESCRICAO");
+    d.Keys.One = QStringLiteral("produto");
+    d.Keys.Many = QStringLiteral("produtos");
     d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
         auto produto = std::make_shared<TConverteProduto>(destino, ui);
         return [produto](const TSourceRow& linha) -> std::optional<QString> {
@@ -102,15 +106,15 @@ QString TProdutosController::NomeFornecedor(const QString& value)
 
 namespace {
 
-// Shops typed either the supplier's code or its name into FORNECEDOR. Codes
-// are stored six characters long: a longer value is no code (nor would it fit
-// the code column's parameter). Nothing for a blank value or a longer one.
+// Shops typed either the supplier's code or its name into FORNECEDOR. The
+// value is compared in the form the supplier conversion gives the code (cut
+// to six characters and zero-padded), so 1234567 finds the supplier stored
+// as 123456. Nothing for a value with nothing left of it.
 std::optional<QString> ComoCodigo(const QString& valor)
 {
-    const QString codigo = TConversao::StrZero(valor, 6);
-    if (valor.isEmpty() || codigo.size() > 6)
+    if (valor.count(u'\'') == valor.size())
         return std::nullopt;
-    return codigo;
+    return TConverteFornece::CodigoGravado(valor);
 }
 
 }  // namespace

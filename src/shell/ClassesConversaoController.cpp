@@ -15,6 +15,7 @@
 #include "groups/GruposProdutosController.h"
 #include "products/ProdutosController.h"
 #include "shell/KeyCollisions.h"
+#include "shell/RowsToDeleteFinder.h"
 #include "suppliers/FornecedoresController.h"
 
 namespace {
@@ -210,7 +211,8 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             for (TIBTransaction* t : Transacoes)
                 t->SetCommitListener(nullptr);
         }
-    } ouveConfirmacoes(Transacao, BDDestino, ui.Journal());
+    };
+    std::optional<TOuveConfirmacoes> ouveConfirmacoes;
     ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
@@ -223,7 +225,25 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     try {
         ui.Stop().Check();
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
-        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui);
+        TRowsToDeleteFinder soNoDestino;
+        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui, soNoDestino);
+        std::optional<QString> recusa;
+        if (!selecionados.empty()) {
+            const TRowsToDelete apagadas = soNoDestino.Find(BDDestino, ui);
+            if (FAntesDeEsvaziar)
+                recusa = FAntesDeEsvaziar(apagadas);
+            // Listed in full for the report also when the run does not start.
+            if (!apagadas.Empty())
+                soNoDestino.Journal(BDDestino, ui);
+        }
+        if (recusa) {
+            conversao.PCancelaTransacao(Transacao);
+            ui.Journal().RunRefused(*recusa);
+            ui.SetGaugeProgress(0);
+            return false;
+        }
+        // From here the run writes: what the destination commits, the journal keeps.
+        ouveConfirmacoes.emplace(Transacao, BDDestino, ui.Journal());
         for (const TConversionDriver* d : selecionados) {
             ui.Stop().Check();
             d->Run(BDOrigem, BDDestino, ui);
@@ -367,7 +387,8 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
 }
 
 void TClassesConversaoController::PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados,
-                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui)
+                                                  TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui,
+                                                  TRowsToDeleteFinder& soNoDestino)
 {
     QStringList colisoes;
     for (const TConversionDriver* d : selecionados) {
@@ -381,7 +402,9 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
         };
         TKeyCollisions colisao;
         percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });
-        if (!colisao.Suspects())
+        const bool suspeitas = colisao.Suspects();
+        soNoDestino.Add(*d, colisao.TakeHashes());
+        if (!suspeitas)
             continue;
         percorre([&](const TSourceRow& row, const QString& key) { colisao.AddRow(key, row.Number(), row.Key()); });
         for (const TKeyCollisions::TGroup& g : colisao.Groups()) {

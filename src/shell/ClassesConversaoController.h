@@ -3,14 +3,18 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
+#include "base/RowsToDelete.h"
 #include "base/StringList.h"
 #include "db/AccessSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
+
+class TRowsToDeleteFinder;
 
 // Performs one conversion run: the destination transaction around it, the
 // driver of each ticked table in the fixed order, the outcome in a message box.
@@ -18,6 +22,13 @@ class TClassesConversaoController {
 public:
     TClassesConversaoController();  // the program's drivers
     explicit TClassesConversaoController(std::vector<TConversionDriver> drivers);
+
+    // Once the checks have passed and before the first table is emptied:
+    // given the destination rows the run will delete that no source row
+    // writes again, answers nothing to go on, or why the run does not start.
+    // Then nothing is changed, and no message box is shown: the caller says it.
+    using TAntesDeEsvaziar = std::function<std::optional<QString>(const TRowsToDelete& apagadas)>;
+    void SetAntesDeEsvaziar(TAntesDeEsvaziar antes) { FAntesDeEsvaziar = std::move(antes); }
 
     // True when the run ended with the commit and the success message, false
     // when it ended in the error branch. The source transaction is used, never
@@ -45,9 +56,10 @@ private:
     void PVerificaBancos(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
                          TIBDatabase& BDDestino, ConversionUi& ui);
     // Before anything is emptied: no two source rows of a ticked table become
-    // the same destination key. Refuses naming every colliding group.
+    // the same destination key. Refuses naming every colliding group. The
+    // keys the source rows become go to soNoDestino.
     void PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
-                         TIBDatabase& BDDestino, ConversionUi& ui);
+                         TIBDatabase& BDDestino, ConversionUi& ui, TRowsToDeleteFinder& soNoDestino);
 
     // One per table: creates its driver, runs it, releases it.
     static void PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
@@ -56,4 +68,5 @@ private:
     static void PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
 
     std::vector<TConversionDriver> FDrivers;
+    TAntesDeEsvaziar FAntesDeEsvaziar;
 };

@@ -9,6 +9,7 @@
 #include "shell/CliHelp.h"
 #include "shell/CliOutput.h"
 #include "shell/PasswordInput.h"
+#include "shell/ProgramVersion.h"
 
 int RunCommandLine(int argc, char* argv[])
 {
@@ -21,6 +22,10 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.Help) {
         Print(stdout, CliHelpText());
+        return kSuccess;
+    }
+    if (args.Version) {
+        Print(stdout, ProgramNameAndVersion() + u'\n');
         return kSuccess;
     }
     if (args.SetPassword) {

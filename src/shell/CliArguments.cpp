@@ -65,6 +65,8 @@ bool ParseCliArguments(const QStringList& args, TCliArguments& out, QString& err
         };
         if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--ajuda")) {
             out.Help = true;
+        } else if (a == QLatin1String("--version") && !hasValue) {
+            out.Version = true;
         } else if (a == QLatin1String("--source")) {
             if (!take(out.Source, out.SourceGiven))
                 return false;
@@ -86,6 +88,8 @@ bool ParseCliArguments(const QStringList& args, TCliArguments& out, QString& err
             out.SemCopia = true;
         } else if (a == QLatin1String("--pular-rejeitados") && !hasValue) {
             out.PularRejeitados = true;
+        } else if (a == QLatin1String("--recusar-se-apagar") && !hasValue) {
+            out.RecusarSeApagar = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {
             out.SetPassword = true;
         } else {

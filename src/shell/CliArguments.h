@@ -15,9 +15,11 @@ struct TCliArguments {
     bool ReportGiven = false;
     bool Simulate = false;
     bool Help = false;
+    bool Version = false;
     bool SetPassword = false;
     bool SemCopia = false;
     bool PularRejeitados = false;
+    bool RecusarSeApagar = false;
     QString CharsetDestino;
     bool CharsetDestinoGiven = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/CliConversion.h"
 
+#include <QDir>
 #include <QStringList>
 #include <cstdio>
 
@@ -94,6 +95,13 @@ int PrintRefusal(const TConversionResult& r, const TCliArguments& args)
         PrintError(r.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Se já tem "
                                                      "uma cópia do destino, --sem-copia converte sem fazer outra."));
         break;
+    case TRefusal::Deletions:
+        PrintError(r.RefusalMessage + QStringLiteral(" (--recusar-se-apagar)"));
+        if (r.Report.Made)
+            Print(stderr,
+                  QStringLiteral("A lista delas está em \"%1\".\n")
+                      .arg(QDir::toNativeSeparators(QDir(r.Report.Folder).filePath(QStringLiteral("apagadas.csv")))));
+        break;
     case TRefusal::NoRoom: PrintError(r.RefusalMessage); break;
     case TRefusal::Stopped: PrintError(r.RefusalMessage); return kRunFailed;
     }
@@ -150,6 +158,7 @@ int ConvertFromCommandLine(const TCliArguments& args)
     options.SkipRejected = args.PularRejeitados;
     options.CodePageForNone = codePage;
     options.CountRows = true;
+    options.RefuseDeletions = args.RecusarSeApagar;
     TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
     // From here Ctrl+C and SIGTERM ask the run to stop at its next row (and
     // before it begins, to not begin), instead of ending the program.

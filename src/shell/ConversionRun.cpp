@@ -126,56 +126,27 @@ TConversionResult TConversionRun::Execute()
     // A report the run cannot go without is made before anything is written.
     if (FOptions.ReportRequired && !PMakeReport(result))
         return result;
-    const bool copia = esvazia && FOptions.SafetyCopy && !FOptions.DryRun;
-    if (!PNotStopped(result) || (esvazia && !PCheckRoom(result, copia)))
-        return PRefused(result);
-    if (copia) {
-        if (FNotices.SafetyCopyStarting)
-            FNotices.SafetyCopyStarting();
-        const TStopRequest& parada = FUi.Stop();
-        try {
-            result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino, QDateTime::currentDateTime(),
-                                               [&parada] { return parada.Requested(); });
-        } catch (const std::exception& e) {
-            if (PNotStopped(result))
-                Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
-            return PRefused(result);
-        }
-        if (FNotices.SafetyCopyMade)
-            FNotices.SafetyCopyMade(*result.SafetyCopy);
-        if (!PNotStopped(result))
-            return PRefused(result);
-    }
     if (FNotices.ConversionStarting)
         FNotices.ConversionStarting();
     if (!FOptions.ReportRequired)
         PMakeReport(result);
 
-    // A run the user stops says how to get the destination back.
-    TRunJournal& journal = FUi.Journal();
-    if (result.SafetyCopy)
-        journal.SetRestoreNote(result.SafetyCopy->Made ? result.SafetyCopy->RestoreHint() : result.SafetyCopy->Note());
-    else if (FOptions.DryRun)
-        journal.SetRestoreNote(QStringLiteral("Simulação: o destino não foi alterado."));
-    else
-        journal.SetRestoreNote(QStringLiteral("Nenhuma cópia de segurança do destino foi feita antes da conversão."));
-    result.Ok = TClassesConversaoController().FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino,
-                                                               *FTransacaoDestino, FUi);
-    journal.SetRestoreNote(QString());
-    PFinishReport(result);
+    TClassesConversaoController controlador;
+    if (esvazia)
+        controlador.SetAntesDeEsvaziar(
+            [&](const TRowsToDelete& apagadas) { return PBeforeClearing(apagadas, result); });
+    FUi.Journal().SetRestoreNote(QString());
+    result.Ok = controlador.FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
+    FUi.Journal().SetRestoreNote(QString());
+    if (FReport) {
+        FReport->Finish(FDestino);
+        result.Report.Error = FReport->Error();
+        result.Report.TerminalLines = FReport->TerminalLines();
+        if (QFileInfo::exists(FReport->PagePath()))
+            result.Report.Page = FReport->PagePath();
+    }
     PReadBack(result);
     return result;
-}
-
-void TConversionRun::PFinishReport(TConversionResult& result)
-{
-    if (!FReport)
-        return;
-    FReport->Finish(FDestino);
-    result.Report.Error = FReport->Error();
-    result.Report.TerminalLines = FReport->TerminalLines();
-    if (QFileInfo::exists(FReport->PagePath()))
-        result.Report.Page = FReport->PagePath();
 }
 
 bool TConversionRun::PNotStopped(TConversionResult& result)
@@ -186,15 +157,63 @@ bool TConversionRun::PNotStopped(TConversionResult& result)
                   FUi.Stop().Message(QStringLiteral(" antes de começar")) + QStringLiteral(" Nada foi alterado."));
 }
 
-TConversionResult TConversionRun::PRefused(TConversionResult& result)
+std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result)
 {
-    if (FReport) {
-        // The journal may still hold an earlier run's figures.
-        FUi.Journal().Clear();
-        FUi.Journal().RunRefused(result.RefusalMessage);
-        PFinishReport(result);
+    // Where the report says the rows the run deletes are still kept.
+    auto keptIn = [this](const QString& where) {
+        if (FReport)
+            FReport->SetDeletedRowsKeptIn(where);
+    };
+    const QString naoFeita = QStringLiteral("nenhuma: a conversão não foi feita, a linha continua no destino");
+    // Why the run does not start: the user stopped it, or it would not fit.
+    auto refused = [&] {
+        keptIn(naoFeita);
+        return std::optional<QString>(result.RefusalMessage);
+    };
+    const bool copia = FOptions.SafetyCopy && !FOptions.DryRun;
+    if (!PNotStopped(result) || !PCheckRoom(result, copia))
+        return refused();
+    // Before anything is copied or emptied, so that a "no" leaves everything as it was.
+    if (!apagadas.Empty() && (FOptions.RefuseDeletions || !FUi.ConfirmDeletions(apagadas, FOptions.DryRun))) {
+        Refuse(result, TRefusal::Deletions, apagadas.Refusal());
+        keptIn(naoFeita);
+        return result.RefusalMessage;
     }
-    return result;
+    if (!PNotStopped(result))
+        return refused();
+    // A run the user stops says how to get the destination back.
+    TRunJournal& journal = FUi.Journal();
+    if (FOptions.DryRun) {
+        keptIn(QStringLiteral("nenhuma: simulação, o destino não foi alterado"));
+        journal.SetRestoreNote(QStringLiteral("Simulação: o destino não foi alterado."));
+        return std::nullopt;
+    }
+    if (!FOptions.SafetyCopy) {
+        keptIn(QStringLiteral("nenhuma: a conversão foi feita sem cópia de segurança"));
+        journal.SetRestoreNote(QStringLiteral("Nenhuma cópia de segurança do destino foi feita antes da conversão."));
+        return std::nullopt;
+    }
+    if (FNotices.SafetyCopyStarting)
+        FNotices.SafetyCopyStarting();
+    const TStopRequest& parada = FUi.Stop();
+    try {
+        result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino, QDateTime::currentDateTime(),
+                                           [&parada] { return parada.Requested(); });
+    } catch (const std::exception& e) {
+        if (!PNotStopped(result))
+            return refused();
+        Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
+        keptIn(naoFeita);
+        return result.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado.");
+    }
+    keptIn(result.SafetyCopy->Made ? QDir::toNativeSeparators(result.SafetyCopy->Path)
+                                   : QStringLiteral("nenhuma: o destino está num servidor"));
+    journal.SetRestoreNote(result.SafetyCopy->Made ? result.SafetyCopy->RestoreHint() : result.SafetyCopy->Note());
+    if (FNotices.SafetyCopyMade)
+        FNotices.SafetyCopyMade(*result.SafetyCopy);
+    if (!PNotStopped(result))
+        return refused();
+    return std::nullopt;
 }
 
 bool TConversionRun::PCheckRoom(TConversionResult& result, bool withSafetyCopy)

@@ -29,6 +29,7 @@ struct TConversionResult {
         OpenDestination,  // the destination could not be opened
         Report,           // a report the run needs could not be made
         SafetyCopy,       // the safety copy could not be made
+        Deletions,        // it would delete destination rows no source row writes again, and was not to
         NoRoom,           // the disk of the destination cannot hold what the run would write
         Stopped,          // the user stopped the run before it began
     };
@@ -81,9 +82,10 @@ struct TConversionResult {
 // One conversion run as both front ends start it: the command line with the
 // two files it was given, the window with the connections its "Abrir"
 // buttons attached. Checks the two files are not one, makes the dry run's
-// copy, opens what must be opened, writes the report, makes the safety copy,
-// builds the parameter list, calls the run controller, finishes the report
-// and reads back what the front ends show. The run's progress and its
+// copy, opens what must be opened, writes the report, builds the parameter
+// list, calls the run controller (whose checks come before the question about
+// the destination rows the run would delete and the safety copy), finishes
+// the report and reads back what the front ends show. The run's progress and its
 // closing message go through the ConversionUi; what the front end shows
 // while the run gets ready goes through the notices.
 class TConversionRun {
@@ -102,14 +104,18 @@ public:
         // connections (and a dry run's copy of one) keep their own.
         QString CodePageForNone = QStringLiteral("WIN1252");
         bool CountRows = false;  // count each table's rows after the run
+        // A run that would delete destination rows no source row writes again
+        // does not start; otherwise the UI is asked (ConfirmDeletions).
+        bool RefuseDeletions = false;
     };
 
     // What the front end shows while the run gets ready.
     struct TNotices {
+        // Everything the run opens is ready: the conversion begins with its checks.
+        std::function<void()> ConversionStarting;
+        // Once the checks have passed, before the first clearing.
         std::function<void()> SafetyCopyStarting;
         std::function<void(const TSafetyCopy&)> SafetyCopyMade;
-        // Everything is ready: the conversion begins.
-        std::function<void()> ConversionStarting;
     };
 
     // A run that opens the two files itself, as "Abrir" would.
@@ -146,9 +152,10 @@ private:
     // safety copy (when one will be made), the rows of the tables asked for
     // and a margin.
     bool PCheckRoom(TConversionResult& result, bool withSafetyCopy);
-    // A refusal after the report was made: the report says so and is finished.
-    TConversionResult PRefused(TConversionResult& result);
-    void PFinishReport(TConversionResult& result);
+    // Once the checks have passed, before the first clearing: the question
+    // about the destination's own rows, then the safety copy. Why the run
+    // does not start, or nothing.
+    std::optional<QString> PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result);
     void PReadBack(TConversionResult& result);
 
     TOptions FOptions;

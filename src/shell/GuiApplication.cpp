@@ -1,15 +1,25 @@
 #include "shell/GuiApplication.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyleFactory>
 
 #include "db/DatabaseError.h"
+#include "shell/ProgramVersion.h"
 #include "shell/TelaPrincipal.h"
 
 GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Conversor Lavrantino"));
+    setApplicationVersion(ProgramVersion());
+    // The desktop entry and the icon the package installs, by their names.
+    setDesktopFileName(QStringLiteral("conversor-lavrantino"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("conversor-lavrantino")));
+    // Without the translations Qt's own texts stay in English.
+    if (FTraducaoQt.load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&FTraducaoQt);
 }
 
 bool GuiApplication::notify(QObject* receiver, QEvent* event)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 
 // The window program's application object. A failure that escapes an event
 // handler ends at the general error report (a message box with the failure's
-// text) instead of ending the program.
+// text) instead of ending the program. Qt's own dialogs and buttons speak
+// Brazilian Portuguese, as the program does, whatever the system's locale.
 class GuiApplication : public QApplication {
 public:
     GuiApplication(int& argc, char** argv);
@@ -15,6 +17,9 @@ public:
     // The general error report: an error box with the failure's text, shown
     // by the main window when there is one.
     static void ReportException(const std::exception& e);
+
+private:
+    QTranslator FTraducaoQt;  // Qt's texts in Portuguese (Debian: qt6-translations-l10n)
 };
 
 // Applies a visual style the program carries among its resources. Returns the

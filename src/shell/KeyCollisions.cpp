@@ -34,7 +34,6 @@ bool TKeyCollisions::Suspects()
     for (size_t i = 1; i < FHashes.size(); ++i)
         if (FHashes[i] == FHashes[i - 1] && (FRepeated.empty() || FRepeated.back() != FHashes[i]))
             FRepeated.push_back(FHashes[i]);
-    std::vector<std::uint64_t>().swap(FHashes);
     return !FRepeated.empty();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Finds the source rows of one table that become the same destination key.
@@ -23,6 +24,9 @@ public:
     // First pass: every key, then Suspects() says whether a second pass is needed.
     void Add(const QString& key);
     bool Suspects();
+    // After Suspects(): the hash of every key of the first pass, sorted (and
+    // forgotten here), for telling which destination keys no source row becomes.
+    std::vector<std::uint64_t> TakeHashes() { return std::move(FHashes); }
     // Second pass: every key again, with its row.
     void AddRow(const QString& key, int row, const QString& sourceKey);
     // The keys two or more rows become, in the order of their first row.
@@ -30,10 +34,10 @@ public:
 
     // The destination compares keys without their trailing blanks.
     static QString Comparable(const QString& key);
-
-private:
+    // The 64-bit hash both passes keep of a key (as the destination compares it).
     static std::uint64_t Hash(const QString& key);
 
+private:
     std::vector<std::uint64_t> FHashes;
     std::vector<std::uint64_t> FRepeated;  // sorted
     bool FSorted = false;

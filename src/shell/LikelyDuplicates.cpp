@@ -110,13 +110,7 @@ std::vector<TLikelyDuplicates::TGroup> ReadTable(TIBDatabase& destination, const
 
 QString TLikelyDuplicates::Fold(const QString& name)
 {
-    const QString decomposed = name.normalized(QString::NormalizationForm_D);
-    QString bare;
-    bare.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            bare += c;
-    return TrimText(bare.toUpper());
+    return TrimText(UpperWithoutAccents(name));
 }
 
 void TLikelyDuplicates::Created(const QString& table, const QString& code)

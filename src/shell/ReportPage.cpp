@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "shell/ProgramVersion.h"
+
 namespace {
 
 using TEventKind = TRunJournal::TEventKind;
@@ -255,6 +257,7 @@ void TReportPage::Record(const TRunJournal::TEvent& e)
     case TEventKind::KeyCollision:
         FCollisions.Add(QStringLiteral("%1 \"%2\"").arg(e.DestinationTable, e.Code), {e.Table, row, e.Key});
         break;
+    case TEventKind::Deleted: FDeleted.Add(e.DestinationTable, {e.Code, e.Description}); break;
     default: {
         QStringList details;
         for (const QString* v :
@@ -302,7 +305,7 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
         "<title>Relatório da conversão - Conversor Lavrantino</title>\n<style>");
     h += QString::fromUtf8(kStyle);
     h += QStringLiteral("</style>\n</head>\n<body>\n<main>\n<h1>Relatório da conversão</h1>\n");
-    h += QStringLiteral("<p class=\"sub\">Conversor Lavrantino</p>\n<table class=\"dados\">\n");
+    h += QStringLiteral("<p class=\"sub\">%1</p>\n<table class=\"dados\">\n").arg(E(ProgramNameAndVersion()));
     auto fact = [](const QString& name, const QString& value) {
         return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(name, E(value));
     };
@@ -355,6 +358,7 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
         {"duplicados", "Prováveis duplicados", duplicates},
         {"avisos", "Avisos das buscas", FWarnings.Total},
         {"colisoes", "Códigos repetidos", FCollisions.Total},
+        {"apagadas", "Apagadas do destino", FDeleted.Total},
     };
     h += QStringLiteral("<nav>\n<ul>\n");
     for (const TEntry& e : index)
@@ -456,6 +460,20 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
     h += Section(QStringLiteral("colisoes"), QStringLiteral("Registros que ficariam com o mesmo código no destino"),
                  list(FCollisions, TEventKind::KeyCollision, {origem, registro, codigoOrigem},
                       QStringLiteral("Nenhum registro ficaria com o código de outro.")));
+    QString apagadas;
+    if (FDeleted.Total > 0) {
+        apagadas = Paragraph(QStringLiteral("Linhas que o destino tinha e que nenhuma linha da origem grava de novo: "
+                                            "a conversão esvazia cada tabela antes de gravar nela. ") +
+                             journal.DeletedFates(facts.Simulation).join(QStringLiteral("; ")) + u'.');
+        if (!facts.DeletedKeptIn.isEmpty())
+            apagadas += Paragraph(QStringLiteral("Cópia de segurança que as guarda: ") + facts.DeletedKeptIn);
+    }
+    h += Section(
+        QStringLiteral("apagadas"), QStringLiteral("Linhas do destino que não vêm da origem"),
+        apagadas + list(FDeleted, TEventKind::Deleted, {QStringLiteral("Código"), QStringLiteral("Nome ou descrição")},
+                        finished ? QStringLiteral("Nenhuma linha do destino foi apagada sem vir da origem.")
+                                 : QStringLiteral("A conversão as procura antes de esvaziar qualquer "
+                                                  "tabela; elas vão para apagadas.csv.")));
     if (FOther.Total > 0)
         h += Section(
             QStringLiteral("outros"), QStringLiteral("Outros registros"),

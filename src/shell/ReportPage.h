@@ -46,6 +46,7 @@ public:
         std::map<QString, QString> MappedTo;  // source table -> destination table of its codes
         // Absent when they were not looked for (the run goes, or there was no destination to read).
         std::optional<TLikelyDuplicates::TResult> Duplicates;
+        QString DeletedKeptIn;  // where the destination rows the run deletes are still kept
     };
 
     void Record(const TRunJournal::TEvent& e);
@@ -91,6 +92,7 @@ private:
     TList FCreated;
     TList FWarnings;
     TList FCollisions;
+    TList FDeleted;
     TList FOther;  // events of kinds this page has no section for
     // The lists a rollback takes back, and what they held at the last commit.
     std::vector<TList*> TakenBack();

@@ -55,6 +55,9 @@ QString Numeros(const TConversionResult& r, const TRunJournal& journal)
     l << QStringLiteral("Cadastros de apoio criados: ") +
              (criados.isEmpty() ? QStringLiteral("nenhum") : criados.join(QStringLiteral(", ")));
     l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1").arg(r.Rejected);
+    if (journal.DeletedTotal() > 0)
+        l << QStringLiteral("Linhas do destino que não vêm da origem: %1 (apagadas.csv)")
+                 .arg(journal.DeletedFates(r.DryRun).join(QStringLiteral("; ")));
     if (journal.WarningTotal() > 0)
         l << QStringLiteral("Avisos das buscas: %1").arg(journal.WarningTotal());
     if (!r.CharacterSetNote.isEmpty())

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/CsvFile.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ReportFile.h"
 
 const char* const TRunReport::kSummaryFile = "resumo.txt";
@@ -21,6 +23,7 @@ const QString kFitted = QStringLiteral("valores-ajustados.csv");
 const QString kCreated = QStringLiteral("cadastros-criados.csv");
 const QString kWarnings = QStringLiteral("avisos.csv");
 const QString kCollisions = QStringLiteral("colisoes.csv");
+const QString kDeleted = QStringLiteral("apagadas.csv");
 
 QString Time(const QDateTime& t)
 {
@@ -54,6 +57,8 @@ const TFileKind kFiles[] = {
     {kWarnings, TRunJournal::TEventKind::Warning, "os avisos que as buscas de cadastros mostraram"},
     {kCollisions, TRunJournal::TEventKind::KeyCollision,
      "registros da origem que ficariam com o mesmo código no destino"},
+    {kDeleted, TRunJournal::TEventKind::Deleted,
+     "linhas do destino que não vêm da origem, apagadas ao esvaziar a tabela, e a cópia de segurança que as guarda"},
 };
 
 // What a failed run leaves in the destination: nothing changed when it had
@@ -161,6 +166,10 @@ TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
     FCollisions = std::make_unique<TCsvFile>(
         dir.filePath(kCollisions), QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código no destino"),
                                                origem, registro, codigoOrigem});
+    FDeleted = std::make_unique<TCsvFile>(
+        dir.filePath(kDeleted),
+        QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código"), QStringLiteral("Nome ou descrição"),
+                    QStringLiteral("Cópia de segurança que a guarda")});
     FSummaryFile = std::make_unique<TReportFile>(dir.filePath(QString::fromLatin1(kSummaryFile)), kSummaryRoom);
     FPageFile = std::make_unique<TReportFile>(dir.filePath(QString::fromLatin1(kPageFile)), kPageRoom);
     QString error;
@@ -173,9 +182,9 @@ TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
 std::vector<std::pair<TCsvFile*, TRunJournal::TEventKind>> TRunReport::Files() const
 {
     using K = TRunJournal::TEventKind;
-    return {{FSkipped.get(), K::Skipped},        {FCodes.get(), K::CodeMapped},         {FFindings.get(), K::Finding},
-            {FFitted.get(), K::Fitted},          {FCreated.get(), K::ReferenceCreated}, {FWarnings.get(), K::Warning},
-            {FCollisions.get(), K::KeyCollision}};
+    return {{FSkipped.get(), K::Skipped},         {FCodes.get(), K::CodeMapped},         {FFindings.get(), K::Finding},
+            {FFitted.get(), K::Fitted},           {FCreated.get(), K::ReferenceCreated}, {FWarnings.get(), K::Warning},
+            {FCollisions.get(), K::KeyCollision}, {FDeleted.get(), K::Deleted}};
 }
 
 void TRunReport::Commit(bool committed)
@@ -223,6 +232,9 @@ void TRunReport::Record(const TRunJournal::TEvent& e)
     case TRunJournal::TEventKind::Warning: FWarnings->Row({e.Table, row, e.Key, e.DestinationTable, e.Reason}); break;
     case TRunJournal::TEventKind::KeyCollision:
         FCollisions->Row({e.DestinationTable, e.Code, e.Table, row, e.Key});
+        break;
+    case TRunJournal::TEventKind::Deleted:
+        FDeleted->Row({e.DestinationTable, e.Code, e.Description, FDeletedKeptIn});
         break;
     }
 }
@@ -280,6 +292,7 @@ bool TRunReport::WritePage(QString& error) const
             QStringLiteral("O destino está num servidor: este relatório foi gravado em \"%1\".").arg(FFolder);
     facts.Tables = FInfo.Tables;
     facts.FailureNote = FJournal.Refused() ? RefusalNote() : FailureNote(FInfo.Simulation, FJournal.AnyCommitted());
+    facts.DeletedKeptIn = FDeletedKeptIn;
     facts.Error = FError;
     for (const auto& [csv, kind] : Files()) {
         TReportPage::TFile file{QFileInfo(csv->FileName()).fileName(), QString(), csv->Rows(), std::nullopt};
@@ -301,7 +314,7 @@ bool TRunReport::WritePage(QString& error) const
 QString TRunReport::Summary() const
 {
     QStringList l;
-    l << QStringLiteral("Relatório da conversão - Conversor Lavrantino") << QString();
+    l << QStringLiteral("Relatório da conversão - ") + ProgramNameAndVersion() << QString();
     l << QStringLiteral("Início: ") + Time(FStart);
     if (FEnd.isValid())
         l << QStringLiteral("Fim: ") + Time(FEnd);
@@ -374,6 +387,12 @@ QString TRunReport::Summary() const
     for (const auto& [table, n] : FJournal.CreatedReferences())
         l << QStringLiteral("  %1: %2").arg(table).arg(n);
     l << QStringLiteral("Avisos das buscas (%1): %2").arg(kWarnings).arg(FJournal.WarningTotal());
+    l << QStringLiteral("Cidades encontradas com outra grafia (%1): %2")
+             .arg(kWarnings)
+             .arg(FJournal.RespelledTotal(TConversao::TabelaCidades().Tabela));
+    l << QStringLiteral("Grupos encontrados com outra grafia (%1): %2")
+             .arg(kWarnings)
+             .arg(FJournal.RespelledTotal(TConversao::TabelaGrupos().Tabela));
     if (FJournal.SkipRejected() || FJournal.RejectedTotal() > 0)
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora (%1): %2")
                  .arg(kSkipped)
@@ -381,6 +400,11 @@ QString TRunReport::Summary() const
     l << QStringLiteral("Registros que ficariam com o mesmo código no destino (%1): %2")
              .arg(kCollisions)
              .arg(FJournal.CollisionTotal());
+    l << QStringLiteral("Linhas do destino que não vêm da origem (%1): %2").arg(kDeleted).arg(FJournal.DeletedTotal());
+    for (const QString& fate : FJournal.DeletedFates(FInfo.Simulation))
+        l << QStringLiteral("  ") + fate;
+    if (FJournal.DeletedTotal() > 0 && !FDeletedKeptIn.isEmpty())
+        l << QStringLiteral("  Cópia de segurança que as guarda: ") + FDeletedKeptIn;
     l << QString();
 
     l << FileList();
@@ -414,10 +438,17 @@ QStringList TRunReport::TerminalLines() const
     l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(changed);
     if (FJournal.WarningTotal() > 0)
         l << QStringLiteral("Avisos das buscas: %1").arg(FJournal.WarningTotal());
+    if (const int cidades = FJournal.RespelledTotal(TConversao::TabelaCidades().Tabela); cidades > 0)
+        l << QStringLiteral("Cidades encontradas com outra grafia: %1 (veja %2)").arg(cidades).arg(kWarnings);
+    if (const int grupos = FJournal.RespelledTotal(TConversao::TabelaGrupos().Tabela); grupos > 0)
+        l << QStringLiteral("Grupos encontrados com outra grafia: %1 (veja %2)").arg(grupos).arg(kWarnings);
     if (FJournal.RejectedTotal() > 0)
         l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1 (veja %2)")
                  .arg(FJournal.RejectedTotal())
                  .arg(kSkipped);
+    if (FJournal.DeletedTotal() > 0)
+        l << QStringLiteral("Linhas do destino que não vêm da origem: %1 (veja %2)")
+                 .arg(FJournal.DeletedFates(FInfo.Simulation).join(QStringLiteral("; ")), kDeleted);
     if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
         l << conjunto;
     if (ServerDestination(FInfo.Destination))

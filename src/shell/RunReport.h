@@ -60,6 +60,9 @@ public:
     // written (Error() says what).
     bool Finish(TIBDatabase* destination = nullptr);
     const QString& Error() const { return FError; }
+    // Where the destination rows the run deletes are still kept (the safety
+    // copy's path, or why there is none), for the rows journaled from now on.
+    void SetDeletedRowsKeptIn(const QString& where) { FDeletedKeptIn = where; }
 
     const QString& Folder() const { return FFolder; }
     // relatorio.html, with the system's separators.
@@ -95,6 +98,8 @@ private:
     std::unique_ptr<TCsvFile> FCreated;
     std::unique_ptr<TCsvFile> FWarnings;
     std::unique_ptr<TCsvFile> FCollisions;
+    std::unique_ptr<TCsvFile> FDeleted;
+    QString FDeletedKeptIn;
     std::unique_ptr<TReportFile> FSummaryFile;
     std::unique_ptr<TReportFile> FPageFile;
     std::map<QString, QString> FMappedTo;  // source table -> destination table of its codes

@@ -25,8 +25,10 @@
 #include "db/DatabaseError.h"
 #include "shell/ClassesConversaoController.h"
 #include "shell/ConversionRun.h"
+#include "shell/DeletionQuestion.h"
 #include "shell/LongMessageDialog.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ProgramVersion.h"
 #include "shell/ResultsDialog.h"
 #include "shell/SafetyCopy.h"
 #include "shell/WindowPictures.h"
@@ -134,7 +136,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
     : QWidget(parent), ibtTransacaoOrigem(&ibdOrigem), ibtTransacaoVantoro(&ibdVantoro)
 {
     setObjectName(QStringLiteral("FPrincipal"));
-    setWindowTitle(QStringLiteral("Conversor Lavrantino"));
+    setWindowTitle(QStringLiteral("Conversor Lavrantino ") + ProgramVersion());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(629, 301);
@@ -663,14 +665,13 @@ void TFPrincipal::btnConverterClick(QObject*)
     }
     TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
     TConversionRun::TNotices avisos;
+    // The copy is made during the run, once its checks have passed.
     avisos.SafetyCopyStarting = [this] {
-        DesabilitaBotoes();
         lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
         lblCopiaSeguranca->setToolTip(QString());
         lblCopiaSeguranca->repaint();
     };
     avisos.SafetyCopyMade = [this](const TSafetyCopy& copia) {
-        HabilitaBotoes();
         const QString texto = copia.Made
                                   ? QStringLiteral("Cópia de segurança do destino: ") + QFileInfo(copia.Path).fileName()
                                   : QStringLiteral("Destino num servidor: nenhuma cópia de segurança foi feita.");
@@ -693,6 +694,8 @@ void TFPrincipal::btnConverterClick(QObject*)
         PTerminaConversao();
         throw;
     }
+    if (resultado.Refused != TConversionResult::TRefusal::None)
+        PTerminaConversao();
     switch (resultado.Refused) {
     case TConversionResult::TRefusal::SameFile:
         ShowMessage(TMsgDlgType::mtError,
@@ -701,15 +704,20 @@ void TFPrincipal::btnConverterClick(QObject*)
                         .arg(ibdVantoro.DatabaseName()));
         return;
     case TConversionResult::TRefusal::SafetyCopy:
-        HabilitaBotoes();
         lblCopiaSeguranca->setText(QStringLiteral("Nenhuma cópia de segurança foi feita."));
         ShowMessage(TMsgDlgType::mtError,
                     resultado.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado."));
         return;
+    case TConversionResult::TRefusal::Deletions:
+        // The operator's own "Não": nothing to tell but that nothing changed.
+        SetLabelCaption(QStringLiteral("Conversão cancelada: nada foi alterado no destino.") +
+                        (resultado.Report.Made ? QStringLiteral(" Relatório da conversão: ") +
+                                                     QDir::toNativeSeparators(resultado.Report.Folder)
+                                               : QString()));
+        return;
     case TConversionResult::TRefusal::None: break;
     default:
         // What the window does not ask of a run (a dry run's copy, files to open, a report it needs).
-        HabilitaBotoes();
         ShowMessage(TMsgDlgType::mtError, resultado.RefusalMessage);
         return;
     }
@@ -860,6 +868,17 @@ void TFPrincipal::ProcessMessages()
     }
     if (FInterromper)
         throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
+}
+
+bool TFPrincipal::ConfirmDeletions(const TRowsToDelete& rows, bool dryRun)
+{
+    if (dryRun)
+        return true;
+    PAtualizaTela();
+    if (FPerguntaApagar)
+        return FPerguntaApagar(rows);
+    TDeletionQuestion pergunta(rows, this);
+    return pergunta.exec() == QDialog::Accepted;
 }
 
 void TFPrincipal::ShowMessage(TMsgDlgType type, const QString& text)

@@ -49,6 +49,9 @@ public:
     // Hands an address to the system (the report's page to the browser, its
     // folder to the file manager); false when nothing took it.
     using TAbreUrl = std::function<bool(const QUrl& url)>;
+    // Asks whether a run may delete the destination rows no source row writes
+    // again; true: "Sim".
+    using TPerguntaApagar = std::function<bool(const TRowsToDelete& linhas)>;
 
     // A run's error with more lines than this goes to the list dialog instead of a box.
     static constexpr int kLinhasNumaCaixa = 8;
@@ -121,6 +124,8 @@ public:
     void SetRelogio(TRelogio relogio);
     void SetEscolhePasta(TEscolhePasta escolhe) { FEscolhePasta = std::move(escolhe); }
     void SetAbreUrl(TAbreUrl abre);
+    // Empty: the window's own question (TDeletionQuestion).
+    void SetPerguntaApagar(TPerguntaApagar pergunta) { FPerguntaApagar = std::move(pergunta); }
 
     // The run's options as "Opções" left them.
     const TRunOptions& Opcoes() const { return FOpcoes; }
@@ -163,6 +168,10 @@ public:
     // stops the run when the window was closed meanwhile.
     void ProcessMessages() override;
     void ShowMessage(TMsgDlgType type, const QString& text) override;
+    // Before a run that writes empties anything: asks, when the destination
+    // has rows the run would delete that no source row writes again. A dry
+    // run only reports them.
+    bool ConfirmDeletions(const TRowsToDelete& rows, bool dryRun) override;
 
 protected:
     // Closing during a run stops the run at its next row: the run controller
@@ -202,6 +211,7 @@ private:
     TRelogio FRelogioAgora;
     TEscolhePasta FEscolhePasta;
     TAbreUrl FAbreUrl;
+    TPerguntaApagar FPerguntaApagar;
     TRunOptions FOpcoes;
     QPointer<TResultsDialog> FResultados;
     // The destination's connection was detached for a dry run, which copies

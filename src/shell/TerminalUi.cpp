@@ -138,3 +138,20 @@ void TerminalUi::ShowMessage(TMsgDlgType type, const QString& text)
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     Put(type == TMsgDlgType::mtInformation ? FInfo : FOut, lines + u'\n');
 }
+
+bool TerminalUi::ConfirmDeletions(const TRowsToDelete& rows, bool dryRun)
+{
+    const QString quantas = rows.Counted();
+    const QString vem = rows.Several() ? QStringLiteral("vêm") : QStringLiteral("vem");
+    const QString os = rows.Several() ? QStringLiteral("os") : QStringLiteral("o");
+    const QString los = rows.Several() ? QStringLiteral("los") : QStringLiteral("lo");
+    ShowMessage(TMsgDlgType::mtWarning,
+                dryRun ? QStringLiteral("Simulação: o destino tem %1 que não %2 da origem; uma conversão de verdade "
+                                        "%3 apagaria. A lista fica em apagadas.csv, no relatório.")
+                             .arg(quantas, vem, os)
+                       : QStringLiteral("Atenção: o destino tem %1 que não %2 da origem; a conversão vai apagá-%3. A "
+                                        "lista fica em apagadas.csv, no relatório; use --recusar-se-apagar para que "
+                                        "a conversão não seja feita nesse caso.")
+                             .arg(quantas, vem, los));
+    return true;
+}

@@ -24,6 +24,10 @@ public:
     QString LabelCaption() const override { return FLabel; }
     void ProcessMessages() override;
     void ShowMessage(TMsgDlgType type, const QString& text) override;
+    // Warns on the progress stream how many destination rows of each table
+    // the run will delete, and goes on: scripts rely on the command line not
+    // stopping to ask (--recusar-se-apagar refuses such a run instead).
+    bool ConfirmDeletions(const TRowsToDelete& rows, bool dryRun) override;
 
     // Removes the bar from the screen.
     void Clear();

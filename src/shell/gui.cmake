@@ -4,6 +4,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
 add_library(conversor_gui STATIC
     TelaPrincipal.cpp TelaPrincipal.h
+    DeletionQuestion.cpp DeletionQuestion.h
     GuiApplication.cpp GuiApplication.h
     LongMessageDialog.cpp LongMessageDialog.h
     OptionsDialog.cpp OptionsDialog.h

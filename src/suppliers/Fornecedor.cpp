@@ -101,9 +101,14 @@ TConverteFornece::TConverteFornece(TIBDatabase& cBanco, ConversionUi& ui) : TCon
     LimpaVariavel();
 }
 
+QString TConverteFornece::CodigoGravado(const QString& Value)
+{
+    return StrZero(FirstChars(SemApostrofos(Value), kCodFornec), kCodFornec);
+}
+
 void TConverteFornece::SetCodFornec(const QString& Value)
 {
-    FCodFornec = StrZero(FirstChars(SemApostrofos(Value), kCodFornec), kCodFornec);
+    FCodFornec = CodigoGravado(Value);
 }
 
 void TConverteFornece::SetCodCliente(const QString& Value)

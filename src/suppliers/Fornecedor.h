@@ -25,6 +25,10 @@ public:
 
     const QString& CodFornec() const { return FCodFornec; }
     void SetCodFornec(const QString& Value);
+    // A supplier's code as SetCodFornec stores it (apostrophes removed, the
+    // first six characters, zero-padded to six): what a product that names
+    // its supplier by code is compared with.
+    static QString CodigoGravado(const QString& Value);
     const QString& CodCliente() const { return FCodCliente; }
     void SetCodCliente(const QString& Value);
     const QString& Nome() const { return FNome; }

@@ -52,6 +52,9 @@ TConversionDriver TFornecedoresController::Descricao()
     d.Keys.DestinationTable = QStringLiteral("FORNECE");
     d.Keys.Column = QStringLiteral("CODFORNEC");
     d.Keys.SourceColumn = QStringLiteral("CODIGO");
+    d.Keys.NameColumn = QStringLiteral("NOME");
+    d.Keys.One = QStringLiteral("fornecedor");
+    d.Keys.Many = QStringLiteral("fornecedores");
     d.Keys.KeyOf = [](TIBDatabase& destino, ConversionUi& ui) -> TRowKey {
         auto fornecedor = std::make_shared<TConverteFornece>(destino, ui);
         return [fornecedor](const TSourceRow& linha) -> std::optional<QString> {

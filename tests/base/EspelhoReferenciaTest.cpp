@@ -107,31 +107,41 @@ const std::vector<Case>& Cases()
          3,
          1},
         {"ACharacterSetOfNone", RecreateCidades(u"VARCHAR(60) CHARACTER SET NONE"_s), {}, NewCityTwice, 4, 1},
-        // All three refused by the server itself, with its own message (the last one at the search).
+        // Longer than its column: looked up and stored cut to it. A character
+        // outside the column's set: refused by the server itself, with its own
+        // message, at the search.
         {"AValueLongerThanItsColumnOrOutsideItsSet",
          {kSeed},
          {},
          [](TConversao& c) {
-             return Cidades(c, {{QString(61, u'A'), u"MG"_s}, {u"NOVA"_s, u"MGX"_s}, {u"CIDADE €"_s, u"MG"_s}});
+             return Cidades(c, {{QString(61, u'A'), u"MG"_s},
+                                {QString(60, u'A') + u"B"_s, u"MG"_s},
+                                {u"NOVA"_s, u"MGX"_s},
+                                {u"CIDADE €"_s, u"MG"_s}});
          },
-         5,
-         2},
+         1,
+         0},
+        // Codes of letters take no part in the next code.
         {"ALargestCodeThatIsNoNumber",
-         {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s},
+         {kSeed, u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('EXTERIOR', 'EXTERIOR', 'EX')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('ONG', 'CONGELADOS')"_s},
          {},
          [](TConversao& c) {
-             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}}) + QStringList{c.FGrupo(u"NOVO"_s)};
          },
          0,
-         1},
-        {"ALargestCodeThatIsNoNumberReadFirst",
-         {u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s, kSeed},
+         0},
+        {"OnlyCodesOfLetters",
+         {u"INSERT INTO CIDADES VALUES ('0000A', 'LETRA', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00001 X', 'BRANCO', 'MG')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('ONG', 'CONGELADOS')"_s},
          {},
          [](TConversao& c) {
-             return Cidades(c, {{u"NOVA"_s, u"MG"_s}});
+             return Cidades(c, {{u"NOVA"_s, u"MG"_s}}) + QStringList{c.FGrupo(u"NOVO"_s)};
          },
          0,
-         1},
+         0},
         // Names equal but for letter case and blanks at both ends: the lowest
         // code of them; accents still count.
         {"NamesInAnotherLetterCase",
@@ -152,9 +162,31 @@ const std::vector<Case>& Cases()
          },
          0,
          0},
-        // After a code that fills the width: the lowest free one. The largest
-        // code is the database's to read, a code with a blank at its end
-        // being among the longest.
+        // Failing that, equal but for letter case, accents and blanks (at
+        // both ends and doubled inside), in the same state: the one such row;
+        // of two or more none, and a new row is added.
+        {"NamesWithOtherAccentsOrBlanks",
+         {kSeed, u"INSERT INTO CIDADES VALUES ('00002', 'SÃO JOÃO DEL REI', 'MG')"_s,
+          u"INSERT INTO CIDADES VALUES ('00003', 'RIBEIRÃO PRETO', 'SP')"_s,
+          u"INSERT INTO CIDADES VALUES ('00004', 'SANTA RITA', 'PB')"_s,
+          u"INSERT INTO CIDADES VALUES ('00005', 'Santa  Rita', 'PB')"_s,
+          u"INSERT INTO CIDADES VALUES ('00006', 'BRASÍLIA', 'df')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('010', 'LATICÍNIOS')"_s,
+          u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('011', 'Frios  e Embutidos')"_s},
+         {},
+         [](TConversao& c) {
+             return Cidades(c, {{u"sao joao del rei"_s, u"MG"_s},
+                                {u"  Ribeirao   Preto "_s, u"sp"_s},
+                                {u"BRASILIA"_s, u"DF"_s},
+                                {u"Santa Ritá"_s, u"PB"_s},
+                                {u"Santa Ritá"_s, u"PB"_s},
+                                {u"Sao Joao del Rei"_s, u"RJ"_s}}) +
+                    QStringList{c.FGrupo(u"Laticinios"_s), c.FGrupo(u"frios e embutidos"_s)};
+         },
+         0,
+         0},
+        // After a code that fills the width: the lowest free one. A code with
+        // a blank at its end holds its number, as the server compares it.
         {"TheLowestFreeCode",
          {kSeed, u"INSERT INTO CIDADES VALUES ('99999', 'ULTIMA', 'SP')"_s,
           u"INSERT INTO CIDADES VALUES ('00003 ', 'ESPACO', 'SP')"_s,
@@ -169,7 +201,7 @@ const std::vector<Case>& Cases()
                     QStringList{c.FGrupo(u"NOVO"_s), c.FGrupo(u"OUTRO"_s)};
          },
          0,
-         2},
+         0},
         {"NoFreeCode",
          {u"INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION "
           "ALL SELECT I + 1 FROM N WHERE I < 999) SELECT LPAD(CAST(I AS INTEGER), 3, '0'), 'G' || CAST(I AS "
@@ -259,6 +291,11 @@ Outcome RunCase(const Case& k, bool speedups)
         TestDatabases::Exec(dbs.Vantoro, sql);
     TConversao c(dbs.Vantoro, ui);
     Outcome out;
+    // the notes too: rows found with another spelling, lowest free codes
+    ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {
+        if (e.Kind == TRunJournal::TEventKind::Warning)
+            out.Answers << u"aviso: "_s + e.Reason;
+    });
     // Reads both tables.
     out.Answers << CaughtCall([&] { return c.FCidade(u"POUSO ALEGRE"_s, u"MG"_s); })
                 << CaughtCall([&] { return c.FGrupo(u"DIVERSOS"_s); });

@@ -55,6 +55,7 @@ struct CodeCase {
     QString Next;         // ... and the one that follows it
     QString SeedColumns;  // columns of the row seeded with Largest
     QString SeedOthers;   // their other values, as literals
+    QString Letters;      // a code of letters a shop keeps among the numbers
 };
 
 // One lookup per reference table that generates codes, by description.
@@ -62,40 +63,51 @@ const std::vector<CodeCase>& CodeCases()
 {
     static const std::vector<CodeCase> cases = {
         {"FCidade", [](TConversao& t, const QString& v) { return t.FCidade(v, u"MG"_s); }, u"CIDADES"_s, u"CODCIDADE"_s,
-         u"00001"_s, u"00041"_s, u"00042"_s, u"CODCIDADE, CIDADE, ESTADO"_s, u"'X', 'MG'"_s},
+         u"00001"_s, u"00041"_s, u"00042"_s, u"CODCIDADE, CIDADE, ESTADO"_s, u"'X', 'MG'"_s, u"EXTER"_s},
         {"FGrupo", [](TConversao& t, const QString& v) { return t.FGrupo(v); }, u"GRUPROD"_s, u"CODGRUPO"_s, u"001"_s,
-         u"998"_s, u"999"_s, u"CODGRUPO, DESCRICAO"_s, u"'X'"_s},
+         u"998"_s, u"999"_s, u"CODGRUPO, DESCRICAO"_s, u"'X'"_s, u"ONG"_s},
         {"FPais", [](TConversao& t, const QString& v) { return t.FPais(v); }, u"PAISES"_s, u"CODPAIS"_s, u"0001"_s,
-         u"0009"_s, u"0010"_s, u"CODPAIS, NOMEPAIS"_s, u"'X'"_s},
+         u"0009"_s, u"0010"_s, u"CODPAIS, NOMEPAIS"_s, u"'X'"_s, u"BR"_s},
         {"FClasCli", [](TConversao& t, const QString& v) { return t.FClasCli(v); }, u"CLASCLI"_s, u"CODCLASCLI"_s,
-         u"001"_s, u"999"_s, u"1000"_s, u"CODCLASCLI, DESCRICAO"_s, u"'X'"_s},
+         u"001"_s, u"999"_s, u"1000"_s, u"CODCLASCLI, DESCRICAO"_s, u"'X'"_s, u"VIP"_s},
         {"FLocalProd", [](TConversao& t, const QString& v) { return t.FLocalProd(v); }, u"LOCALPROD"_s, u"CODLOCAL"_s,
-         u"00000001"_s, u"00000099"_s, u"00000100"_s, u"CODLOCAL, DESCRICAO"_s, u"'X'"_s},
+         u"00000001"_s, u"00000099"_s, u"00000100"_s, u"CODLOCAL, DESCRICAO"_s, u"'X'"_s, u"DEPOSITO"_s},
         {"FFabricante", [](TConversao& t, const QString& v) { return t.FFabricante(v); }, u"CADFABR"_s, u"CODFABRIC"_s,
-         u"00001"_s, u"00041"_s, u"00042"_s, u"CODFABRIC, DESCRICAO"_s, u"'X'"_s},
+         u"00001"_s, u"00041"_s, u"00042"_s, u"CODFABRIC, DESCRICAO"_s, u"'X'"_s, u"9999A"_s},
         {"FFamilia", [](TConversao& t, const QString& v) { return t.FFamilia(v); }, u"FAMILIA"_s, u"CODIGO"_s, u"01"_s,
-         u"99"_s, u"100"_s, u"CODIGO, DESCRICAO"_s, u"'X'"_s},
+         u"99"_s, u"100"_s, u"CODIGO, DESCRICAO"_s, u"'X'"_s, u"XX"_s},
         {"FRetornaCodClasFis", [](TConversao& t, const QString& v) { return t.FRetornaCodClasFis(v); }, u"CLASFISC"_s,
-         u"CODCLASFIS"_s, u"0001"_s, u"0041"_s, u"0042"_s, u"CODCLASFIS, CODIGONCM"_s, u"'X'"_s},
+         u"CODCLASFIS"_s, u"0001"_s, u"0041"_s, u"0042"_s, u"CODCLASFIS, CODIGONCM"_s, u"'X'"_s, u"NCM1"_s},
     };
     return cases;
 }
 
 }  // namespace
 
-TEST_F(LookupsTest, NewCodesStartAtTheFirstAndFollowTheLargest)
+// A code of letters among the codes (a city EXTER, a group ONG) takes no
+// part: the numbering starts at the first code when no code is a number, and
+// follows the largest one that is.
+TEST_F(LookupsTest, NewCodesStartAtTheFirstAndFollowTheLargestNumber)
 {
     for (const auto& k : CodeCases()) {
         SCOPED_TRACE(k.Name);
+        const QString letters =
+            u"INSERT INTO %1 (%2) VALUES ('%3', %4)"_s.arg(k.Table, k.SeedColumns, k.Letters, k.SeedOthers);
+        const QString codes = u"SELECT %1 FROM %2 ORDER BY 1"_s.arg(k.CodeColumn, k.Table);
+        auto inTextOrder = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        Seed(letters);
         EXPECT_EQ(k.Call(c, u"primeiro"_s), k.First);
         EXPECT_EQ(k.Call(c, u"primeiro"_s), k.First);  // found, not added again
-        EXPECT_EQ(Rows(u"SELECT %1 FROM %2"_s.arg(k.CodeColumn, k.Table)), QStringList{k.First});
+        EXPECT_EQ(Rows(codes), inTextOrder({k.First, k.Letters}));
 
         Seed(u"DELETE FROM %1"_s.arg(k.Table));
         Seed(u"INSERT INTO %1 (%2) VALUES ('%3', %4)"_s.arg(k.Table, k.SeedColumns, k.Largest, k.SeedOthers));
+        Seed(letters);
         EXPECT_EQ(k.Call(c, u"segundo"_s), k.Next);
-        EXPECT_EQ(Rows(u"SELECT %1 FROM %2 ORDER BY CHAR_LENGTH(%1), %1"_s.arg(k.CodeColumn, k.Table)),
-                  (QStringList{k.Largest, k.Next}));
+        EXPECT_EQ(Rows(codes), inTextOrder({k.Largest, k.Next, k.Letters}));
     }
     EXPECT_TRUE(ui.Messages.empty());
 }
@@ -152,13 +164,6 @@ TEST_F(LookupsTest, AClassificationCodeThatWouldNotFitIsRefusedTruthfully)
                   "9999)."_s);
     }
     EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM CLASFISC"_s), QStringList{u"2"_s});
-}
-
-TEST_F(LookupsTest, ALargestCodeThatIsNoNumberTravelsAsAnError)
-{
-    Seed(u"INSERT INTO PAISES (CODPAIS, NOMEPAIS) VALUES ('BR', 'BRASIL')"_s);
-    EXPECT_EQ(c.FPais(u"Brasil"_s), u"BR"_s);
-    EXPECT_THROW(c.FPais(u"Chile"_s), EConvertError);
 }
 
 TEST_F(LookupsTest, DescriptionsAreUpperCasedOnlyFromAToZ)
@@ -265,8 +270,8 @@ TEST_F(LookupsTest, FabricanteAndFamiliaKeepCaseCutAndCommit)
 
 TEST_F(LookupsTest, FabricanteAndFamiliaReportFailuresAndReturnWhatTheyKnew)
 {
-    // before a code: the largest code is no number
-    Seed(u"INSERT INTO FAMILIA (CODIGO, DESCRICAO) VALUES ('XX', 'OUTRA')"_s);
+    // before a code: the table cannot be read
+    Seed(u"DROP TABLE FAMILIA"_s);
     EXPECT_EQ(c.FFamilia(u"Limpeza"_s), QString());
     // after a code: the insert is refused
     AddCheck(u"CADFABR"_s, u"CK_CADFABR_TESTE"_s, u"DESCRICAO <> 'Proibido'"_s);
@@ -274,8 +279,8 @@ TEST_F(LookupsTest, FabricanteAndFamiliaReportFailuresAndReturnWhatTheyKnew)
 
     ASSERT_EQ(ui.Messages.size(), 2u);
     EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtWarning);
-    EXPECT_TRUE(ui.Messages[0].Text.startsWith(u"Erro ao converter Família. Motivo: \r'XX'"_s))
-        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(u"Erro ao converter Família. Motivo: \r"_s));
+    EXPECT_TRUE(ui.Messages[0].Text.contains(u"FAMILIA"_s)) << ui.Messages[0].Text.toStdString();
     EXPECT_EQ(ui.Messages[1].Type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(ui.Messages[1].Text.startsWith(u"Erro ao converter Fabricante. Motivo: \r"_s));
     EXPECT_TRUE(ui.Messages[1].Text.contains(u"CK_CADFABR_TESTE"_s)) << ui.Messages[1].Text.toStdString();

@@ -209,8 +209,9 @@ TEST_F(ClientesTest, LabelCountsEveryRowSkippedOrNot)
 }
 
 // A city of the destination is found whatever the letter case and the blanks
-// around it (the state too; accents still count); a new city gets a code of
-// five characters, which the client keeps whole, also after a city 99999.
+// around it (the state too), then whatever its accents; a new city gets a
+// code of five characters, which the client keeps whole, also after a city
+// 99999.
 TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCharacters)
 {
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CIDADES VALUES ('00001', 'Pouso Alegre', 'mg')"));
@@ -235,14 +236,13 @@ TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCha
         TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODCLIENTE || '|' || COALESCE(CODCIDADE, '') || "
                                                           "'|' || COALESCE(CODCIDADECOB, '') FROM CLIENTE "
                                                           "ORDER BY CODCLIENTE")),
-        (QStringList{"00000001|00001|", "00000002|00001|", "00000003|00002|", "00000004|00003|00004",
+        (QStringList{"00000001|00001|", "00000002|00001|", "00000003|00002|", "00000004|00003|99999",
                      "00000005|99999|"}));
     EXPECT_EQ(
         TestDatabases::Column(dbs.Vantoro,
                               QStringLiteral("SELECT CODCIDADE || '|' || CIDADE || '|' || ESTADO FROM CIDADES ORDER BY "
                                              "CODCIDADE")),
-        (QStringList{"00001|Pouso Alegre|mg", "00002|POUSO ALEGRE|SP", "00003|LAVRAS|MG", "00004|SãO PAULO|SP",
-                     "99999|SAO PAULO|SP"}));
+        (QStringList{"00001|Pouso Alegre|mg", "00002|POUSO ALEGRE|SP", "00003|LAVRAS|MG", "99999|SAO PAULO|SP"}));
     const QString livre = QStringLiteral(
         ", o menor livre: o código seguinte ao maior, 100000, não caberia nos 5 "
         "caracteres que clientes e fornecedores guardam.");
@@ -253,7 +253,8 @@ TEST_F(ClientesTest, CitiesAreFoundWhateverTheirLetterCaseAndNewCodesKeepFiveCha
                           "diferenciar maiúsculas de minúsculas nem brancos nas pontas.",
                           "3 Cidade \"POUSO ALEGRE / SP\" cadastrada com o código 00002" + livre,
                           "4 Cidade \"LAVRAS / MG\" cadastrada com o código 00003" + livre,
-                          "4 Cidade \"SãO PAULO / SP\" cadastrada com o código 00004" + livre,
+                          "4 Cidade \"SãO PAULO / SP\" encontrada como \"SAO PAULO / SP\" (código 99999), sem "
+                          "diferenciar maiúsculas de minúsculas, acentos nem brancos.",
                       }));
 }
 
@@ -324,6 +325,36 @@ TEST(ClientesDates, ADateTheDestinationCannotReadIsLeftEmptyAndReported)
     EXPECT_TRUE(relatorio.TerminalLines().contains(QStringLiteral(
         "Documentos a conferir no sistema novo: 5 (CLIENTES.DATA_NASCIMENTO 3, CLIENTES.DATA_CADASTRO 2)")))
         << qPrintable(relatorio.TerminalLines().join(u'\n'));
+}
+
+// A date written year first has its month in the middle: 2020.05.13 is the
+// 13th of May, and 2020.13.05, of a 13th month, is no date the destination
+// reads, so it is left empty and reported.
+TEST(ClientesDates, AYearFirstDateHasItsMonthInTheMiddle)
+{
+    TestDatabases dbs;
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO) VALUES "
+                                                   "(1, 'Ana', '2020.05.13')"));
+    TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, DATA_NASCIMENTO) VALUES "
+                                                   "(2, 'Bia', '2020.13.05')"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+
+    RecordingUi ui;
+    QTemporaryDir pasta;
+    TRunReport relatorio(pasta.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    ASSERT_TRUE(RunTables(dbs, {QStringLiteral("CLIENTES")}, ui)) << qPrintable(ui.Messages.back().Text);
+    ASSERT_TRUE(relatorio.Finish());
+
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro,
+                                  QStringLiteral("SELECT CODCLIENTE, DT_NASCIMENTO FROM CLIENTE ORDER BY CODCLIENTE")),
+              (QStringList{QStringLiteral("00000001|13/05/2020"), QStringLiteral("00000002|<null>")}));
+    const QString documentos =
+        QString::fromUtf8(FileBytes(QDir(pasta.path()).filePath(QStringLiteral("documentos.csv"))).mid(3));
+    EXPECT_EQ(documentos.split(QStringLiteral("\r\n")).mid(1),
+              (QStringList{QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;2020.13.05;\"data que o "
+                                          "destino não lê; gravada vazia\""),
+                           QString()}));
 }
 
 // The checks before the run find what the destination lacks before anything is emptied.

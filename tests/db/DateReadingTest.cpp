@@ -18,6 +18,7 @@ TEST(DateReading, AnswersAsTheInsertOfTheLiteralDoes)
         {QStringLiteral("10.03.1985"), true},
         {QStringLiteral("10.03.2015 14:25:36"), true},
         {QStringLiteral("2010.12.25"), true},
+        {QStringLiteral("2020.05.13"), true},
         {QStringLiteral("29.02.2024"), true},
         {QStringLiteral("01.01.0001"), true},
         {QStringLiteral("31.12.9999 23:59:59"), true},
@@ -38,6 +39,7 @@ TEST(DateReading, AnswersAsTheInsertOfTheLiteralDoes)
         {QString(), false},
         {QStringLiteral("   "), false},
         {QStringLiteral("12.25.2010"), false},
+        {QStringLiteral("2020.13.05"), false},
         {QStringLiteral("10.03.2015 25:00:00"), false},
         {QStringLiteral("1.3.85 ou 86"), false},
         {QStringLiteral("15031985"), false},
@@ -75,6 +77,7 @@ TEST(DateReading, AsksTheDatabaseOncePerOddTextAndRaisesItsOtherFailures)
     FaultPoint::Start();
     EXPECT_TRUE(reading.Reads(QStringLiteral("10.03.1985")));
     EXPECT_TRUE(reading.Reads(QStringLiteral("10.03.2015 14:25:36")));
+    EXPECT_TRUE(reading.Reads(QStringLiteral("2020.05.13")));
     EXPECT_EQ(FaultPoint::Count(), 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(reading.Reads(QStringLiteral("5.3.85")));

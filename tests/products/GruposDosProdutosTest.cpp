@@ -1,7 +1,8 @@
 // The groups products name, through the program's real run: a product finds
-// the group the group conversion wrote whatever the letter case it was typed
-// in, a name longer than the destination's column finds one row, and a new
-// group gets a code the product keeps whole.
+// the group the group conversion wrote whatever the letter case and the
+// accents it was typed with, a name longer than the destination's column
+// finds one row, and a new group gets a code the product keeps whole, also
+// beside codes of letters.
 #include <gtest/gtest.h>
 
 #include "support/Fixtures.h"
@@ -113,6 +114,21 @@ TEST_F(GruposDosProdutosTest, WithNoFreeCodeTheRunEndsNamingTheGroup)
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 999);
 }
 
+// A shop's group code of letters (CONG, which the group conversion keeps as
+// ONG) takes no part in the next code: the numbering goes on from the
+// largest code that is a number.
+TEST_F(GruposDosProdutosTest, ACodeOfLettersDoesNotStopTheNumbering)
+{
+    Grupos({{"CONG", "Congelados"}, {"1", "Bebidas"}, {"20", "Frios"}});
+    Produtos({{"1", "CONGELADOS"}, {"2", "Novidades"}, {"3", "Bebidas"}, {"4", "Promoções"}});
+
+    ASSERT_TRUE(Converte({QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("PRODUTOS")})) << qPrintable(Mensagem());
+    EXPECT_EQ(ProdutosEGrupos(), (QStringList{"000001|ONG|Congelados", "000002|021|NOVIDADES", "000003|001|Bebidas",
+                                              "000004|022|PROMOçõES"}));
+    EXPECT_EQ(GruposGravados(),
+              (QStringList{"001|Bebidas", "020|Frios", "021|NOVIDADES", "022|PROMOçõES", "ONG|Congelados"}));
+}
+
 // A name longer than the destination's column is looked up and stored cut
 // to it: every product of that group finds the one row.
 TEST_F(GruposDosProdutosTest, AGroupNameLongerThanItsColumnIsCutToIt)
@@ -131,9 +147,9 @@ TEST_F(GruposDosProdutosTest, AGroupNameLongerThanItsColumnIsCutToIt)
 }
 
 // The group conversion keeps names as typed; products name them in any
-// letter case. Accents still count, and of two rows that differ only in
-// letter case the lower code is taken.
-TEST_F(GruposDosProdutosTest, ProductsFindTheirGroupWhateverItsLetterCase)
+// letter case, with or without their accents, with blanks doubled. Of two
+// rows that differ only in letter case the lower code is taken.
+TEST_F(GruposDosProdutosTest, ProductsFindTheirGroupWhateverItsLetterCaseAndAccents)
 {
     Grupos({{"1", "Bebidas"}, {"2", "Laticínios"}, {"3", "Açougue"}, {"7", "Frios"}, {"5", "frios"}});
     Produtos({{"1", "BEBIDAS"},
@@ -143,14 +159,18 @@ TEST_F(GruposDosProdutosTest, ProductsFindTheirGroupWhateverItsLetterCase)
               {"5", "ACOUGUE"},
               {"6", "acougue"},
               {"7", "Frios"},
-              {"8", "bebidas"}});
+              {"8", "bebidas"},
+              {"9", "Laticinios"},
+              {"10", "Frutas  e verduras"},
+              {"11", " frutas e VERDURAS"}});
 
     ASSERT_TRUE(Converte({QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("PRODUTOS")})) << qPrintable(Mensagem());
     EXPECT_EQ(ProdutosEGrupos(),
               (QStringList{"000001|001|Bebidas", "000002|001|Bebidas", "000003|002|Laticínios", "000004|002|Laticínios",
-                           "000005|008|ACOUGUE", "000006|008|ACOUGUE", "000007|005|frios", "000008|001|Bebidas"}));
-    EXPECT_EQ(GruposGravados(),
-              (QStringList{"001|Bebidas", "002|Laticínios", "003|Açougue", "005|frios", "007|Frios", "008|ACOUGUE"}));
+                           "000005|003|Açougue", "000006|003|Açougue", "000007|005|frios", "000008|001|Bebidas",
+                           "000009|002|Laticínios", "000010|008|FRUTAS  E VERDURAS", "000011|008|FRUTAS  E VERDURAS"}));
+    EXPECT_EQ(GruposGravados(), (QStringList{"001|Bebidas", "002|Laticínios", "003|Açougue", "005|frios", "007|Frios",
+                                             "008|FRUTAS  E VERDURAS"}));
     // once for each name as the products wrote it
     EXPECT_EQ(avisos, (QStringList{
                           "GRUPROD 1 Grupo \"BEBIDAS\" encontrado como \"Bebidas\" (código 001), sem diferenciar "
@@ -161,7 +181,14 @@ TEST_F(GruposDosProdutosTest, ProductsFindTheirGroupWhateverItsLetterCase)
                           "diferenciar maiúsculas de minúsculas nem brancos nas pontas.",
                           "GRUPROD 4 Grupo \"LATICíNIOS\" encontrado como \"Laticínios\" (código 002), sem "
                           "diferenciar maiúsculas de minúsculas nem brancos nas pontas.",
+                          "GRUPROD 5 Grupo \"ACOUGUE\" encontrado como \"Açougue\" (código 003), sem diferenciar "
+                          "maiúsculas de minúsculas, acentos nem brancos.",
                           "GRUPROD 7 Grupo \"FRIOS\" encontrado como \"frios\" (código 005), sem diferenciar "
                           "maiúsculas de minúsculas nem brancos nas pontas.",
+                          "GRUPROD 9 Grupo \"LATICINIOS\" encontrado como \"Laticínios\" (código 002), sem "
+                          "diferenciar maiúsculas de minúsculas, acentos nem brancos.",
+                          "GRUPROD 11 Grupo \" FRUTAS E VERDURAS\" encontrado como \"FRUTAS  E VERDURAS\" (código "
+                          "008), sem diferenciar maiúsculas de minúsculas, acentos nem brancos.",
                       }));
+    EXPECT_EQ(ui.Journal().RespelledTotal(QStringLiteral("GRUPROD")), 8);
 }

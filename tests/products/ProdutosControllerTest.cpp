@@ -148,6 +148,25 @@ TEST_F(ProdutosTest, EveryRowBecomesAProductAndItsStockByTheProgramsRun)
     EXPECT_EQ(ui.Max, 0);
 }
 
+// The texts of a product as wide as their columns arrive whole, one
+// character more is cut to the column; the last character is an accented one,
+// which is one character, not two.
+TEST_F(ProdutosTest, TextsAsWideAsTheirColumnsArriveWholeOneMoreIsCut)
+{
+    const QString descricao = QString(49, u'D') + u'ç', referencia = QString(19, u'R') + u'é',
+                  marca = QString(19, u'M') + u'ã';
+    AddProdutos(
+        dbs.Origem,
+        {{.Codigo = "1", .Referencia = referencia, .Descricao = descricao, .Marca = marca},
+         {.Codigo = "2", .Referencia = referencia + u'x', .Descricao = descricao + u'x', .Marca = marca + u'x'}});
+
+    ASSERT_TRUE(RunProgram()) << LastMessage().toStdString();
+    const QString inteiros = descricao + u'|' + referencia + u'|' + marca;
+    EXPECT_EQ(TestDatabases::Rows(dbs.Vantoro, QStringLiteral("SELECT CODPROD, DESCRICAO, REFERENCIA, CAMPOLIVRE1 "
+                                                              "FROM PRODUTO ORDER BY CODPROD")),
+              (QStringList{QStringLiteral("000001|") + inteiros, QStringLiteral("000002|") + inteiros}));
+}
+
 // The same conversion under every regional setting the program meets: the
 // values reach the destination as numbers, never as regional text.
 TEST_F(ProdutosTest, PricesWithCentsUnderEveryNumberSetting)
@@ -227,6 +246,38 @@ TEST(ProdutosSupplierSearch, BlankSearchesNothingNumbersAreCodesOnly)
     }
     TProdutosController::BuscaFornecedor(q, QStringLiteral("1"));
     EXPECT_EQ(TProdutosController::FornecedorEncontrado(q), QStringLiteral("000001"));
+}
+
+// A product names its supplier by the code the shop knows (1234567), which
+// the supplier conversion stores cut to six characters (123456): the value is
+// compared in that form, whether the suppliers read once answer or the
+// database does. A number that is no supplier's code is not taken for a name.
+TEST(ProdutosSupplierSearch, ASupplierGivenByItsLongCodeIsFound)
+{
+    for (const bool copia : {true, false}) {
+        SCOPED_TRACE(copia ? "with the suppliers read once" : "by the database");
+        TestDatabases dbs;
+        TAccessSettings settings;
+        settings.ReferenceCopies = copia;
+        dbs.Vantoro.SetSettings(settings);
+        for (const char* fornecedor :
+             {"1234567, 'Laticínios Serra Azul'", "42, 'Distribuidora Central'", "98765432, 'Atacado Norte'"})
+            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (%1)")
+                                                .arg(QString::fromUtf8(fornecedor)));
+        AddProdutos(dbs.Origem, {{.Codigo = "1", .Fornecedor = "1234567"},
+                                 {.Codigo = "2", .Fornecedor = " 98765432 "},
+                                 {.Codigo = "3", .Fornecedor = "1234999"},
+                                 {.Codigo = "4", .Fornecedor = "42"},
+                                 {.Codigo = "5", .Fornecedor = "Atacado Norte"},
+                                 {.Codigo = "6", .Fornecedor = "'"}});
+        RecordingUi ui;
+        ASSERT_TRUE(RunTables(dbs, {QStringLiteral("FORNECEDORES"), QStringLiteral("PRODUTOS")}, ui))
+            << ui.Messages.back().Text.toStdString();
+        EXPECT_EQ(
+            TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODPROD || '|' || PRINCIPALFORNEC FROM "
+                                                              "PRODUTO ORDER BY CODPROD")),
+            (QStringList{"000001|123456", "000002|987654", "000003|", "000004|000042", "000005|987654", "000006|"}));
+    }
 }
 
 // Before anything is emptied, the run checks what the products need.

@@ -64,7 +64,8 @@ TEST_F(OddFiles, TheReportAndTheSafetyCopyNeverWriteThroughALink)
                                QStringLiteral("mapa-de-codigos.csv"),
                                QStringLiteral("documentos.csv"),
                                QStringLiteral("valores-ajustados.csv"),
-                               QStringLiteral("cadastros-criados.csv")};
+                               QStringLiteral("cadastros-criados.csv"),
+                               QStringLiteral("apagadas.csv")};
     std::map<QString, QByteArray> victims;
     for (const QString& name : names) {
         const QString victim = Victim(name);
@@ -93,7 +94,7 @@ TEST_F(OddFiles, TheReportAndTheSafetyCopyNeverWriteThroughALink)
         const QFileInfo written(report + u'/' + name);
         EXPECT_TRUE(written.isFile() && !written.isSymLink()) << qPrintable(name);
     }
-    EXPECT_EQ(QDir(report).entryList(QDir::Files | QDir::System).size(), 9);
+    EXPECT_EQ(QDir(report).entryList(QDir::Files | QDir::System).size(), names.size() + 2);
     EXPECT_TRUE(FileBytes(report + QStringLiteral("/resumo.txt")).contains("Conversão concluída com sucesso!"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(hard).constData(), &st), 0);

@@ -10,8 +10,10 @@
 
 #include "base/TextRules.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ProgramVersion.h"
 #include "shell/TerminalUi.h"
 #include "support/Conversor.h"
+#include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 #include "tools/SampleData.h"
 
@@ -161,7 +163,7 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
 
     const QStringList files = QDir(simulado).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, QDir(real).entryList(QDir::Files, QDir::Name));
-    EXPECT_EQ(files.size(), 9);
+    EXPECT_EQ(files.size(), 10);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QFile a(simulado + u'/' + file), b(real + u'/' + file);
@@ -188,6 +190,115 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
         EXPECT_EQ(linesA, linesB);
         EXPECT_GT(linesA.size(), 1);
     }
+}
+
+// The destination's own rows (a client typed into Vantoro after a trial
+// conversion) that the run deletes: named before anything is emptied, in the
+// dry run, the warning, the summary and apagadas.csv, kept by the safety copy;
+// the run still goes on, and a second run over what it wrote lists none.
+TEST_F(CommandLine, TheDestinationsOwnRowsAreNamedBeforeTheRunDeletesThem)
+{
+    Exec(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('99999999', 'CLIENTE DO VANTORO')"));
+    // a client of the source, typed again in Vantoro under its padded code: written again, not listed
+    Exec(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00000001', 'O MESMO')"));
+    const QString folder = dir.filePath(QStringLiteral("relatorio"));
+    auto apagadas = [&] {
+        return QString::fromUtf8(FileBytes(folder + QStringLiteral("/apagadas.csv")).mid(3))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    const QStringList header{
+        QStringLiteral("Tabela de destino;Código;Nome ou descrição;Cópia de segurança que a guarda")};
+
+    const TConversorResult dry =
+        RunConversor(Args(source, dest, QStringLiteral("clientes"))
+                         << QStringLiteral("--simular") << QStringLiteral("--relatorio") << folder,
+                     dir.path());
+    EXPECT_EQ(dry.ExitCode, 0) << qPrintable(dry.Err);
+    EXPECT_TRUE(
+        dry.Err.contains(QStringLiteral("Simulação: o destino tem 1 cliente que não vem da origem; uma "
+                                        "conversão de verdade o apagaria.")))
+        << qPrintable(dry.Err);
+    EXPECT_TRUE(
+        dry.Out.contains(QStringLiteral("Linhas do destino que não vêm da origem: CLIENTE: 1 seria apagada "
+                                        "numa conversão de verdade (veja apagadas.csv)\n")))
+        << qPrintable(dry.Out);
+    EXPECT_EQ(apagadas(), header + QStringList{QStringLiteral(
+                                       "CLIENTE;99999999;CLIENTE DO VANTORO;nenhuma: simulação, o destino não foi "
+                                       "alterado")});
+
+    const TConversorResult run = RunConversor(
+        Args(source, dest, QStringLiteral("clientes")) << QStringLiteral("--relatorio") << folder, dir.path());
+    EXPECT_EQ(run.ExitCode, 0) << qPrintable(run.Err);
+    const qsizetype aviso = run.Err.indexOf(
+        QStringLiteral("Atenção: o destino tem 1 cliente que não vem da origem; a conversão vai apagá-lo."));
+    const qsizetype copia = run.Err.indexOf(QStringLiteral("Cópia de segurança do destino, feita antes da conversão"));
+    const qsizetype progresso = run.Err.indexOf(QStringLiteral("Convertendo Clientes"));
+    EXPECT_TRUE(aviso >= 0 && aviso < copia && copia < progresso) << qPrintable(run.Err);
+    EXPECT_TRUE(
+        run.Out.contains(QStringLiteral("Linhas do destino que não vêm da origem: CLIENTE: 1 apagada (veja "
+                                        "apagadas.csv)\n")))
+        << qPrintable(run.Out);
+    const QStringList copias = QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.antes-*")}, QDir::Files);
+    ASSERT_EQ(copias.size(), 1);
+    const QString copy = dir.filePath(copias[0]);
+    EXPECT_EQ(apagadas(), header + QStringList{QStringLiteral("CLIENTE;99999999;CLIENTE DO VANTORO;") +
+                                               QDir::toNativeSeparators(copy)});
+    const QString resumo = QString::fromUtf8(FileBytes(folder + QStringLiteral("/resumo.txt")));
+    EXPECT_TRUE(
+        resumo.contains(QStringLiteral("Linhas do destino que não vêm da origem (apagadas.csv): 1\r\n"
+                                       "  CLIENTE: 1 apagada\r\n")))
+        << qPrintable(resumo);
+    const QString onde = QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CODCLIENTE = '99999999'");
+    for (const auto& [arquivo, quantos] : {std::pair{copy, "1"}, std::pair{dest, "0"}}) {
+        TIBDatabase db;
+        db.SetDatabaseName(arquivo);
+        EXPECT_EQ(TestDatabases::Scalar(db, onde), QLatin1String(quantos)) << qPrintable(arquivo);
+        db.Close();
+    }
+
+    const TConversorResult again = RunConversor(
+        Args(source, dest, QStringLiteral("clientes")) << QStringLiteral("--relatorio") << folder, dir.path());
+    EXPECT_EQ(again.ExitCode, 0) << qPrintable(again.Err);
+    EXPECT_FALSE(again.Err.contains(QStringLiteral("não vem da origem"))) << qPrintable(again.Err);
+    EXPECT_FALSE(again.Out.contains(QStringLiteral("não vêm da origem"))) << qPrintable(again.Out);
+    EXPECT_EQ(apagadas(), header);
+}
+
+// --recusar-se-apagar: a run that would delete rows of the destination's own
+// is refused with exit status 2, nothing changed and no copy made; the
+// report still lists them. Without such rows the option changes nothing.
+TEST_F(CommandLine, RecusarSeApagarRefusesARunThatWouldDeleteWithTwo)
+{
+    Exec(dest, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'GRUPO DO VANTORO')"));
+    const TDatabaseDump before = DumpDatabase(dest);
+    const QString folder = dir.filePath(QStringLiteral("relatorio"));
+    const TConversorResult r =
+        RunConversor(Args(source, dest, QStringLiteral("grupos,produtos"))
+                         << QStringLiteral("--recusar-se-apagar") << QStringLiteral("--relatorio") << folder,
+                     dir.path());
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(
+        r.Err.contains(QStringLiteral("conversor: A conversão não foi feita: o destino tem 1 grupo de "
+                                      "produtos que não vem da origem e seria apagado. Nada foi alterado. "
+                                      "(--recusar-se-apagar)\n")))
+        << qPrintable(r.Err);
+    EXPECT_TRUE(r.Err.contains(folder + QStringLiteral("/apagadas.csv"))) << qPrintable(r.Err);
+    EXPECT_FALSE(r.Err.contains(QStringLiteral("Convertendo"))) << qPrintable(r.Err);
+    EXPECT_TRUE(r.Out.isEmpty()) << qPrintable(r.Out);
+    EXPECT_EQ(FirstDifference(before, DumpDatabase(dest)), QString());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.antes-*")}, QDir::Files).isEmpty());
+    const QString csv = QString::fromUtf8(FileBytes(folder + QStringLiteral("/apagadas.csv")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\r\nGRUPROD;999;GRUPO DO VANTORO;nenhuma: a conversão não foi feita")))
+        << qPrintable(csv);
+    const QString resumo = QString::fromUtf8(FileBytes(folder + QStringLiteral("/resumo.txt")));
+    EXPECT_TRUE(resumo.contains(QStringLiteral("  GRUPROD: 1 não apagada: a conversão não foi feita\r\n")))
+        << qPrintable(resumo);
+    EXPECT_FALSE(resumo.contains(QStringLiteral("as tabelas já esvaziadas"))) << qPrintable(resumo);
+
+    Exec(dest, QStringLiteral("DELETE FROM GRUPROD WHERE CODGRUPO = '999'"));
+    const TConversorResult ok =
+        RunConversor(Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--recusar-se-apagar"), dir.path());
+    EXPECT_EQ(ok.ExitCode, 0) << qPrintable(ok.Err);
 }
 
 // A destination held open by another program cannot be copied safely.
@@ -246,6 +357,19 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
          Args(source, dest, QStringLiteral("grupos"))
              << QStringLiteral("--relatorio") << text.fileName() + QStringLiteral("/x"),
          QStringLiteral("o relatório da conversão não pôde ser criado")},
+        // everything after the first "=" is the option's value
+        {"source path holding =",
+         {QStringLiteral("--source=") + dir.filePath(QStringLiteral("NADA=1.FDB")), QStringLiteral("--dest=") + dest,
+          QStringLiteral("--tables=grupos")},
+         QStringLiteral("O arquivo \"%1\" não existe.").arg(dir.filePath(QStringLiteral("NADA=1.FDB")))},
+        {"destination path holding =",
+         {QStringLiteral("--source=") + source, QStringLiteral("--dest=") + dir.filePath(QStringLiteral("NADA=2.FB")),
+          QStringLiteral("--tables=grupos")},
+         QStringLiteral("O arquivo \"%1\" não existe.").arg(dir.filePath(QStringLiteral("NADA=2.FB")))},
+        {"report folder holding =",
+         Args(source, dest, QStringLiteral("grupos"))
+             << QStringLiteral("--relatorio=") + text.fileName() + QStringLiteral("/r=1"),
+         QStringLiteral("a pasta do relatório \"%1/r=1\" não pôde ser criada.").arg(text.fileName())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,10 +455,36 @@ TEST(CommandLineHelp, ExplainsEveryOption)
     QTemporaryDir home;
     const TConversorResult r = RunConversor({QStringLiteral("--help")}, home.path());
     EXPECT_EQ(r.ExitCode, 0);
-    for (const char* option : {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password",
-                               "--pular-rejeitados", "--charset-destino", "ISC_PASSWORD", "Código de saída"})
+    for (const char* option :
+         {"--source", "--dest", "--tables", "all", "--relatorio", "--simular", "--set-password", "--pular-rejeitados",
+          "--charset-destino", "--version", "ISC_PASSWORD", "Código de saída"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(option))) << option;
     EXPECT_FALSE(r.Out.contains(QStringLiteral("plumcider")));
+}
+
+TEST(CommandLineVersion, PrintsTheOneVersionAndTheReportsNameIt)
+{
+    QTemporaryDir home;
+    const TConversorResult r = RunConversor({QStringLiteral("--version")}, home.path());
+    EXPECT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
+    EXPECT_EQ(r.Out, ProgramNameAndVersion() + u'\n');
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Conversor Lavrantino %1").arg(QStringLiteral(CONVERSOR_VERSION))))
+        << qPrintable(r.Out);
+    EXPECT_EQ(RunConversor({QStringLiteral("--version=1")}, home.path()).ExitCode, 2);
+
+    // the report of a run names the version that wrote it
+    SampleData::TSampleOptions options;
+    options.ForcedWrites = false;
+    options.Password = kTestPassword;
+    SampleData::CreateSample(home.path(), options);
+    const QString report = home.filePath(QStringLiteral("relatorio"));
+    QStringList args = ConversorArgs(home.filePath(QStringLiteral("ORIGEM.FDB")),
+                                     home.filePath(QStringLiteral("VANTORO.FB")), QStringLiteral("grupos"));
+    args << QStringLiteral("--relatorio") << report;
+    ASSERT_EQ(RunConversor(args, home.path()).ExitCode, 0);
+    for (const char* file : {"resumo.txt", "relatorio.html"})
+        EXPECT_TRUE(QString::fromUtf8(FileBytes(report + u'/' + QLatin1String(file))).contains(ProgramNameAndVersion()))
+            << file;
 }
 
 TEST(Password, SetPasswordWithoutAKeyringFailsClearlyAndStoresNothing)

@@ -90,6 +90,11 @@ TEST_F(AttachedRun, ADryRunConvertsACopyAndLeavesTheDestinationAsItWas)
     EXPECT_TRUE(r.DryRun);
     EXPECT_FALSE(r.SafetyCopy.has_value());
     EXPECT_EQ(said, QStringList{QStringLiteral("converte")});
+    // the destination's "050" would go: said, and the dry run goes on
+    ASSERT_EQ(ui.Deletions.size(), 1u);
+    EXPECT_TRUE(ui.Deletions[0].DryRun);
+    EXPECT_EQ(ui.Journal().DeletedFates(true), QStringList{QStringLiteral("GRUPROD: 1 seria apagada numa conversão de "
+                                                                          "verdade")});
     ASSERT_EQ(r.Tables.size(), 1u);
     const TConversionResult::TTable& grupos = r.Tables[0];
     EXPECT_EQ(grupos.Name, QStringLiteral("grupos"));
@@ -142,7 +147,8 @@ TEST_F(AttachedRun, AReportThatCannotBeMadeRefusesTheRunOnlyWhenRequired)
     EXPECT_TRUE(ran.Ok);
     EXPECT_FALSE(ran.Report.Made);
     EXPECT_EQ(ran.Report.Error, refused.RefusalMessage);
-    EXPECT_EQ(said, (QStringList{QStringLiteral("copia"), QStringLiteral("converte")}));
+    // the copy is made once the run's checks have passed
+    EXPECT_EQ(said, (QStringList{QStringLiteral("converte"), QStringLiteral("copia")}));
     ASSERT_TRUE(ran.SafetyCopy && ran.SafetyCopy->Made);
     EXPECT_EQ(Copies().size(), 1);
     EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO FROM GRUPROD ORDER BY CODGRUPO")),
@@ -205,4 +211,164 @@ TEST_F(AttachedRun, AStopAskedThroughTheUiEndsTheRunAtTheNextRow)
     EXPECT_EQ(FileBytes(options.ReportFolder + QStringLiteral("/mapa-de-codigos.csv")),
               QByteArrayLiteral("\xEF\xBB\xBFTabela de origem;Registro;Código na origem;Tabela de destino;Código no "
                                 "destino\r\n"));
+}
+
+// The destination's own rows the run would delete are put to the UI once the
+// checks have passed and before the safety copy: "no", or the option to
+// refuse such a run, leaves everything as it was and makes no copy; "yes"
+// goes on, and the copy keeps them. A run over what it wrote finds none.
+TEST_F(AttachedRun, TheDestinationsOwnRowsAreAskedAboutBeforeTheCopyAndANoChangesNothing)
+{
+    TConversionRun::TOptions options;
+    options.Tables = {QStringLiteral("GRUPOSPRODUTOS")};
+    options.ReportFolder = reports.filePath(QStringLiteral("relatorio"));
+    const QString recusa = QStringLiteral(
+        "A conversão não foi feita: o destino tem 1 grupo de produtos que não vem da origem e seria apagado. Nada foi "
+        "alterado.");
+
+    ui.DeletionAnswer = false;
+    const TConversionResult no = Run(options);
+    EXPECT_EQ(no.Refused, TRefusal::Deletions);
+    EXPECT_EQ(no.RefusalMessage, recusa);
+    EXPECT_FALSE(no.Ok);
+    ASSERT_EQ(ui.Deletions.size(), 1u);
+    EXPECT_FALSE(ui.Deletions[0].DryRun);
+    ASSERT_EQ(ui.Deletions[0].Rows.Tables.size(), 1u);
+    const TRowsToDelete::TTable& grupos = ui.Deletions[0].Rows.Tables[0];
+    EXPECT_EQ(grupos.DestinationTable, QStringLiteral("GRUPROD"));
+    EXPECT_EQ(grupos.Count, 1);
+    ASSERT_EQ(grupos.First.size(), 1u);
+    EXPECT_EQ(grupos.First[0].Key, QStringLiteral("050"));
+    EXPECT_EQ(grupos.First[0].Name, QStringLiteral("ANTIGO"));
+    EXPECT_EQ(said, QStringList{QStringLiteral("converte")});  // no copy
+    EXPECT_TRUE(ui.Messages.empty());                          // the front end says it
+    EXPECT_TRUE(ui.Journal().Refused());
+    EXPECT_EQ(ui.Journal().Outcome(), recusa);
+
+    // refused without asking
+    said.clear();
+    ui.DeletionAnswer = true;
+    options.RefuseDeletions = true;
+    const TConversionResult refused = Run(options);
+    EXPECT_EQ(refused.Refused, TRefusal::Deletions);
+    EXPECT_EQ(ui.Deletions.size(), 1u);
+    EXPECT_EQ(said, QStringList{QStringLiteral("converte")});
+    EXPECT_TRUE(Copies().isEmpty());
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO FROM GRUPROD")),
+              QStringList{QStringLiteral("050")});
+
+    // "yes": the copy, then the run
+    said.clear();
+    options.RefuseDeletions = false;
+    const TConversionResult yes = Run(options);
+    EXPECT_EQ(yes.Refused, TRefusal::None);
+    EXPECT_TRUE(yes.Ok) << qPrintable(yes.Outcome);
+    EXPECT_EQ(ui.Deletions.size(), 2u);
+    EXPECT_EQ(said, (QStringList{QStringLiteral("converte"), QStringLiteral("copia")}));
+    EXPECT_EQ(ui.Journal().DeletedFates(false), QStringList{QStringLiteral("GRUPROD: 1 apagada")});
+    const QStringList copies = Copies();
+    ASSERT_EQ(copies.size(), 1);
+    TIBDatabase copia;
+    copia.SetDatabaseName(dbs.Folder() + u'/' + copies[0]);
+    EXPECT_EQ(TestDatabases::Column(copia, QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = '050'")),
+              QStringList{QStringLiteral("ANTIGO")});
+    EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO FROM GRUPROD ORDER BY CODGRUPO")),
+              (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
+
+    const TConversionResult again = Run(options);
+    EXPECT_TRUE(again.Ok);
+    EXPECT_EQ(ui.Deletions.size(), 2u);  // nothing to ask
+    EXPECT_EQ(ui.Journal().DeletedTotal(), 0);
+}
+
+// The keys a run writes again are those the converters' own setters make of
+// the source rows: a client whose code only gains zeros is written again, one
+// the run skips (no name) is not. Every other row is listed in the report;
+// the question holds the first thousand of a table and counts the rest.
+TEST(RowsToDelete, OnlyRowsTheConvertersDoNotWriteAgainAndTheFirstThousandInKeyOrder)
+{
+    TestDatabases dbs;
+    for (const char* row : {"(1, 'Ana')", "(7, NULL)", "(8, 'Bia')"})
+        TestDatabases::Exec(dbs.Origem,
+                            QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES ") + QString::fromLatin1(row));
+    for (const char* row : {"('00000001', 'ANA ANTIGA')", "('00000007', 'SEM NOME NA ORIGEM')", "('8', 'BIA')"})
+        TestDatabases::Exec(
+            dbs.Vantoro, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ") + QString::fromLatin1(row));
+    TestDatabases::Exec(
+        dbs.Vantoro, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) WITH RECURSIVE N AS "
+                                    "(SELECT 0 AS I FROM RDB$DATABASE UNION ALL SELECT CAST(I + 1 AS INTEGER) FROM N "
+                                    "WHERE I < 1000) SELECT 'X' || LPAD(I, 7, '0'), 'NOVO ' || I FROM "
+                                    "N"));
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+    const TDatabaseDump before = DumpDatabase(dbs.DestPath);
+
+    QTemporaryDir reports;
+    TConversionRun::TOptions options;
+    options.Tables = {QStringLiteral("CLIENTES")};
+    options.ReportFolder = reports.path();
+    RecordingUi ui;
+    ui.DeletionAnswer = false;
+    const TConversionResult r = TConversionRun(dbs.SourcePath, dbs.DestPath, options, ui).Execute();
+    EXPECT_EQ(r.Refused, TRefusal::Deletions);
+    ASSERT_EQ(ui.Deletions.size(), 1u);
+    const TRowsToDelete& rows = ui.Deletions[0].Rows;
+    ASSERT_EQ(rows.Tables.size(), 1u);
+    const TRowsToDelete::TTable& clientes = rows.Tables[0];
+    EXPECT_EQ(clientes.DestinationTable, QStringLiteral("CLIENTE"));
+    EXPECT_EQ(clientes.SourceTable, QStringLiteral("CLIENTES"));
+    // "8" is not the "00000008" the run writes
+    EXPECT_EQ(clientes.Count, 1003);
+    ASSERT_EQ(clientes.First.size(), size_t(TRowsToDelete::kListed));
+    EXPECT_EQ(clientes.First[0].Key, QStringLiteral("00000007"));
+    EXPECT_EQ(clientes.First[0].Name, QStringLiteral("SEM NOME NA ORIGEM"));
+    EXPECT_EQ(clientes.First[1].Key, QStringLiteral("8"));
+    EXPECT_EQ(clientes.First[2].Key, QStringLiteral("X0000000"));
+    EXPECT_EQ(clientes.First[2].Name, QStringLiteral("NOVO 0"));
+    EXPECT_TRUE(rows.List().startsWith(QStringLiteral("CLIENTE (1003 clientes):\n  00000007  SEM NOME NA ORIGEM\n")))
+        << qPrintable(rows.List().left(200));
+    EXPECT_TRUE(rows.List().endsWith(QStringLiteral("\n  e mais 3, todos em apagadas.csv, no relatório da conversão")))
+        << qPrintable(rows.List().right(200));
+
+    QFile csv(reports.filePath(QStringLiteral("apagadas.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 1 + 1003);
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("CLIENTE;X0001000;NOVO 1000;nenhuma: a conversão não foi feita, a linha "
+                                      "continua no destino")));
+    EXPECT_EQ(FirstDifference(before, DumpDatabase(dbs.DestPath)), QString());
+}
+
+TEST(RowsToDeleteText, SentencesAgreeWithTheirCount)
+{
+    auto table = [](const char* name, const char* one, const char* many, int count) {
+        return TRowsToDelete::TTable{
+            QString(), QString::fromLatin1(name), QString::fromUtf8(one), QString::fromUtf8(many), count, {}};
+    };
+    struct Case {
+        std::vector<TRowsToDelete::TTable> Tables;
+        const char* Question;
+        const char* Refusal;
+    } cases[] = {
+        {{table("CLIENTE", "cliente", "clientes", 1)},
+         "O destino tem 1 cliente que não vem da origem e será apagado. Continuar?",
+         "A conversão não foi feita: o destino tem 1 cliente que não vem da origem e seria apagado. Nada foi "
+         "alterado."},
+        {{table("CLIENTE", "cliente", "clientes", 12)},
+         "O destino tem 12 clientes que não vêm da origem e serão apagados. Continuar?",
+         "A conversão não foi feita: o destino tem 12 clientes que não vêm da origem e seriam apagados. Nada foi "
+         "alterado."},
+        {{table("CLIENTE", "cliente", "clientes", 1), table("FORNECE", "fornecedor", "fornecedores", 2),
+          table("PRODUTO", "produto", "produtos", 1)},
+         "O destino tem 1 cliente, 2 fornecedores e 1 produto que não vêm da origem e serão apagados. Continuar?",
+         "A conversão não foi feita: o destino tem 1 cliente, 2 fornecedores e 1 produto que não vêm da origem e "
+         "seriam apagados. Nada foi alterado."},
+    };
+    for (const Case& c : cases) {
+        TRowsToDelete rows;
+        rows.Tables = c.Tables;
+        EXPECT_EQ(rows.Question(), QString::fromUtf8(c.Question));
+        EXPECT_EQ(rows.Refusal(), QString::fromUtf8(c.Refusal));
+    }
 }

@@ -64,7 +64,10 @@ protected:
         auto vantoro = [](const QString& sql) { TestDatabases::Exec(dbs->Vantoro, sql); };
         vantoro(QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00001', 'CAMBUÍ', 'MG')"));
         vantoro(QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00002', 'CAMBUI ', 'SP')"));
+        // typed twice by the shop: the run takes neither and adds its own
+        vantoro(QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00003', 'Cambuí', 'MG')"));
         vantoro(QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('001', 'ACOUGUE')"));
+        vantoro(QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('002', 'Acougue')"));
         dbs->Origem.Close();
         dbs->Vantoro.Close();
 
@@ -131,27 +134,27 @@ TEST_F(ReportPageRun, ListsWhatTheRunDidGroupedAndEscaped)
     EXPECT_TRUE(SectionOf(page, QStringLiteral("codigos"))
                     .contains(QStringLiteral("<tr><td>2</td><td>1234567</td><td>123456</td></tr>")));
     const QString criados = SectionOf(page, QStringLiteral("criados"));
-    EXPECT_TRUE(criados.contains(QStringLiteral("<td>00004</td><td>%1 / SP</td>").arg(Escaped(kImg.toUpper()))))
+    EXPECT_TRUE(criados.contains(QStringLiteral("<td>00005</td><td>%1 / SP</td>").arg(Escaped(kImg.toUpper()))))
         << qPrintable(criados);
 
-    // likely duplicates: the created city beside the accented one of the same
-    // state (not the one of another state), the created group beside its twin
+    // likely duplicates: the created city beside the accented ones of the same
+    // state (not the one of another state), the created group beside its twins
     const QString duplicados = SectionOf(page, QStringLiteral("duplicados"));
     EXPECT_TRUE(duplicados.contains(QStringLiteral(
         "<h3>CIDADES: CAMBUI, UF MG</h3>\n<table>\n<thead><tr><th>Código</th><th>Nome</th><th></th></tr></thead>\n"
-        "<tbody>\n<tr><td>00001</td><td>CAMBUÍ</td><td></td></tr>\n<tr class=\"criado\"><td>00003</td>"
-        "<td>CAMBUI</td><td>criado nesta conversão</td></tr>\n</tbody>")))
+        "<tbody>\n<tr><td>00001</td><td>CAMBUÍ</td><td></td></tr>\n<tr><td>00003</td><td>Cambuí</td><td></td></tr>\n"
+        "<tr class=\"criado\"><td>00004</td><td>CAMBUI</td><td>criado nesta conversão</td></tr>\n</tbody>")))
         << qPrintable(duplicados);
     EXPECT_TRUE(duplicados.contains(QStringLiteral(
         "<h3>GRUPROD: ACOUGUE</h3>\n<table>\n<thead><tr><th>Código</th><th>Nome</th><th></th></tr></thead>\n"
-        "<tbody>\n<tr><td>001</td><td>ACOUGUE</td><td></td></tr>\n<tr class=\"criado\"><td>002</td>"
-        "<td>AçOUGUE</td><td>criado nesta conversão</td></tr>\n</tbody>")))
+        "<tbody>\n<tr><td>001</td><td>ACOUGUE</td><td></td></tr>\n<tr><td>002</td><td>Acougue</td><td></td></tr>\n"
+        "<tr class=\"criado\"><td>003</td><td>AçOUGUE</td><td>criado nesta conversão</td></tr>\n</tbody>")))
         << qPrintable(duplicados);
     EXPECT_EQ(duplicados.count(QStringLiteral("<h3>")), 2);
 
     // a link to each spreadsheet of the folder
     const QStringList csvs = QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files);
-    EXPECT_EQ(csvs.size(), 7);
+    EXPECT_EQ(csvs.size(), 8);
     const QString arquivos = SectionOf(page, QStringLiteral("arquivos"));
     for (const QString& csv : csvs + QStringList{QStringLiteral("resumo.txt")})
         EXPECT_TRUE(arquivos.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(csv))) << qPrintable(csv);

@@ -80,6 +80,17 @@ void Login(TIBDatabase& db, const QString& path)
     db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
 }
 
+// The tables through the program's run on the files of dbs, with the run's
+// report written in folder.
+void RunWithReport(TestDatabases& dbs, const QStringList& tables, RecordingUi& ui, const QString& folder)
+{
+    dbs.Origem.Close();
+    dbs.Vantoro.Close();
+    TRunReport report(folder, {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
+    ASSERT_TRUE(RunTables(dbs, tables, ui));
+    ASSERT_TRUE(report.Finish());
+}
+
 }  // namespace
 
 TEST(ReportFiles, LinesAsASpreadsheetReadsThem)
@@ -345,25 +356,25 @@ TEST(RunReportFindings, OnlyWrittenRowsWithTheirKeysAndColumns)
               QStringLiteral("MG"));
 }
 
-// Lookups tell the report what they created and what they warned about,
-// under the source row that asked.
+// Lookups tell the report what they created, what they warned about and the
+// rows they found spelled otherwise, under the source row that asked.
 TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
 {
     TestDatabases dbs;
-    for (const char* row : {"('P1', 'Um', 'CX')", "('P2', 'Dois', 'RUIM')", "('P3', 'Tres', 'CX')"})
-        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, UNIDADE) VALUES ") +
-                                            QString::fromLatin1(row));
+    for (const char* row : {"('P1', 'Um', 'CX', NULL)", "('P2', 'Dois', 'RUIM', NULL)", "('P3', 'Tres', 'CX', NULL)",
+                            "('P4', 'Quatro', 'CX', 'Açúcar')"})
+        TestDatabases::Exec(dbs.Origem,
+                            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, UNIDADE, GRUPO) VALUES ") +
+                                QString::fromUtf8(row));
+    TestDatabases::Exec(dbs.Vantoro,
+                        QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('001', 'ACUCAR')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE EXCEPTION E_UNIDADE 'unidade recusada'"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TRIGGER T_UNIDADE FOR UNIDADES BEFORE INSERT AS BEGIN IF "
                                                     "(NEW.UNIDADE = 'RUIM') THEN EXCEPTION E_UNIDADE; END"));
-    dbs.Origem.Close();
-    dbs.Vantoro.Close();
 
     RecordingUi ui;
     QTemporaryDir dir;
-    TRunReport report(dir.path(), {dbs.SourcePath, dbs.DestPath, false, {}}, ui.Journal());
-    ASSERT_TRUE(RunTables(dbs, {"PRODUTOS"}, ui));
-    ASSERT_TRUE(report.Finish());
+    ASSERT_NO_FATAL_FAILURE(RunWithReport(dbs, {"PRODUTOS"}, ui, dir.path()));
     EXPECT_EQ(ui.MessagesOf(TMsgDlgType::mtWarning),
               std::vector<QString>{QStringLiteral("Erro ao converter Unidade.")});
 
@@ -372,14 +383,46 @@ TEST(RunReportLookups, ReferenceRowsAndWarningsUnderTheirRow)
     EXPECT_EQ(created[1], (QStringList{QStringLiteral("UNIDADES"), QStringLiteral("CX"), QStringLiteral("CX"),
                                        QStringLiteral("PRODUTOS"), QStringLiteral("1"), QStringLiteral("P1")}));
     const QList<QStringList> warnings = ReadCsv(dir.filePath(QStringLiteral("avisos.csv")));
-    ASSERT_EQ(warnings.size(), 2);
+    ASSERT_EQ(warnings.size(), 3);
     EXPECT_EQ(warnings[1].mid(0, 4), (QStringList{QStringLiteral("PRODUTOS"), QStringLiteral("2"), QStringLiteral("P2"),
                                                   QStringLiteral("UNIDADES")}));
     EXPECT_TRUE(warnings[1].at(4).startsWith(QStringLiteral("Erro ao converter Unidade. Motivo: ")));
     EXPECT_TRUE(warnings[1].at(4).contains(QStringLiteral("unidade recusada"))) << qPrintable(warnings[1].at(4));
+    EXPECT_EQ(warnings[2], (QStringList{QStringLiteral("PRODUTOS"), QStringLiteral("4"), QStringLiteral("P4"),
+                                        QStringLiteral("GRUPROD"),
+                                        QStringLiteral("Grupo \"AçúCAR\" encontrado como \"ACUCAR\" (código 001), sem "
+                                                       "diferenciar maiúsculas de minúsculas, acentos nem brancos.")}));
     const QString resumo = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt"))));
-    EXPECT_TRUE(resumo.contains(QStringLiteral("Avisos das buscas (avisos.csv): 1"))) << qPrintable(resumo);
+    EXPECT_TRUE(
+        resumo.contains(QStringLiteral("Avisos das buscas (avisos.csv): 2\r\n"
+                                       "Cidades encontradas com outra grafia (avisos.csv): 0\r\n"
+                                       "Grupos encontrados com outra grafia (avisos.csv): 1\r\n")))
+        << qPrintable(resumo);
     EXPECT_TRUE(resumo.contains(QStringLiteral("  UNIDADES: 1"))) << qPrintable(resumo);
+}
+
+// Reference rows created in two tables: the summary's total is the sum of its
+// lines per table, and the spreadsheet has one row for each.
+TEST(RunReportLookups, TheTotalOfReferenceRowsCreatedAddsUpEveryTable)
+{
+    TestDatabases dbs;
+    for (const char* row : {"('P1', 'Um', 'Bebidas', 'CX')", "('P2', 'Dois', 'Limpeza', 'FD')",
+                            "('P3', 'Tres', 'Bebidas', 'PCT')", "('P4', 'Quatro', 'Limpeza', 'PCT')"})
+        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO, UNIDADE) "
+                                                       "VALUES ") +
+                                            QString::fromLatin1(row));
+
+    RecordingUi ui;
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(RunWithReport(dbs, {"PRODUTOS"}, ui, dir.path()));
+
+    const auto created = RowsPerTable(ReadCsv(dir.filePath(QStringLiteral("cadastros-criados.csv"))));
+    ASSERT_EQ(created, (std::map<QString, int>{{QStringLiteral("GRUPROD"), 2}, {QStringLiteral("UNIDADES"), 3}}));
+    const QStringList resumo =
+        QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt")))).remove(u'\r').split(u'\n');
+    for (const QString& line : {QStringLiteral("Cadastros de apoio criados (cadastros-criados.csv): 5"),
+                                QStringLiteral("  GRUPROD: 2"), QStringLiteral("  UNIDADES: 3")})
+        EXPECT_TRUE(resumo.contains(line)) << qPrintable(line) << '\n' << qPrintable(resumo.join(u'\n'));
 }
 
 // Codes are cut and padded on the way: source rows that would meet under one

@@ -26,6 +26,8 @@ protected:
         dbs.Vantoro.Close();
         janela = std::make_unique<TFPrincipal>();
         janela->SetExibeMensagem([this](TMsgDlgType tipo, const QString& texto) { caixas.push_back({tipo, texto}); });
+        // The destination's "050" comes from no source row: the run goes on.
+        janela->SetPerguntaApagar([](const TRowsToDelete&) { return true; });
         janela->SetEscolheArquivo([this](const QString&, const QString&) {
             const QString r = respostas.empty() ? QString() : respostas.front();
             if (!respostas.empty())

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "db/DatabaseError.h"
 #include "shell/GuiApplication.h"
 #include "shell/PasswordSetting.h"
+#include "shell/ProgramVersion.h"
 #include "shell/TelaPrincipal.h"
 #include "shell/WindowFixture.h"
 #include "support/Fixtures.h"
@@ -23,7 +25,7 @@
 
 TEST_F(JanelaTest, StartsWithEmptyDisabledPathsNothingTickedAndEveryButtonEnabled)
 {
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Conversor Lavrantino"));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Conversor Lavrantino ") + ProgramVersion());
     EXPECT_EQ(janela->size(), QSize(629, 301));
     EXPECT_EQ(janela->minimumSize(), janela->maximumSize());
     EXPECT_FALSE(janela->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -280,6 +282,17 @@ TEST(VisualStyle, TheCarriedStyleAppliesAndAMissingOneIsReported)
     EXPECT_TRUE(falha.contains(QStringLiteral("\"Sem Estilo\""))) << falha.toStdString();
     EXPECT_TRUE(app.styleSheet().contains(QStringLiteral("QProgressBar::chunk")));  // the look stays as it was
     app.setStyleSheet(QString());
+}
+
+TEST(ProgramApplication, QtsOwnTextsArePortugueseAndTheDesktopEntryIsNamed)
+{
+    // The application object of main(): whatever the locale the tests run in.
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Save);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+    EXPECT_EQ(box.button(QMessageBox::Save)->text(), QStringLiteral("Salvar"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("conversor-lavrantino"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), ProgramVersion());
 }
 
 TEST_F(JanelaTest, ARunDisablesTheControlsShowsEachRowAndEnablesThemAgain)

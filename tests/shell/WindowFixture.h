@@ -63,6 +63,10 @@ protected:
             pastasIniciais.push_back(inicio);
             return pastaEscolhida;
         });
+        janela->SetPerguntaApagar([this](const TRowsToDelete& linhas) {
+            perguntasApagar.push_back(linhas.Question());
+            return respostaApagar;
+        });
         janela->show();
     }
     void TearDown() override
@@ -116,7 +120,9 @@ protected:
     std::vector<QUrl> enderecos;  // what the window asked the system to open
     bool abreEnderecos = true;    // the system's answer
     std::vector<QString> pastasIniciais;
-    QString pastaEscolhida;  // the answer of the folder chooser
+    QString pastaEscolhida;                // the answer of the folder chooser
+    std::vector<QString> perguntasApagar;  // the questions about destination rows a run would delete
+    bool respostaApagar = true;            // their answer
 };
 
 // Runs `oQue` on the modal dialog once one is up, then closes it whatever

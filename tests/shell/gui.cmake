@@ -1,5 +1,6 @@
 # window tests: the real window, offscreen, on real databases
 conversor_test(window_tests
+    DeletionWindowTest.cpp
     LongRefusalWindowTest.cpp
     OptionsWindowTest.cpp
     ResultsWindowTest.cpp

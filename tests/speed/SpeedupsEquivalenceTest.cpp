@@ -56,6 +56,24 @@ const QStringList kBhte = {QStringLiteral("UPDATE CLIENTES SET CIDADE = 'BHTE' W
                            QStringLiteral("UPDATE CLIENTES SET COBRANC_CIDADE = 'bhte' WHERE MOD(CODIGO, 29) = 2"),
                            QStringLiteral("UPDATE FORNECEDORES SET CIDADE = 'BHTE' WHERE MOD(CODIGO, 7) = 3")};
 
+// A shop's codes of letters among the numbers (a group CONG, kept as ONG; a
+// city EXTER), a city name longer than CIDADES.CIDADE, a city the shop typed
+// twice (so that CAMBUI finds two and takes neither), and a supplier a
+// product names by a code longer than six digits.
+const QStringList kOddNamesSource = {
+    QStringLiteral("ALTER TABLE FORNECEDORES ALTER CIDADE TYPE VARCHAR(80)"),
+    QStringLiteral("UPDATE FORNECEDORES SET CIDADE = 'Ribeirão das Neves (Distrito de Justinópolis), Região "
+                   "Metropolitana', UF = 'MG' WHERE MOD(CODIGO, 5) = 2"),
+    QStringLiteral("UPDATE GRUPO_PRODUTOS SET CODIGO = 'CONG' WHERE CODIGO = (SELECT MAX(CODIGO) FROM GRUPO_PRODUTOS)"),
+    QStringLiteral("UPDATE FORNECEDORES SET CODIGO = 1234567 WHERE CODIGO = 3"),
+    QStringLiteral("UPDATE PRODUTOS SET FORNECEDOR = '1234567' WHERE CODIGO LIKE '%8'"),
+};
+const QStringList kOddNamesDestination = {
+    QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('EXTER', 'EXTERIOR', 'EX')"),
+    QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00005', 'CAMBUÍ', 'MG')"),
+    QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00006', 'Cambuí ', 'MG')"),
+};
+
 // Values that a statement's literal and its bound value could store apart.
 const QStringList kMessy =
     kBhte +
@@ -76,7 +94,8 @@ const QStringList kMessy =
     };
 
 // A run's searches of CIDADES and GRUPROD by description (exact, or ignoring
-// letter case), and its reads of their largest code and of the codes in use.
+// letter case and accents), and its reads of their largest code and of the
+// codes in use.
 const QRegularExpression kReferenceReads(
     QStringLiteral("MAX\\((CODCIDADE|CODGRUPO)\\)|FROM (CIDADES|GRUPROD) WHERE (CIDADE|DESCRICAO) (=|IS NOT NULL)|"
                    "TRIM\\(TRAILING FROM (CODCIDADE|CODGRUPO)\\)"));
@@ -165,12 +184,19 @@ struct BothWays {
 TEST(Speedups, EveryDestinationTableIsTheSameWithAndWithoutThem)
 {
     SpeedupsGuard guard;
-    BothWays run(3, kBhte, {});
+    BothWays run(3, kBhte + kOddNamesSource, kOddNamesDestination);
     run.ConvertBoth();
     TIBDatabase db;
     Attach(db, run.with);
     EXPECT_GT(TestDatabases::Count(db, QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
+    auto count = [&](const char* sql) { return TestDatabases::Scalar(db, QString::fromUtf8(sql)).toInt(); };
+    EXPECT_GT(count("SELECT COUNT(*) FROM PRODUTO WHERE PRINCIPALFORNEC = '123456'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GRUPROD WHERE CODGRUPO = 'ONG'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIDADES WHERE CIDADE STARTING WITH 'RIBEIRãO DAS NEVES' AND "
+                    "CHAR_LENGTH(CIDADE) = 60"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CIDADES WHERE CIDADE = 'CAMBUI' AND ESTADO = 'MG'"), 1);
     // BHTE found BELO HORIZONTE; bhte became a city of its own in each state it came with.
     EXPECT_EQ(TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE CODCIDADE = '00003'")),
               TestDatabases::Scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE C JOIN CIDADES D ON "

@@ -39,6 +39,11 @@ public:
             OnProcessMessages();
     }
     void ShowMessage(TMsgDlgType type, const QString& text) override { Messages.push_back({type, text}); }
+    bool ConfirmDeletions(const TRowsToDelete& rows, bool dryRun) override
+    {
+        Deletions.push_back({rows, dryRun});
+        return DeletionAnswer;
+    }
 
     // The texts of the boxes of one kind.
     std::vector<QString> MessagesOf(TMsgDlgType type) const
@@ -58,5 +63,11 @@ public:
     std::vector<int> MaxValues;
     std::vector<QString> Labels;
     std::vector<Message> Messages;
+    struct DeletionQuestion {
+        TRowsToDelete Rows;
+        bool DryRun = false;
+    };
+    std::vector<DeletionQuestion> Deletions;  // every ConfirmDeletions, with what it was given
+    bool DeletionAnswer = true;
     std::function<void()> OnProcessMessages;
 };
