@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/DocumentChecks.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "db/FormatSettings.h"
@@ -126,6 +127,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString mascara = TConversao::TiraMascara(text);
     Check(OnlyDigits(mascara) || TrimText(mascara) == QStringLiteral("ISENTO"), "TiraMascara left a mask", text);
+    // A tax number keeps digits and capital letters only, or the exemption
+    // word; the checks of what a cleaning made of a text answer any text.
+    const QString documento = TConversao::TiraMascaraDocumento(text);
+    Check(std::all_of(documento.begin(), documento.end(),
+                      [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); }) ||
+              TrimText(documento) == QStringLiteral("ISENTO"),
+          "TiraMascaraDocumento left a mask", text);
+    for (const auto kind : {DocumentChecks::TDocumentKind::CpfCnpj, DocumentChecks::TDocumentKind::Cep,
+                            DocumentChecks::TDocumentKind::Uf, DocumentChecks::TDocumentKind::Email})
+        DocumentChecks::Problem(kind, text, documento.left(int(options % 20)));
+    const std::optional<QString> uf = DocumentChecks::UfDoNome(text);
+    Check(!uf || DocumentChecks::UfValida(*uf), "UfDoNome gave no state's code", text);
 
     Check(!TConversao::FRetiraTraco(text).contains(u'-'), "FRetiraTraco left a hyphen", text);
     const QString fj = TConversao::FRetornaFJ(text);

@@ -1,6 +1,7 @@
 #include "base/DocumentChecks.h"
 
 #include <QStringList>
+#include <vector>
 
 #include "base/TextRules.h"
 
@@ -29,6 +30,70 @@ bool OnlyDigits(const QString& s)
 bool AllAlike(const QString& s)
 {
     return !s.isEmpty() && s.count(s.at(0)) == s.size();
+}
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString Without(const QString& s, QChar c)
+{
+    if (!s.contains(c))
+        return s;
+    QString out = s;
+    out.remove(c);
+    return out;
+}
+
+// The digits of the text and, with letters, its letters A to Z too.
+QString DigitsOf(const QString& s, bool letters = false)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (IsDigit(c) || (letters && IsUpperLetter(c)))
+            out += c;
+    return out;
+}
+
+struct TEstado {
+    QString Uf;
+    QString Nome;  // FoldedName
+};
+
+const std::vector<TEstado>& Estados()
+{
+    static const std::vector<TEstado> estados = {
+        {QStringLiteral("AC"), QStringLiteral("ACRE")},
+        {QStringLiteral("AL"), QStringLiteral("ALAGOAS")},
+        {QStringLiteral("AP"), QStringLiteral("AMAPA")},
+        {QStringLiteral("AM"), QStringLiteral("AMAZONAS")},
+        {QStringLiteral("BA"), QStringLiteral("BAHIA")},
+        {QStringLiteral("CE"), QStringLiteral("CEARA")},
+        {QStringLiteral("DF"), QStringLiteral("DISTRITO FEDERAL")},
+        {QStringLiteral("ES"), QStringLiteral("ESPIRITO SANTO")},
+        {QStringLiteral("GO"), QStringLiteral("GOIAS")},
+        {QStringLiteral("MA"), QStringLiteral("MARANHAO")},
+        {QStringLiteral("MT"), QStringLiteral("MATO GROSSO")},
+        {QStringLiteral("MS"), QStringLiteral("MATO GROSSO DO SUL")},
+        {QStringLiteral("MG"), QStringLiteral("MINAS GERAIS")},
+        {QStringLiteral("PA"), QStringLiteral("PARA")},
+        {QStringLiteral("PB"), QStringLiteral("PARAIBA")},
+        {QStringLiteral("PR"), QStringLiteral("PARANA")},
+        {QStringLiteral("PE"), QStringLiteral("PERNAMBUCO")},
+        {QStringLiteral("PI"), QStringLiteral("PIAUI")},
+        {QStringLiteral("RJ"), QStringLiteral("RIO DE JANEIRO")},
+        {QStringLiteral("RN"), QStringLiteral("RIO GRANDE DO NORTE")},
+        {QStringLiteral("RS"), QStringLiteral("RIO GRANDE DO SUL")},
+        {QStringLiteral("RO"), QStringLiteral("RONDONIA")},
+        {QStringLiteral("RR"), QStringLiteral("RORAIMA")},
+        {QStringLiteral("SC"), QStringLiteral("SANTA CATARINA")},
+        {QStringLiteral("SP"), QStringLiteral("SAO PAULO")},
+        {QStringLiteral("SE"), QStringLiteral("SERGIPE")},
+        {QStringLiteral("TO"), QStringLiteral("TOCANTINS")},
+    };
+    return estados;
 }
 
 // Modulo 11 with weights running from the right 2, 3, ... up to maxWeight
@@ -143,7 +208,122 @@ std::optional<QString> EmailProblem(const QString& value)
     return std::nullopt;
 }
 
+// What the stored value lost of typed, the same value as the source held it
+// in the stored value's kind of characters (unit): nothing, its end, or more.
+std::optional<QString> Lost(const QString& what, const QString& typed, const QString& value, const char* unit)
+{
+    if (typed == value)
+        return std::nullopt;
+    if (typed.startsWith(value))
+        return QStringLiteral("%1 com %2 %3 na origem (gravados os primeiros %4)")
+            .arg(what)
+            .arg(typed.size())
+            .arg(QString::fromUtf8(unit))
+            .arg(value.size());
+    return QStringLiteral("%1 alterado na limpeza").arg(what);
+}
+
+// An emptied value: the source had characters, and maybe digits.
+QString Emptied(const QString& what, const QString& source)
+{
+    const qsizetype digits = DigitsOf(source).size();
+    return digits == 0 ? QStringLiteral("%1 sem dígitos na origem (gravado vazio)").arg(what)
+                       : QStringLiteral("%1 gravado vazio (a origem tinha %2 dígitos)").arg(what).arg(digits);
+}
+
+std::optional<QString> CpfCnpjSourceProblem(const QString& source, const QString& value)
+{
+    const QString upper = UpperAscii(source);
+    // An exemption word is no number: the cleaning empties it on purpose.
+    if (upper.contains(QLatin1String("ISEN")))
+        return std::nullopt;
+    const QString what = value.size() == 11   ? QStringLiteral("CPF")
+                         : value.size() == 14 ? QStringLiteral("CNPJ")
+                                              : QStringLiteral("CPF/CNPJ");
+    if (TrimText(value).isEmpty())
+        return Emptied(what, source);
+    const bool letters = !OnlyDigits(value);
+    return Lost(what, DigitsOf(SemRotulos(upper), letters), value, letters ? "caracteres" : "dígitos");
+}
+
+std::optional<QString> CepSourceProblem(const QString& source, const QString& value)
+{
+    if (value.isEmpty())
+        return Emptied(QStringLiteral("CEP"), source);
+    if (!OnlyDigits(value))
+        return std::nullopt;  // ISENTO, kept as typed: the check of the value tells
+    return Lost(QStringLiteral("CEP"), DigitsOf(source), value, "dígitos");
+}
+
+std::optional<QString> UfSourceProblem(const QString& source, const QString& value)
+{
+    const QString typed = UpperAscii(TrimText(Without(Without(source, u'"'), u'\'')));
+    if (typed.isEmpty() || typed == UpperAscii(value) || UfDoNome(typed))
+        return std::nullopt;
+    if (TrimText(value).isEmpty())
+        return QStringLiteral("UF gravada em branco (a origem tinha brancos antes da sigla)");
+    if (!UfValida(UpperAscii(value)))
+        return std::nullopt;  // the check of the value tells
+    return QStringLiteral("UF da origem que não é sigla nem nome de estado (gravadas as primeiras letras)");
+}
+
+bool AddressSeparator(QChar c)
+{
+    return c == u';' || c == u',' || IsBlank(c);
+}
+
+std::optional<QString> EmailSourceProblem(const QString& source, const QString& value)
+{
+    const QString typed = TrimText(Without(source, u'"'));
+    const QString stored = TrimText(value);
+    if (typed == stored)
+        return std::nullopt;
+    if (!typed.startsWith(stored))
+        return QStringLiteral("e-mail alterado na limpeza");
+    QString rest = typed.mid(stored.size());
+    if (!stored.isEmpty() && !AddressSeparator(rest.at(0)))
+        return QStringLiteral("e-mail com %1 caracteres na origem (gravados os primeiros %2)")
+            .arg(typed.size())
+            .arg(stored.size());
+    while (!rest.isEmpty() && AddressSeparator(rest.at(0)))
+        rest.remove(0, 1);
+    return QStringLiteral("e-mails deixados de fora por não caberem no destino: ") + rest;
+}
+
 }  // namespace
+
+std::optional<QString> UfDoNome(const QString& value)
+{
+    // Every name has four letters or more: codes and other short values go by at once.
+    if (TrimText(value).size() < 4)
+        return std::nullopt;
+    const QString nome = FoldedName(value);
+    for (const TEstado& e : Estados())
+        if (e.Nome == nome)
+            return e.Uf;
+    return std::nullopt;
+}
+
+QString SemRotulos(const QString& value)
+{
+    qsizetype begin = -1;
+    qsizetype end = -1;  // of the first and the last part with a digit
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && IsBlank(value.at(i)))
+            ++i;
+        const qsizetype start = i;
+        bool digit = false;
+        for (; i < n && !IsBlank(value.at(i)); ++i)
+            digit = digit || IsDigit(value.at(i));
+        if (digit) {
+            if (begin < 0)
+                begin = start;
+            end = i;
+        }
+    }
+    return begin < 0 ? QString() : value.mid(begin, end - begin);
+}
 
 QString CnpjCheckDigits(const QString& first12)
 {
@@ -179,14 +359,12 @@ bool CnpjValido(const QString& cnpj)
 
 bool UfValida(const QString& uf)
 {
-    static const QStringList ufs = {
-        QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"), QStringLiteral("BA"),
-        QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"),
-        QStringLiteral("MT"), QStringLiteral("MS"), QStringLiteral("MG"), QStringLiteral("PA"), QStringLiteral("PB"),
-        QStringLiteral("PR"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("RJ"), QStringLiteral("RN"),
-        QStringLiteral("RS"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("SC"), QStringLiteral("SP"),
-        QStringLiteral("SE"), QStringLiteral("TO")};
-    return ufs.contains(uf);
+    if (uf.size() != 2)
+        return false;
+    for (const TEstado& e : Estados())
+        if (e.Uf == uf)
+            return true;
+    return false;
 }
 
 std::optional<QString> Problem(TDocumentKind kind, const QString& value)
@@ -200,6 +378,23 @@ std::optional<QString> Problem(TDocumentKind kind, const QString& value)
     case TDocumentKind::Email: return EmailProblem(value);
     }
     return std::nullopt;
+}
+
+std::optional<QString> Problem(TDocumentKind kind, const QString& source, const QString& value)
+{
+    std::optional<QString> stored = Problem(kind, value);
+    if (source == value || TrimText(source).isEmpty())
+        return stored;
+    std::optional<QString> typed;
+    switch (kind) {
+    case TDocumentKind::CpfCnpj: typed = CpfCnpjSourceProblem(source, value); break;
+    case TDocumentKind::Cep: typed = CepSourceProblem(source, value); break;
+    case TDocumentKind::Uf: typed = UfSourceProblem(source, value); break;
+    case TDocumentKind::Email: typed = EmailSourceProblem(source, value); break;
+    }
+    if (stored && typed)
+        return *stored + QStringLiteral("; ") + *typed;
+    return stored ? stored : typed;
 }
 
 }  // namespace DocumentChecks

@@ -59,17 +59,7 @@ QStringList TEspelhoReferencia::SemCaixa(const QStringList& valores)
 
 QString TEspelhoReferencia::SemAcento(const QString& valor)
 {
-    const QString texto = TrimText(UpperWithoutAccents(valor));
-    QString chave;
-    chave.reserve(texto.size());
-    for (const QChar c : texto) {
-        const bool branco = c.unicode() <= 32;
-        if (!branco)
-            chave += c;
-        else if (!chave.endsWith(u' '))
-            chave += u' ';
-    }
-    return chave;
+    return FoldedName(valor);
 }
 
 QStringList TEspelhoReferencia::SemAcento(const QStringList& valores)

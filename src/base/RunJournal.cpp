@@ -149,14 +149,15 @@ void TRunJournal::CodeMapped(const QString& table, int row, const QString& key, 
 }
 
 void TRunJournal::DocumentFinding(const QString& table, int row, const QString& key, const QString& column,
-                                  const QString& value, const QString& problem, const QString& destinationTable,
-                                  const QString& code)
+                                  const QString& source, const QString& value, const QString& problem,
+                                  const QString& destinationTable, const QString& code)
 {
     ++CountsOf(table).Findings;
     Increment(FFindings[table], column);
     TEvent e = Event(TEventKind::Finding, table, row, key);
     e.Column = column;
-    e.Before = value;
+    e.Before = source;
+    e.After = value;
     e.Reason = problem;
     e.DestinationTable = destinationTable;
     e.Code = code;

@@ -25,8 +25,9 @@ public:
         Warning,           // a lookup showed a warning and went on
         ReferenceCreated,  // a lookup added a reference row (city, group, unit, ...)
         CodeMapped,        // a written source row and the destination code it became
-        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail), or a
-                           // value of it could not be stored as given (a date the destination cannot read)
+        Finding,           // a document of a written row is wrong (CPF/CNPJ, CEP, UF, e-mail) or was
+                           // changed on the way (cut, emptied), or a value of it could not be stored
+                           // as given (a date the destination cannot read)
         KeyCollision,      // a source row whose destination key another row also becomes
         Deleted,           // a destination row the run deletes that no source row writes again
     };
@@ -37,7 +38,7 @@ public:
     //   Warning           DestinationTable (the lookup's table), Reason (the message)
     //   ReferenceCreated  DestinationTable, Code, Description
     //   CodeMapped        DestinationTable, Code
-    //   Finding           Column, Before (the value as stored; as read when it could not be),
+    //   Finding           Column, Before (the text the source held), After (the value as stored),
     //                     Reason (what is wrong), DestinationTable, Code
     //   KeyCollision      DestinationTable, Code (the key)
     //   Deleted           Table (whose conversion empties it), DestinationTable, Code (its
@@ -115,8 +116,9 @@ public:
                     const QString& after);
     void CodeMapped(const QString& table, int row, const QString& key, const QString& destinationTable,
                     const QString& code);
-    void DocumentFinding(const QString& table, int row, const QString& key, const QString& column, const QString& value,
-                         const QString& problem, const QString& destinationTable, const QString& code);
+    void DocumentFinding(const QString& table, int row, const QString& key, const QString& column,
+                         const QString& source, const QString& value, const QString& problem,
+                         const QString& destinationTable, const QString& code);
     void KeyCollision(const QString& table, int row, const QString& key, const QString& destinationTable,
                       const QString& code);
     // Before anything is emptied: a row of a destination table the conversion

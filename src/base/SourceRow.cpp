@@ -71,15 +71,16 @@ void TSourceRow::MapsTo(const QString& destinationTable, const QString& code)
     FMapped = true;
 }
 
-void TSourceRow::Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value)
+void TSourceRow::Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& source,
+                       const QString& value)
 {
-    if (const auto problem = DocumentChecks::Problem(kind, value))
-        FFindings.push_back({column, value, *problem});
+    if (const auto problem = DocumentChecks::Problem(kind, source, value))
+        FFindings.push_back({column, source, value, *problem});
 }
 
-void TSourceRow::Finding(const QString& column, const QString& value, const QString& problem)
+void TSourceRow::Finding(const QString& column, const QString& source, const QString& value, const QString& problem)
 {
-    FFindings.push_back({column, value, problem});
+    FFindings.push_back({column, source, value, problem});
 }
 
 void TSourceRow::MoveTo(int number)
@@ -99,5 +100,6 @@ void TSourceRow::Written()
     if (FMapped)
         FJournal.CodeMapped(FTable, FNumber, key, FDestinationTable, FCode);
     for (const TFinding& f : FFindings)
-        FJournal.DocumentFinding(FTable, FNumber, key, f.Column, f.Value, f.Problem, FDestinationTable, FCode);
+        FJournal.DocumentFinding(FTable, FNumber, key, f.Column, f.Source, f.Value, f.Problem, FDestinationTable,
+                                 FCode);
 }

@@ -38,12 +38,13 @@ public:
     // The destination key the converter's setter made of this row's key,
     // for the run's code map.
     void MapsTo(const QString& destinationTable, const QString& code);
-    // Checks a document as the converter stores it (never changing it); what
-    // is wrong is reported under the source column.
-    void Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value);
-    // A value the converter could not store as the source gave it (value as
-    // read, problem saying what was stored instead); reported as a finding.
-    void Finding(const QString& column, const QString& value, const QString& problem);
+    // Checks a document as the converter stores it (value) and what it made
+    // of the text the source held (source), never changing either; what is
+    // wrong is reported under the source column with both texts.
+    void Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& source, const QString& value);
+    // A value the converter could not store as the source gave it (source),
+    // with what it stored instead and why; reported as a finding.
+    void Finding(const QString& column, const QString& source, const QString& value, const QString& problem);
 
     // The row's own writes, once its lookups are done. Under the loop's write
     // guard (the run skips the rows the destination refuses), a refused row
@@ -66,6 +67,7 @@ public:
 private:
     struct TFinding {
         QString Column;
+        QString Source;
         QString Value;
         QString Problem;
     };

@@ -49,3 +49,20 @@ inline QString UpperWithoutAccents(const QString& s)
             bare += c;
     return bare.toUpper();
 }
+
+// A name with letter case, accents and blanks set aside: upper-cased without
+// accents, trimmed, and one blank for each run of blanks inside ("  Sao
+// Paulo ", "São Paulo" and "SãO   PAULO" all give "SAO PAULO").
+inline QString FoldedName(const QString& s)
+{
+    const QString texto = TrimText(UpperWithoutAccents(s));
+    QString chave;
+    chave.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.unicode() > 32)
+            chave += c;
+        else if (!chave.endsWith(u' '))
+            chave += u' ';
+    }
+    return chave;
+}

@@ -112,7 +112,11 @@ public:
     // alphanumeric CNPJ: a value that, without its mask (".", "/", "-" and
     // blanks), is fourteen letters or digits, at least one a letter, whose
     // check digits verify comes back as those fourteen characters, letters
-    // upper-cased. Every other value goes through TiraMascara (digits only).
+    // upper-cased. Words around the number ("CPF 111.444.777-35") are
+    // dropped, and so are letters at its ends when its digits alone are a
+    // valid CPF or CNPJ; a number with letters inside keeps its letters and
+    // digits (upper-cased, without the mask), for the check to report. An
+    // exemption word, or a value without digits, goes through TiraMascara.
     static QString TiraMascaraDocumento(const QString& Valor);
     static bool FCnpjAlfanumerico(const QString& Valor);
 
@@ -140,6 +144,10 @@ public:
     static TDestinationTable TabelaUnidades();
     static QStringList ComandosUnidades();
 
+    // The width in characters the destination declares for a text column;
+    // 0 when it declares none. Read once per object.
+    int FLarguraColuna(const QString& Tabela, const QString& Coluna);
+
 protected:
     // What every converter's LimpaTabela does on QAuxiliar: close, run the
     // delete, close, run "Commit;" (which makes the run's work so far durable
@@ -164,9 +172,6 @@ private:
     // the reference copy stands down, computed exactly as the copy does.
     TEspelhoReferencia::TParecidas FBuscaParecidas(const TTabelaReferencia& Tabela, const QStringList& Valores);
     std::optional<QString> FMenorCodigoLivre(const TTabelaReferencia& Tabela);
-    // The width in characters the destination declares for a text column;
-    // 0 when it declares none. Read once per object.
-    int FLarguraColuna(const QString& Tabela, const QString& Coluna);
     // A note in the run's report, once per text in this object's life;
     // OutraGrafia: that a row was taken whose names differ from the ones sought.
     void FAnota(const QString& Tabela, const QString& Nota, bool OutraGrafia = false);

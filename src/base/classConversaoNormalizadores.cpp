@@ -174,5 +174,38 @@ bool TConversao::FCnpjAlfanumerico(const QString& Valor)
 
 QString TConversao::TiraMascaraDocumento(const QString& Valor)
 {
-    return FCnpjAlfanumerico(Valor) ? SemMascaraDeCnpj(Valor) : TiraMascara(Valor);
+    if (FCnpjAlfanumerico(Valor))
+        return SemMascaraDeCnpj(Valor);
+    // The words around a number are labels ("CPF 111.444.777-35"), and so are
+    // letters at its ends when the digits alone are a CPF or a CNPJ. Letters
+    // inside it are the number's own, mistyped or not: they stay, for the
+    // check to report, rather than leave a shorter number that is someone
+    // else's CPF. An exemption word is TiraMascara's.
+    const QString upper = UpperAscii(Valor);
+    const QString numero = DocumentChecks::SemRotulos(upper);
+    bool digito = false;
+    bool letra = false;  // since the last digit
+    bool nasPontas = false;
+    bool dentro = false;
+    QString alfanumerico;
+    alfanumerico.reserve(numero.size());
+    for (QChar c : numero) {
+        if (IsAsciiDigit(c)) {
+            dentro = dentro || (letra && digito);
+            nasPontas = nasPontas || (letra && !digito);
+            digito = true;
+            letra = false;
+            alfanumerico += c;
+        } else if (c >= u'A' && c <= u'Z') {
+            letra = true;
+            alfanumerico += c;
+        }
+    }
+    nasPontas = nasPontas || letra;
+    if (!digito || upper.contains(QLatin1String("ISEN")))
+        return TiraMascara(Valor);
+    const QString digitos = AsciiDigits(numero);
+    if (!dentro && (!nasPontas || DocumentChecks::CpfValido(digitos) || DocumentChecks::CnpjValido(digitos)))
+        return digitos;
+    return alfanumerico;
 }

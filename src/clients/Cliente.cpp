@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/DocumentChecks.h"
 #include "base/TableColumns.h"
 #include "base/TextRules.h"
 #include "db/DatabaseError.h"
@@ -109,6 +110,15 @@ QString CleanText(const QString& value, Steps afterEachCut, Steps finalSteps)
         copy = Apply(copy, afterEachCut);
     }
     return Apply(copy, finalSteps);
+}
+
+// A state: a state's full name ("Minas Gerais", "PARANÁ") is its code; any
+// other value is cleaned by its steps, which keep its first two characters.
+QString CleanState(const QString& value, Steps afterEachCut, Steps finalSteps)
+{
+    if (const std::optional<QString> uf = DocumentChecks::UfDoNome(CleanText(value, {}, {})))
+        return *uf;
+    return CleanText(value, afterEachCut, finalSteps);
 }
 
 // A city code: empty stays empty, otherwise cut to the column's width and zero-padded to it.
@@ -239,19 +249,19 @@ void TConverteCliente::SetNomeCidadeCob(const QString& Value)
 
 void TConverteCliente::SetEstado(const QString& Value)
 {
-    FEstado = CleanText(Value, {First(kEstado)}, {First(kEstado), Upper});
+    FEstado = CleanState(Value, {First(kEstado)}, {First(kEstado), Upper});
 }
 
 void TConverteCliente::SetEstadoEntr(const QString& Value)
 {
     // The cut after each double quote keeps 60: only the final cut fits the column.
-    FEstadoEntr = CleanText(Value, {Trim, First(60)}, {Trim, First(kEstadoEntr), Upper});
+    FEstadoEntr = CleanState(Value, {Trim, First(60)}, {Trim, First(kEstadoEntr), Upper});
 }
 
 void TConverteCliente::SetEstadoCob(const QString& Value)
 {
     // The cut after each double quote keeps 20: only the final cut fits the column.
-    FEstadoCob = CleanText(Value, {First(20)}, {First(kEstadoCob), Upper});
+    FEstadoCob = CleanState(Value, {First(20)}, {First(kEstadoCob), Upper});
 }
 
 void TConverteCliente::SetCep(const QString& Value)

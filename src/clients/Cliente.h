@@ -74,6 +74,7 @@ public:
     void SetCodCidadeCob(const QString& Value);
     const QString& NomeCidadeCob() const { return FNomeCidadeCob; }
     void SetNomeCidadeCob(const QString& Value);
+    // A state's full name ("Minas Gerais") becomes its code, in all three.
     const QString& Estado() const { return FEstado; }
     void SetEstado(const QString& Value);
     const QString& EstadoEntr() const { return FEstadoEntr; }

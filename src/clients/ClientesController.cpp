@@ -36,8 +36,8 @@ void DefineData(TSourceRow& linha, const QString& coluna, TConverteCliente& clie
     (cliente.*define)(texto);
     if (datas.Reads((cliente.*le)()))
         return;
-    linha.Finding(coluna, texto, problema);
     (cliente.*define)(QString());
+    linha.Finding(coluna, texto, (cliente.*le)(), problema);
 }
 
 }  // namespace
@@ -146,15 +146,18 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
             const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
             cliente->SetNomeFantasia(Preenchido(fantasia) ? fantasia : cliente->Nome());
             cliente->SetEndereco(linha.Text(QStringLiteral("ENDERECO")));
-            cliente->SetCep(linha.Text(QStringLiteral("CEP")));
+            const QString cep = linha.Text(QStringLiteral("CEP"));
+            cliente->SetCep(cep);
             cliente->SetBairro(linha.Text(QStringLiteral("BAIRRO")));
-            cliente->SetEstado(linha.Text(QStringLiteral("UF")));
+            const QString uf = linha.Text(QStringLiteral("UF"));
+            cliente->SetEstado(uf);
             const QString cidade = linha.Text(QStringLiteral("CIDADE"));
             if (Preenchido(cidade))
                 cliente->SetCodCidade(consulta->FCidade(cidade, cliente->Estado()));
             cliente->SetFone(linha.Text(QStringLiteral("TELEFONE")));
             cliente->SetContato(linha.Text(QStringLiteral("CONTATO")));
-            cliente->SetCgcCpf(linha.Text(QStringLiteral("CNPJ_CPF")));
+            const QString documento = linha.Text(QStringLiteral("CNPJ_CPF"));
+            cliente->SetCgcCpf(documento);
             cliente->SetInscEst(linha.Text(QStringLiteral("INSCR_IDENT")));
             DefineData(linha, QStringLiteral("DATA_CADASTRO"), *cliente, &TConverteCliente::SetDT_Cadastro,
                        &TConverteCliente::DT_Cadastro, datas,
@@ -164,14 +167,17 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
                        QStringLiteral("data que o destino não lê; gravada vazia"));
             cliente->SetEnderecoCob(linha.Text(QStringLiteral("COBRANC_ENDERECO")));
             cliente->SetBairroCob(linha.Text(QStringLiteral("COBRANC_BAIRRO")));
-            cliente->SetCepCob(linha.Text(QStringLiteral("COBRANC_CEP")));
-            cliente->SetEstadoCob(linha.Text(QStringLiteral("COBRANC_UF")));
+            const QString cepCob = linha.Text(QStringLiteral("COBRANC_CEP"));
+            cliente->SetCepCob(cepCob);
+            const QString ufCob = linha.Text(QStringLiteral("COBRANC_UF"));
+            cliente->SetEstadoCob(ufCob);
             const QString cidadeCob = linha.Text(QStringLiteral("COBRANC_CIDADE"));
             if (Preenchido(cidadeCob))
                 cliente->SetCodCidadeCob(consulta->FCidade(cidadeCob, cliente->EstadoCob()));
             const TField& limite = linha.Field(QStringLiteral("LIMITE_CREDITO"));
             cliente->SetLimiteCredito(limite.AsString().isEmpty() ? 0 : limite.AsFloat());
-            cliente->SetEmail(linha.Text(QStringLiteral("E_MAIL1")));
+            const QString email = linha.Text(QStringLiteral("E_MAIL1"));
+            cliente->SetEmail(email);
             cliente->SetCampoLivre1(linha.Text(QStringLiteral("SEXO")));
             cliente->SetCampoLivre2(linha.Text(QStringLiteral("ESTADO_CIVIL")));
 
@@ -184,12 +190,12 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
                 cliente->LimpaVariavel();
             } else {
                 linha.MapsTo(QStringLiteral("CLIENTE"), cliente->CodCliente());
-                linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ_CPF"), cliente->CgcCpf());
-                linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cliente->Cep());
-                linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), cliente->Estado());
-                linha.Check(TDocumentKind::Cep, QStringLiteral("COBRANC_CEP"), cliente->CepCob());
-                linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), cliente->EstadoCob());
-                linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), cliente->Email());
+                linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ_CPF"), documento, cliente->CgcCpf());
+                linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cep, cliente->Cep());
+                linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), uf, cliente->Estado());
+                linha.Check(TDocumentKind::Cep, QStringLiteral("COBRANC_CEP"), cepCob, cliente->CepCob());
+                linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), ufCob, cliente->EstadoCob());
+                linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), email, cliente->Email());
                 linha.Write([&] { cliente->ExecutaSql(1); }, [&] { cliente->LimpaVariavel(); });
             }
         });

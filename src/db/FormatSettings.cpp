@@ -1,6 +1,7 @@
 #include "db/FormatSettings.h"
 
 #include <QTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -11,6 +12,7 @@
 namespace {
 constexpr qint64 kJulianDayOfZero = 2415019;  // 30 December 1899
 constexpr double kMsecPerDay = 86400000.0;
+constexpr long long kTicksPerDay = 864000000;  // the database's tenths of a millisecond
 
 // A day and a time of day as one value, and back, computed without the local
 // time zone: every local QDateTime built asks the C library for the zone, which
@@ -22,17 +24,16 @@ TDateTime FromDateAndTime(const QDate& date, const QTime& time)
     return days >= 0 ? days + frac : days - frac;
 }
 
+// The time of day is rounded to the database's tenth of a millisecond (all
+// a timestamp holds, and what the double keeps of it) and then cut to the
+// millisecond: 23:59:59.9999 stays on its day, never rounded into the next.
 void SplitDateTime(TDateTime value, QDate& date, QTime& time)
 {
     const double whole = std::trunc(value);
     const double frac = std::fabs(value - whole);
-    int msec = int(std::llround(frac * kMsecPerDay));
+    const long long ticks = std::min(std::llround(frac * double(kTicksPerDay)), kTicksPerDay - 1);
     date = ToQDate(value);
-    if (msec >= int(kMsecPerDay)) {  // rounding reached the next midnight
-        msec = 0;
-        date = date.addDays(1);
-    }
-    time = QTime::fromMSecsSinceStartOfDay(msec);
+    time = QTime::fromMSecsSinceStartOfDay(int(ticks / 10));
 }
 
 // Today's date on this computer. Rows ask for it by the thousand; the date is
@@ -315,7 +316,8 @@ QString DateTimeToStr(TDateTime value, const TFormatSettings& fs)
     QDate d;
     QTime t;
     SplitDateTime(value, d, t);
-    if (t != QTime(0, 0))
+    // The time of day is shown to the second: a fraction alone is midnight.
+    if (t.msecsSinceStartOfDay() >= 1000)
         s += u' ' + TimeToStr(value, fs);
     return s;
 }

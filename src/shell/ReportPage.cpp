@@ -243,7 +243,7 @@ void TReportPage::Record(const TRunJournal::TEvent& e)
     switch (e.Kind) {
     case TEventKind::Skipped: FSkipped.Add(GroupOf(e.Reason), {e.Table, row, e.Key, e.Reason}); break;
     case TEventKind::Finding:
-        FFindings.Add(GroupOf(e.Reason), {e.Table, row, e.Key, e.Code, e.Column, e.Before, e.Reason});
+        FFindings.Add(GroupOf(e.Reason), {e.Table, row, e.Key, e.Code, e.Column, e.Before, e.After, e.Reason});
         break;
     case TEventKind::CodeMapped:
         if (TRunJournal::CodeChange(e.Key, e.Code) == TRunJournal::TCodeChange::Changed)
@@ -397,14 +397,16 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
     h += Section(QStringLiteral("nao-gravadas"), QStringLiteral("Linhas não gravadas"),
                  list(FSkipped, TEventKind::Skipped, {origem, registro, codigoOrigem, QStringLiteral("Motivo")},
                       QStringLiteral("Todas as linhas lidas foram gravadas.")));
-    h += Section(
-        QStringLiteral("documentos"), QStringLiteral("Documentos a corrigir no sistema novo"),
-        (FFindings.Total > 0 ? Paragraph(QStringLiteral("Gravados como estavam; agrupados pelo problema."))
-                             : QString()) +
-            list(FFindings, TEventKind::Finding,
-                 {origem, registro, codigoOrigem, QStringLiteral("Código no destino"),
-                  QStringLiteral("Coluna de origem"), QStringLiteral("Valor gravado"), QStringLiteral("Problema")},
-                 QStringLiteral("Nenhum documento a corrigir.")));
+    h += Section(QStringLiteral("documentos"), QStringLiteral("Documentos a corrigir no sistema novo"),
+                 (FFindings.Total > 0
+                      ? Paragraph(QStringLiteral("O valor que a origem tinha e o que foi gravado; agrupados pelo "
+                                                 "problema."))
+                      : QString()) +
+                     list(FFindings, TEventKind::Finding,
+                          {origem, registro, codigoOrigem, QStringLiteral("Código no destino"),
+                           QStringLiteral("Coluna de origem"), QStringLiteral("Valor na origem"),
+                           QStringLiteral("Valor gravado"), QStringLiteral("Problema")},
+                          QStringLiteral("Nenhum documento a corrigir.")));
     h += Section(QStringLiteral("codigos"), QStringLiteral("Códigos cortados ou limpos"),
                  (FCodes.Total > 0 ? Paragraph(QStringLiteral("Linhas gravadas com um código que não é o da origem, "
                                                               "nem só o da origem com zeros à esquerda."))

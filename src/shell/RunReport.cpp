@@ -50,7 +50,8 @@ const TFileKind kFiles[] = {
     {kSkipped, TRunJournal::TEventKind::Skipped, "cada linha da origem que não foi gravada, com o motivo"},
     {kCodes, TRunJournal::TEventKind::CodeMapped, "o código que cada linha gravada recebeu no destino"},
     {kFindings, TRunJournal::TEventKind::Finding,
-     "CPF, CNPJ, CEP, UF e e-mail com problema, gravados como estavam; datas que o destino não lê"},
+     "CPF, CNPJ, CEP, UF e e-mail com problema ou mudados no caminho, com o valor da origem e o gravado; datas que "
+     "o destino não lê"},
     {kFitted, TRunJournal::TEventKind::Fitted, "textos com caracteres que o destino não guarda, antes e depois"},
     {kCreated, TRunJournal::TEventKind::ReferenceCreated,
      "cidades, grupos, unidades, ... criados pela conversão, com o código novo"},
@@ -151,9 +152,10 @@ TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
                                         QStringList{origem, registro, codigoOrigem, QStringLiteral("Tabela de destino"),
                                                     QStringLiteral("Código no destino")});
     FFindings = std::make_unique<TCsvFile>(
-        dir.filePath(kFindings), QStringList{origem, registro, codigoOrigem, QStringLiteral("Tabela de destino"),
-                                             QStringLiteral("Código no destino"), QStringLiteral("Coluna de origem"),
-                                             QStringLiteral("Valor gravado"), QStringLiteral("Problema")});
+        dir.filePath(kFindings),
+        QStringList{origem, registro, codigoOrigem, QStringLiteral("Tabela de destino"),
+                    QStringLiteral("Código no destino"), QStringLiteral("Coluna de origem"),
+                    QStringLiteral("Valor na origem"), QStringLiteral("Valor gravado"), QStringLiteral("Problema")});
     FFitted = std::make_unique<TCsvFile>(dir.filePath(kFitted),
                                          QStringList{origem, registro, codigoOrigem, QStringLiteral("Coluna de origem"),
                                                      QStringLiteral("Valor lido"), QStringLiteral("Valor ajustado")});
@@ -223,7 +225,7 @@ void TRunReport::Record(const TRunJournal::TEvent& e)
             FMappedTo.emplace(e.Table, e.DestinationTable);
         break;
     case TRunJournal::TEventKind::Finding:
-        FFindings->Row({e.Table, row, e.Key, e.DestinationTable, e.Code, e.Column, e.Before, e.Reason});
+        FFindings->Row({e.Table, row, e.Key, e.DestinationTable, e.Code, e.Column, e.Before, e.After, e.Reason});
         break;
     case TRunJournal::TEventKind::Fitted: FFitted->Row({e.Table, row, e.Key, e.Column, e.Before, e.After}); break;
     case TRunJournal::TEventKind::ReferenceCreated:

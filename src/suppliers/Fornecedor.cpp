@@ -1,5 +1,6 @@
 #include "suppliers/Fornecedor.h"
 
+#include "base/DocumentChecks.h"
 #include "base/TextRules.h"
 
 namespace {
@@ -170,7 +171,9 @@ void TConverteFornece::SetComplemento(const QString& Value)
 
 void TConverteFornece::SetEstado(const QString& Value)
 {
-    FEstado = FirstChars(SemApostrofos(Value), kEstado);
+    // A state's full name is its code; any other value keeps its letter case.
+    const QString s = SemApostrofos(Value);
+    FEstado = DocumentChecks::UfDoNome(s).value_or(FirstChars(s, kEstado));
 }
 
 void TConverteFornece::SetInscMunicipal(const QString& Value)
@@ -213,6 +216,21 @@ void TConverteFornece::SetCelular(const QString& Value)
 void TConverteFornece::SetEmail(const QString& Value)
 {
     FEmail = TrimText(SemApostrofos(Value));
+}
+
+void TConverteFornece::AjustaEmail(int Largura)
+{
+    if (Largura <= 0 || FEmail.size() <= Largura)
+        return;
+    // Addresses are separated by ";", "," or blanks; the list keeps the
+    // separators typed between the addresses it keeps.
+    auto separador = [](QChar c) { return c == u';' || c == u',' || c.unicode() <= 32; };
+    qsizetype cabe = 0;
+    for (qsizetype i = 0; i <= FEmail.size() && i <= Largura; ++i)
+        if (i == FEmail.size() || separador(FEmail.at(i)))
+            if (i > 0 && !separador(FEmail.at(i - 1)))
+                cabe = i;
+    FEmail = FEmail.left(cabe);
 }
 
 void TConverteFornece::SetHomePage(const QString& Value)

@@ -53,7 +53,8 @@ public:
     const QString& Complemento() const { return FComplemento; }
     void SetComplemento(const QString& Value);
     const QString& Estado() const { return FEstado; }
-    // Only cut to two characters: the letter case is kept.
+    // A state's full name becomes its code; any other value is only cut to
+    // two characters, its letter case kept.
     void SetEstado(const QString& Value);
     const QString& InscMunicipal() const { return FInscMunicipal; }
     void SetInscMunicipal(const QString& Value);
@@ -75,6 +76,10 @@ public:
     const QString& Email() const { return FEmail; }
     // Trimmed, never cut.
     void SetEmail(const QString& Value);
+    // Fits the e-mail list to a column of Largura characters (0: any
+    // length): the whole addresses that fit, in their order, up to the
+    // first that does not; never part of one.
+    void AjustaEmail(int Largura);
     const QString& HomePage() const { return FHomePage; }
     void SetHomePage(const QString& Value);
     const QString& CampoLivre1() const { return FCampoLivre1; }

@@ -90,6 +90,9 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
     auto conversao = std::make_unique<TConversao>(DbDestino, ui);
 
+    // The e-mail list has no width of its own: it is fitted to the column the
+    // destination declares (read before the clearing, whose commit ends the read).
+    const int larguraEmail = conversao->FLarguraColuna(QStringLiteral("FORNECE"), QStringLiteral("EMAIL"));
     conversor->LimpaTabela();
     BuscaFornecedoresBDOrigem(*qryBusca);
     PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), DestinosDosTextos,
@@ -101,16 +104,21 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                           conversor->SetContato(linha.Text(QStringLiteral("REPRESENTANTE")));
                           conversor->SetEndereco(linha.Text(QStringLiteral("ENDERECO")));
                           conversor->SetBairro(linha.Text(QStringLiteral("BAIRRO")));
-                          conversor->SetEstado(linha.Text(QStringLiteral("UF")));
+                          const QString uf = linha.Text(QStringLiteral("UF"));
+                          conversor->SetEstado(uf);
                           const QString cidade = linha.Text(QStringLiteral("CIDADE"));
                           conversor->SetCodCidade(
                               TrimText(cidade).isEmpty() ? QString() : conversao->FCidade(cidade, conversor->Estado()));
-                          conversor->SetCep(linha.Text(QStringLiteral("CEP")));
+                          const QString cep = linha.Text(QStringLiteral("CEP"));
+                          conversor->SetCep(cep);
                           conversor->SetFone(linha.Text(QStringLiteral("TELEFONE")));
                           conversor->SetFax(linha.Text(QStringLiteral("FAX")));
-                          conversor->SetCgcCpf(linha.Text(QStringLiteral("CNPJ")));
+                          const QString documento = linha.Text(QStringLiteral("CNPJ"));
+                          conversor->SetCgcCpf(documento);
                           conversor->SetInscEst(linha.Text(QStringLiteral("INSCRICAO")));
-                          conversor->SetEmail(linha.Text(QStringLiteral("E_MAIL1")));
+                          const QString email = linha.Text(QStringLiteral("E_MAIL1"));
+                          conversor->SetEmail(email);
+                          conversor->AjustaEmail(larguraEmail);
                           conversor->SetObservacao(linha.Text(QStringLiteral("OBSERVACOES")));
                           conversor->SetPessoa_FJ(TConversao::FRetornaFJ(conversor->CgcCpf()));
                           conversor->SetAtivo(QStringLiteral("S"));
@@ -120,10 +128,10 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                               return;
                           }
                           linha.MapsTo(QStringLiteral("FORNECE"), conversor->CodFornec());
-                          linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ"), conversor->CgcCpf());
-                          linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), conversor->Cep());
-                          linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), conversor->Estado());
-                          linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), conversor->Email());
+                          linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ"), documento, conversor->CgcCpf());
+                          linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cep, conversor->Cep());
+                          linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), uf, conversor->Estado());
+                          linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), email, conversor->Email());
                           linha.Write([&] { conversor->GravaFornecedor(); }, [&] { conversor->LimpaVariavel(); });
                       });
 

@@ -127,3 +127,51 @@ TEST(DocumentChecks, CepUfAndEmail)
                                     {"fulano@10.0.0.1", "e-mail com domínio inválido"},
                                 });
 }
+
+// Every state's name as it is written, in any letter case, with or without
+// its accents and with blanks anywhere, is its code; nothing else is.
+TEST(DocumentChecks, StateNames)
+{
+    const char* const estados[][2] = {
+        {"Acre", "AC"},
+        {"Alagoas", "AL"},
+        {"Amapá", "AP"},
+        {"Amazonas", "AM"},
+        {"Bahia", "BA"},
+        {"Ceará", "CE"},
+        {"Distrito Federal", "DF"},
+        {"Espírito Santo", "ES"},
+        {"Goiás", "GO"},
+        {"Maranhão", "MA"},
+        {"Mato Grosso", "MT"},
+        {"Mato Grosso do Sul", "MS"},
+        {"Minas Gerais", "MG"},
+        {"Pará", "PA"},
+        {"Paraíba", "PB"},
+        {"Paraná", "PR"},
+        {"Pernambuco", "PE"},
+        {"Piauí", "PI"},
+        {"Rio de Janeiro", "RJ"},
+        {"Rio Grande do Norte", "RN"},
+        {"Rio Grande do Sul", "RS"},
+        {"Rondônia", "RO"},
+        {"Roraima", "RR"},
+        {"Santa Catarina", "SC"},
+        {"São Paulo", "SP"},
+        {"Sergipe", "SE"},
+        {"Tocantins", "TO"},
+    };
+    for (const auto& [nome, uf] : estados) {
+        SCOPED_TRACE(nome);
+        const QString n = QString::fromUtf8(nome);
+        EXPECT_TRUE(UfValida(QString::fromLatin1(uf)));
+        for (const QString& escrito : {n, n.toUpper(), n.toLower(), QStringLiteral("  ") + n + u'\t',
+                                       QString(n).replace(u' ', QStringLiteral("   "))})
+            EXPECT_EQ(UfDoNome(escrito), std::optional<QString>(QString::fromLatin1(uf))) << qPrintable(escrito);
+    }
+    EXPECT_EQ(UfDoNome(QStringLiteral("SAO PAULO")), std::optional<QString>(QStringLiteral("SP")));
+    EXPECT_EQ(UfDoNome(QStringLiteral("SãO PAULO")), std::optional<QString>(QStringLiteral("SP")));
+    for (const char* outro : {"", "SP", "sp", "Parana do Sul", "Paran", "Minas", "Mato Grosso do Norte", "Rio",
+                              "São-Paulo", "Sao Paulo SP"})
+        EXPECT_FALSE(UfDoNome(QString::fromUtf8(outro)).has_value()) << outro;
+}

@@ -193,8 +193,10 @@ TEST(NormalizadoresTest, FSoNumero)
                                      });
 }
 
-// Since July 2026 a CNPJ may carry letters in its first twelve positions;
-// only a value whose check digits verify keeps them.
+// Since July 2026 a CNPJ may carry letters in its first twelve positions: a
+// value whose check digits verify keeps them, and so does a number with
+// letters inside (for the check to report); words around a number, and
+// letters at the ends of a valid CPF or CNPJ, are labels.
 TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
 {
     const struct {
@@ -206,10 +208,16 @@ TEST(NormalizadoresTest, TiraMascaraDocumentoKeepsAnAlphanumericCnpj)
         {u" 12ABC34501DE35 "_s, u"12ABC34501DE35"_s},
         {u"12.345.678/0001-90"_s, u"12345678000190"_s},  // all digits: as TiraMascara
         {u"123.456.789-01"_s, u"12345678901"_s},         // a CPF
-        {u"12.ABC.345/01DE-3X"_s, u"12345013"_s},        // not shaped like a CNPJ: digits only
-        {u"12.ABC.345/01DE-53"_s, u"123450153"_s},       // check digits that do not verify: digits only
+        {u"12.ABC.345/01DE-3X"_s, u"12ABC34501DE3X"_s},  // letters inside: kept
+        {u"12.ABC.345/01DE-53"_s, u"12ABC34501DE53"_s},  // check digits that do not verify: kept
+        {u"111A444B777C35"_s, u"111A444B777C35"_s},      // not 11144477735, someone's CPF
         {u"CPF 111.444.777-35"_s, u"11144477735"_s},     // a word before a CPF
-        {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},
+        {u"CNPJ: 11.222.333/0001-81 (matriz)"_s, u"11222333000181"_s},
+        {u"cpf 111.444.777-36"_s, u"11144477736"_s},    // a word, whatever the number
+        {u"CPF111.444.777-35"_s, u"11144477735"_s},     // letters at the end of a valid CPF
+        {u"CPF111.444.777-36"_s, u"CPF11144477736"_s},  // ... of an invalid one: kept
+        {u"AB.CDE.FGH/IJKL-MN"_s, u""_s},               // no digit: TiraMascara's
+        {u"isento 111.444.777-35"_s, u""_s},
         {u"isento"_s, u"ISENTO"_s},
         {u""_s, u""_s},
     };

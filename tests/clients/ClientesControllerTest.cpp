@@ -311,17 +311,19 @@ TEST(ClientesDates, ADateTheDestinationCannotReadIsLeftEmptyAndReported)
                      QStringLiteral("00000002|<null>|") + hoje, QStringLiteral("00000003|<null>|") + hoje,
                      QStringLiteral("00000004|<null>|") + hoje, QStringLiteral("00000005|05/03/1985|") + hoje}));
 
+    const QString hojeComPontos = QString(hoje).replace(u'/', u'.');
     const QString vazia = QStringLiteral("\"data que o destino não lê; gravada vazia\"");
     const QString conversao = QStringLiteral("\"data que o destino não lê; gravada a data da conversão\"");
     const QString documentos =
         QString::fromUtf8(FileBytes(QDir(pasta.path()).filePath(QStringLiteral("documentos.csv"))).mid(3));
     EXPECT_EQ(
         documentos.split(QStringLiteral("\r\n")).mid(1),
-        (QStringList{QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;31/02/1980;") + vazia,
-                     QStringLiteral("CLIENTES;3;3;CLIENTE;00000003;DATA_CADASTRO;31/02/2020;") + conversao,
-                     QStringLiteral("CLIENTES;3;3;CLIENTE;00000003;DATA_NASCIMENTO;00/00/0000;") + vazia,
-                     QStringLiteral("CLIENTES;4;4;CLIENTE;00000004;DATA_CADASTRO;  /  /    ;") + conversao,
-                     QStringLiteral("CLIENTES;4;4;CLIENTE;00000004;DATA_NASCIMENTO;  /  /    ;") + vazia, QString()}));
+        (QStringList{
+            QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;31/02/1980;;") + vazia,
+            QStringLiteral("CLIENTES;3;3;CLIENTE;00000003;DATA_CADASTRO;31/02/2020;%1;").arg(hojeComPontos) + conversao,
+            QStringLiteral("CLIENTES;3;3;CLIENTE;00000003;DATA_NASCIMENTO;00/00/0000;;") + vazia,
+            QStringLiteral("CLIENTES;4;4;CLIENTE;00000004;DATA_CADASTRO;  /  /    ;%1;").arg(hojeComPontos) + conversao,
+            QStringLiteral("CLIENTES;4;4;CLIENTE;00000004;DATA_NASCIMENTO;  /  /    ;;") + vazia, QString()}));
     EXPECT_TRUE(relatorio.TerminalLines().contains(QStringLiteral(
         "Documentos a conferir no sistema novo: 5 (CLIENTES.DATA_NASCIMENTO 3, CLIENTES.DATA_CADASTRO 2)")))
         << qPrintable(relatorio.TerminalLines().join(u'\n'));
@@ -352,8 +354,8 @@ TEST(ClientesDates, AYearFirstDateHasItsMonthInTheMiddle)
     const QString documentos =
         QString::fromUtf8(FileBytes(QDir(pasta.path()).filePath(QStringLiteral("documentos.csv"))).mid(3));
     EXPECT_EQ(documentos.split(QStringLiteral("\r\n")).mid(1),
-              (QStringList{QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;2020.13.05;\"data que o "
-                                          "destino não lê; gravada vazia\""),
+              (QStringList{QStringLiteral("CLIENTES;2;2;CLIENTE;00000002;DATA_NASCIMENTO;2020.13.05;;\"data que "
+                                          "o destino não lê; gravada vazia\""),
                            QString()}));
 }
 

@@ -90,6 +90,13 @@ TEST_P(RegionalText, DateTextsFollowTheRegionalSettings)
     const TDateTime early = EncodeDateTime(1899, 12, 29, 6, 0, 0);
     EXPECT_DOUBLE_EQ(early, -1.25);
     EXPECT_EQ(DateTimeToStr(early), QStringLiteral("29/12/1899 06:00:00"));
+    // The time of day to the second, never rounded into the next day: the
+    // database's last tenth of a millisecond, and a fraction after midnight.
+    const TDateTime ultimo = EncodeDate(2019, 12, 31) + 863999999.0 / 864000000.0;
+    EXPECT_EQ(DateTimeToStr(ultimo), QStringLiteral("31/12/2019 23:59:59"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss.zzz"), ultimo),
+              QStringLiteral("31/12/2019 23:59:59.999"));
+    EXPECT_EQ(DateTimeToStr(EncodeDate(2021, 6, 15) + 1.0 / 864000000.0), QStringLiteral("15/06/2021"));
 }
 
 // A two-digit year is read in the century within 50 years of this year; at

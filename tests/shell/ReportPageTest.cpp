@@ -125,8 +125,9 @@ TEST_F(ReportPageRun, ListsWhatTheRunDidGroupedAndEscaped)
     EXPECT_TRUE(
         documentos.contains(QStringLiteral("<h3>CPF com dígitos verificadores errados <span "
                                            "class=\"n\">(1)</span></h3>")));
-    EXPECT_TRUE(documentos.contains(QStringLiteral("<td>E_MAIL1</td><td>&gt;&lt;img src=x onerror=alert(1)&gt;</td>")))
-        << "the e-mail as stored, as text";
+    EXPECT_TRUE(documentos.contains(
+        QStringLiteral("<td>E_MAIL1</td><td>%1</td><td>%2</td>").arg(Escaped(kImg), Escaped(kImg.mid(1)))))
+        << "the e-mail as the source held it and as stored, as text";
     EXPECT_EQ(documentos.count(QStringLiteral("<tr><td>CLIENTES</td>")), 20 + 1 + 1);
 
     EXPECT_TRUE(SectionOf(page, QStringLiteral("nao-gravadas"))

@@ -339,16 +339,16 @@ TEST(RunReportFindings, OnlyWrittenRowsWithTheirKeysAndColumns)
     EXPECT_EQ(lines,
               (QStringList{
                   QStringLiteral("Tabela de origem|Registro|Código na origem|Tabela de destino|Código no destino|"
-                                 "Coluna de origem|Valor gravado|Problema"),
-                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|CNPJ_CPF|11144477736|CPF com dígitos verificadores "
-                                 "errados (deveriam ser 35)"),
-                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|CEP|3013000|CEP com 7 dígitos (deve ter 8)"),
-                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|E_MAIL1|ana@@x.com|e-mail com mais de um @"),
-                  QStringLiteral("CLIENTES|3|3|CLIENTE|00000003|COBRANC_CEP|3013|CEP com 4 dígitos (deve ter 8)"),
-                  QStringLiteral("CLIENTES|3|3|CLIENTE|00000003|COBRANC_UF|ZZ|UF que não é a sigla de uma das 27 "
+                                 "Coluna de origem|Valor na origem|Valor gravado|Problema"),
+                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|CNPJ_CPF|111.444.777-36|11144477736|CPF com dígitos "
+                                 "verificadores errados (deveriam ser 35)"),
+                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|CEP|30130-00|3013000|CEP com 7 dígitos (deve ter 8)"),
+                  QStringLiteral("CLIENTES|1|1|CLIENTE|00000001|E_MAIL1|ana@@x.com|ana@@x.com|e-mail com mais de um @"),
+                  QStringLiteral("CLIENTES|3|3|CLIENTE|00000003|COBRANC_CEP|3013|3013|CEP com 4 dígitos (deve ter 8)"),
+                  QStringLiteral("CLIENTES|3|3|CLIENTE|00000003|COBRANC_UF|ZZ|ZZ|UF que não é a sigla de uma das 27 "
                                  "unidades da federação"),
-                  QStringLiteral("FORNECEDORES|1|9|FORNECE|000009|CNPJ|11222333000182|CNPJ com dígitos "
-                                 "verificadores errados (deveriam ser 81)"),
+                  QStringLiteral("FORNECEDORES|1|9|FORNECE|000009|CNPJ|11.222.333/0001-82|11222333000182|CNPJ com "
+                                 "dígitos verificadores errados (deveriam ser 81)"),
               }));
     // the client converter upper-cases the state: mg is stored MG, no finding
     EXPECT_EQ(TestDatabases::Scalar(dbs.Vantoro, QStringLiteral("SELECT ESTADO FROM CLIENTE WHERE CODCLIENTE = "
