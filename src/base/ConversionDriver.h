@@ -59,6 +59,11 @@ struct TDriverRequirements {
     // The destination statements the conversion runs, to be prepared (not run)
     // on the destination before anything is emptied.
     std::function<QStringList(TIBDatabase& destino, ConversionUi& ui)> DestinationStatements;
+    // About how many bytes the destination's file grows per source row (the
+    // rows written, their indexes, the reference rows they ask for), measured
+    // on the generated samples with some room to spare: the run asks for that
+    // much free space before anything is emptied.
+    int BytesPerRow = 0;
 };
 
 // One table's conversion as the program knows it: the one registration from

@@ -4,13 +4,15 @@
 
 #include "base/RowsToDelete.h"
 #include "base/RunJournal.h"
+#include "base/StopRequest.h"
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation };
 
 // Everything the conversion code asks of the screen: the gauge (Barra), the
 // progress label (lblInfo), a chance for the window to process its pending
-// messages, modal message boxes with one OK button, and the run's journal. The Qt window, the
-// command line and the tests each implement it; nothing else reaches a screen.
+// messages, modal message boxes with one OK button, the run's journal and the
+// user's request to stop the run. The Qt window, the command line and the
+// tests each implement it; nothing else reaches a screen.
 class ConversionUi {
 public:
     virtual ~ConversionUi() = default;
@@ -42,6 +44,12 @@ public:
     TRunJournal& Journal() { return FJournal; }
     const TRunJournal& Journal() const { return FJournal; }
 
+    // The user's request to stop the run, read at every row: a front end asks
+    // through it (its stop button, Ctrl+C) and clears it before a run.
+    TStopRequest& Stop() { return FStop; }
+    const TStopRequest& Stop() const { return FStop; }
+
 private:
     TRunJournal FJournal;
+    TStopRequest FStop;
 };

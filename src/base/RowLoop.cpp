@@ -168,6 +168,13 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
     for (int n = 1; !qryBusca.Eof(); ++n) {
         ui.SetLabelCaption(progressText + CountText(n) + deTotal);
         ui.ProcessMessages();
+        // A stop asked for meanwhile (a button, Ctrl+C) ends the run before this row.
+        if (ui.Stop().Requested())
+            throw EStopRequested(ui.Stop().Message(QStringLiteral(" antes do registro %1 de %2 da tabela de origem %3")
+                                                       .arg(n)
+                                                       .arg(ui.GaugeMaxValue())
+                                                       .arg(tabela)),
+                                 tabela);
         row.MoveTo(n);
         journal.RowRead(tabela);
         try {
@@ -205,6 +212,7 @@ void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString&
         for (int n = 1; !qryBusca->Eof(); ++n) {
             if (n % 1024 == 0)
                 ui.ProcessMessages();  // a large source takes a while: the window stays painted
+            ui.Stop().Check();
             row.MoveTo(n);
             if (const auto key = chaveDestino(row))
                 visita(row, *key);

@@ -46,6 +46,8 @@ void TRunJournal::Clear()
     FSucceeded = false;
     FRefused = false;
     FOutcome.clear();
+    FCommitted = TCommitted();
+    FCommits = 0;
     FTextCharacterSet.clear();
     FTextCharacterSetDeclared = false;
     FCurrentRow = nullptr;
@@ -289,6 +291,41 @@ void TRunJournal::RunRefused(const QString& message)
 {
     RunEnded(false, message);
     FRefused = true;
+}
+
+bool TRunJournal::TakenBackByRollback(TEventKind kind)
+{
+    return kind != TEventKind::Skipped && kind != TEventKind::KeyCollision && kind != TEventKind::Deleted;
+}
+
+void TRunJournal::Committed()
+{
+    ++FCommits;
+    FCommitted = {FCounts, FFitted, FFindings, FCreated, FWarnings, FRespelled, FRespelledTexts};
+    if (FCommitSink)
+        FCommitSink(true);
+}
+
+void TRunJournal::RolledBack()
+{
+    for (auto& [table, counts] : FCounts) {
+        const auto it = FCommitted.Counts.find(table);
+        const TTableCounts kept = it == FCommitted.Counts.end() ? TTableCounts{} : it->second;
+        counts.Undone += counts.Written - kept.Written;
+        counts.Written = kept.Written;
+        counts.Unchanged = kept.Unchanged;
+        counts.Padded = kept.Padded;
+        counts.Changed = kept.Changed;
+        counts.Findings = kept.Findings;
+    }
+    FFitted = FCommitted.Fitted;
+    FFindings = FCommitted.Findings;
+    FCreated = FCommitted.Created;
+    FWarnings = FCommitted.Warnings;
+    FRespelled = FCommitted.Respelled;
+    FRespelledTexts = FCommitted.RespelledTexts;
+    if (FCommitSink)
+        FCommitSink(false);
 }
 
 TRunJournal::TTableCounts TRunJournal::Counts(const QString& table) const

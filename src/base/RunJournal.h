@@ -66,6 +66,7 @@ public:
         int Padded = 0;     // ... whose code only gained zeros in front
         int Changed = 0;    // ... whose code was cut or cleaned
         int Findings = 0;
+        int Undone = 0;  // rows written, then taken back by the destination's rollback
     };
 
     // How a written row's destination code stands to its source code (the
@@ -73,9 +74,26 @@ public:
     enum class TCodeChange { Unchanged, Padded, Changed };
     static TCodeChange CodeChange(const QString& key, const QString& code);
 
-    // Forgets everything but the sink; a run starts with this.
+    // Forgets everything but the sinks; a run starts with this.
     void Clear();
     void SetSink(std::function<void(const TEvent&)> sink) { FSink = std::move(sink); }
+    // Told after each Committed (true) and RolledBack (false).
+    void SetCommitSink(std::function<void(bool committed)> sink) { FCommitSink = std::move(sink); }
+
+    // The destination committed what the run wrote so far: a rollback no
+    // longer takes it back.
+    void Committed();
+    // The destination went back to its last commit: the rows written since
+    // then count as undone, and what came with them (their codes, documents,
+    // fitted values, the reference rows and warnings of their lookups) is no
+    // longer counted, so that the counts are what the destination holds.
+    void RolledBack();
+    // Something the run wrote was committed.
+    bool AnyCommitted() const { return FCommits > 0; }
+    // The events a rollback takes back with the rows they came with: all but
+    // the rows left out (still not written), and the colliding codes and the
+    // rows to delete (found before anything was written).
+    static bool TakenBackByRollback(TEventKind kind);
 
     // The run's choice: a row whose writes the destination refuses is left
     // out and reported (RowRejected) instead of ending the run.
@@ -123,8 +141,15 @@ public:
 
     // The run's outcome: the text of its closing message box.
     void RunEnded(bool succeeded, const QString& message);
+    // How the destination gets back to where it was before the run (the
+    // safety copy made for it), for the message of a run that stops; set by
+    // whoever makes the copy, before the run, and kept by Clear.
+    void SetRestoreNote(const QString& note) { FRestoreNote = note; }
+    const QString& RestoreNote() const { return FRestoreNote; }
+
     // The run did not start (its checks refused it, the user would not have
-    // rows deleted, the safety copy could not be made): nothing was changed.
+    // rows deleted, the room on the disk, the safety copy, the user's stop):
+    // nothing was changed.
     void RunRefused(const QString& message);
     bool Ended() const { return FEnded; }
     bool Succeeded() const { return FSucceeded; }
@@ -162,6 +187,17 @@ public:
     QStringList DeletedFates(bool simulation) const;
 
 private:
+    // What the counts were at the last commit.
+    struct TCommitted {
+        std::map<QString, TTableCounts> Counts;
+        std::map<QString, std::vector<std::pair<QString, int>>> Fitted;
+        std::map<QString, std::vector<std::pair<QString, int>>> Findings;
+        std::vector<std::pair<QString, int>> Created;
+        int Warnings = 0;
+        std::map<QString, int> Respelled;
+        QSet<QString> RespelledTexts;
+    };
+
     TTableCounts& CountsOf(const QString& table);
     void Emit(TEvent e);
     static void Increment(std::vector<std::pair<QString, int>>& counts, const QString& name);
@@ -181,8 +217,12 @@ private:
     bool FSucceeded = false;
     bool FRefused = false;
     QString FOutcome;
+    TCommitted FCommitted;
+    int FCommits = 0;
+    QString FRestoreNote;
     QString FTextCharacterSet;
     bool FTextCharacterSetDeclared = false;
     const TSourceRow* FCurrentRow = nullptr;
     std::function<void(const TEvent&)> FSink;
+    std::function<void(bool)> FCommitSink;
 };

@@ -485,9 +485,10 @@ QString TConversao::FFabricante(const QString& Fabricante)
                                "DESCRICAO)        VALUES(                                    "
                                ":PCODFABRIC, :PFABRIC)  "),
                 {{QStringLiteral("PCODFABRIC"), codigo}, {QStringLiteral("PFABRIC"), descricao}});
+        // Journaled before the commit that keeps it: a rollback takes back only what came after.
+        Ui.Journal().ReferenceCreated(QStringLiteral("CADFABR"), codigo, descricao);
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();
-        Ui.Journal().ReferenceCreated(QStringLiteral("CADFABR"), codigo, descricao);
     } catch (const std::exception& e) {
         const QString aviso =
             QStringLiteral("Erro ao converter Fabricante. Motivo: ") + QChar(13) + ExceptionMessage(e);
@@ -519,9 +520,10 @@ QString TConversao::FFamilia(const QString& Familia)
                                "DESCRICAO)         VALUES(                                    "
                                ":CODIGO, :DESCRICAO)    "),
                 {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
+        // Journaled before the commit that keeps it: a rollback takes back only what came after.
+        Ui.Journal().ReferenceCreated(QStringLiteral("FAMILIA"), codigo, descricao);
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
         QAuxiliar->ExecSQL();
-        Ui.Journal().ReferenceCreated(QStringLiteral("FAMILIA"), codigo, descricao);
     } catch (const std::exception& e) {
         const QString aviso = QStringLiteral("Erro ao converter Família. Motivo: ") + QChar(13) + ExceptionMessage(e);
         Ui.Journal().LookupWarning(QStringLiteral("FAMILIA"), aviso);

@@ -81,6 +81,7 @@ TConversionDriver TClientesController::Descricao()
     d.CheckBox = QStringLiteral("chkClientes");
     d.Requirements.SourceTable = QStringLiteral("CLIENTES");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.BytesPerRow = 400;  // the samples: 350 to 360 bytes per client
     d.Requirements.TextDestinations = DestinosDosTextos;
     // COMPCLIE is only emptied: the table must be there, no column is written.
     d.Requirements.DestinationTables = {

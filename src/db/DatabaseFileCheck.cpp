@@ -1,5 +1,6 @@
 #include "db/DatabaseFileCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -66,6 +67,16 @@ QString ExplainOpenFailure(const QString& path, const EDatabaseError& error)
                                              "banco de dados (usuário SYSDBA).")
                                   .arg(path),
                               m);
+    // The engine takes what comes before a colon of a file's whole path
+    // (after the drive letter) for a server's name, and opens no such file.
+    const QString whole = info.absoluteFilePath();
+    if (m.contains(QLatin1String("unavailable database")) && whole.indexOf(u':', 2) > 0)
+        return WithServerText(QStringLiteral("O Firebird não abre o arquivo \"%1\": o caminho completo dele (\"%2\") "
+                                             "tem dois-pontos (:), e o Firebird toma o que vem antes deles pelo nome "
+                                             "de um servidor. Tire os dois-pontos do nome da pasta (ou do arquivo), "
+                                             "ou copie o arquivo para uma pasta sem eles, e tente de novo.")
+                                  .arg(path, QDir::toNativeSeparators(whole)),
+                              m);
     if (m.contains(QLatin1String("unsupported on-disk structure")))
         return WithServerText(ExplainOds(path, m), m);
     if (m.contains(QLatin1String("Is a directory")) || info.isDir())
@@ -96,6 +107,17 @@ QString ExplainOpenFailure(const QString& path, const EDatabaseError& error)
     if (m.contains(QLatin1String("is not a valid database")))
         return WithServerText(QStringLiteral("O arquivo \"%1\" não é um banco de dados do Firebird.").arg(path), m);
     return m;
+}
+
+void CheckRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile() || info.isDir())
+        return;
+    throw EDatabaseError(QStringLiteral("\"%1\" não é um arquivo de banco de dados: é um arquivo especial do sistema "
+                                        "(um pipe, um dispositivo ou um soquete), que o programa não abre. Escolha o "
+                                        "arquivo do banco de dados.")
+                             .arg(path));
 }
 
 void CheckWholeFile(const QString& path)

@@ -2,27 +2,17 @@
 
 #include <QFile>
 
-#ifndef _WIN32
-#include <cerrno>
-#include <sys/file.h>
-#endif
+#include "db/Platform.h"
 
 TEngineLock::TEngineLock(QFile& file) : FHandle(file.handle())
 {
-#ifndef _WIN32
-    if (FHandle < 0)
-        return;
-    if (::flock(FHandle, LOCK_EX | LOCK_NB) == 0)
-        FHeld = true;
-    else
-        FInUse = errno == EWOULDBLOCK;
-#endif
+    const Platform::TEngineLockResult r = Platform::LockAsTheEngineDoes(FHandle);
+    FHeld = r == Platform::TEngineLockResult::Held;
+    FInUse = r == Platform::TEngineLockResult::Busy;
 }
 
 TEngineLock::~TEngineLock()
 {
-#ifndef _WIN32
     if (FHeld)
-        ::flock(FHandle, LOCK_UN);
-#endif
+        Platform::UnlockAsTheEngineDoes(FHandle);
 }

@@ -1,5 +1,6 @@
 #include "db/IBDatabase.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -107,7 +108,11 @@ bool IsRemoteDatabaseName(const QString& name)
     static const QRegularExpression url(QStringLiteral("^(inet[46]?|xnet|wnet)://"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression hostPath(QStringLiteral("^[^/\\\\:][^\\\\:]+:"));
-    return url.match(name).hasMatch() || hostPath.match(name).hasMatch();
+    if (!url.match(name).hasMatch() && !hostPath.match(name).hasMatch())
+        return false;
+    // A name that reaches a file of this machine is that file, a colon in
+    // its folder's name or not (loja:2024/ORIGEM.FDB).
+    return !QFileInfo::exists(name);
 }
 
 TIBDatabase::TIBDatabase()
@@ -150,9 +155,12 @@ void TIBDatabase::SetConnected(bool value)
     if (value) {
         if (FDatabaseName.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("O caminho do banco de dados não foi informado."));
-        // Before the engine opens it: attaching writes to the file.
-        if (!IsRemoteDatabaseName(FDatabaseName))
+        // Before the engine opens it: attaching writes to the file, and a
+        // pipe would keep it waiting.
+        if (!IsRemoteDatabaseName(FDatabaseName)) {
+            CheckRegularFile(FDatabaseName);
             CheckWholeFile(FDatabaseName);
+        }
         auto attach = [this](const QString& characterSet) {
             try {
                 return Connect(FDatabaseName, false, LoginValue(QStringLiteral("user_name")),
@@ -312,7 +320,7 @@ void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transacti
         ITransaction* t = FAttachment->execute(&status, transaction.Handle(), unsigned(text.size()), text.constData(),
                                                unsigned(FDialect), nullptr, nullptr, nullptr, nullptr);
         if (!t)
-            transaction.HandleReleased();
+            transaction.HandleReleased(sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive));
     });
 }
 

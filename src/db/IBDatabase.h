@@ -136,5 +136,6 @@ void CreateDatabaseFile(const QString& path, const TCreateDatabaseOptions& optio
 void SetForcedWrites(const QString& path, const QString& user, const QString& password, bool on);
 
 // True when the name points at a server ("host:path", "inet://..."), false
-// for a file of this machine ("C:\..." included).
+// for a file of this machine ("C:\..." included, and a name with a colon
+// that reaches an existing file here: "loja:2024/ORIGEM.FDB").
 bool IsRemoteDatabaseName(const QString& name);

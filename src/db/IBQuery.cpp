@@ -281,7 +281,7 @@ void TIBQuery::OpenPrepared(TPreparedStatement& p)
     } else {  // a procedure or a statement with RETURNING: one row
         std::vector<unsigned char> out(p.OutputLength());
         if (!p.Execute(FTransaction->Handle(), out.data()))
-            FTransaction->HandleReleased();
+            FTransaction->HandleReleased(p.Commits());
         FRows.Append(out.data());
     }
     FCurrent = &p;
@@ -351,7 +351,7 @@ void TIBQuery::ExecPrepared(TPreparedStatement& p)
         FTransaction->StatementEnding();
     std::vector<unsigned char> out(p.OutputLength());
     if (!p.Execute(FTransaction->Handle(), out.data()))
-        FTransaction->HandleReleased();
+        FTransaction->HandleReleased(p.Commits());
 }
 
 bool TIBQuery::FetchRow()

@@ -89,6 +89,8 @@ void TIBTransaction::End(bool commit)
         else
             FHandle.Rollback(status);
     });
+    if (commit && FCommitListener)
+        FCommitListener();
 }
 
 void TIBTransaction::StatementEnding() noexcept
@@ -96,10 +98,12 @@ void TIBTransaction::StatementEnding() noexcept
     NotifyEnding();
 }
 
-void TIBTransaction::HandleReleased() noexcept
+void TIBTransaction::HandleReleased(bool committed)
 {
     NotifyEnding();  // cursors the statement did not announce are dead as well
     FHandle.Forget();
+    if (committed && FCommitListener)
+        FCommitListener();
 }
 
 void TIBTransaction::NotifyEnding() noexcept

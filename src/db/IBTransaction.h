@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "db/ConnectionObserver.h"
@@ -36,14 +37,18 @@ public:
     void Commit();
     void Rollback();
 
+    // Told after each commit of this transaction: its Commit, or a COMMIT
+    // statement that ran in it. Empty: nobody is told.
+    void SetCommitListener(std::function<void()> listener) { FCommitListener = std::move(listener); }
+
     // Layer internals.
     // The handle to pass to one call; nullptr when not started. Never kept.
     Firebird::ITransaction* Handle() const { return FHandle.Get(); }
     // A statement that ends the transaction (COMMIT) is about to run.
     void StatementEnding() noexcept;
     // The client library ended the transaction and released the handle (a
-    // COMMIT statement ran).
-    void HandleReleased() noexcept;
+    // COMMIT statement ran, when committed).
+    void HandleReleased(bool committed);
     // The queries bound to this transaction.
     void AddObserver(TTransactionObserver* observer);
     void RemoveObserver(TTransactionObserver* observer) noexcept;
@@ -60,4 +65,5 @@ private:
     FbRef<Firebird::ITransaction> FHandle;
     quint64 FGeneration = 0;
     std::vector<TTransactionObserver*> FObservers;
+    std::function<void()> FCommitListener;
 };

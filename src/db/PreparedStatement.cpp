@@ -56,6 +56,11 @@ bool TPreparedStatement::EndsTransaction() const
     return FType == isc_info_sql_stmt_commit || FType == isc_info_sql_stmt_rollback;
 }
 
+bool TPreparedStatement::Commits() const
+{
+    return FType == isc_info_sql_stmt_commit;
+}
+
 void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
                               const std::vector<unsigned>* textCapacities)
 {

@@ -34,6 +34,8 @@ public:
     bool IsSelect() const;
     // COMMIT or ROLLBACK written as a statement.
     bool EndsTransaction() const;
+    // A COMMIT statement.
+    bool Commits() const;
 
     // Lays out the values for the next run, one per "?" (nullptr for NULL),
     // text in the connection's character set. A text with a capacity given

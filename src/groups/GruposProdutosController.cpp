@@ -24,6 +24,7 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.CheckBox = QStringLiteral("chkGruposProdutos");
     d.Requirements.SourceTable = QStringLiteral("GRUPO_PRODUTOS");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.BytesPerRow = 200;  // the samples: the 800 groups a destination can hold fit in its free pages
     d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteGruposProd::Tabela()};
     d.Requirements.DestinationStatements = [](TIBDatabase&, ConversionUi&) {

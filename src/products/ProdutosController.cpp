@@ -61,6 +61,7 @@ TConversionDriver TProdutosController::Descricao()
     d.CheckBox = QStringLiteral("chkProdutos");
     d.Requirements.SourceTable = QStringLiteral("PRODUTOS");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.BytesPerRow = 450;  // the samples: 320 to 385 bytes per product
     d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteProduto::Tabela(), TConverteCompProd::Tabela(),
                                         TConversao::TabelaGrupos().Descricao(), TConversao::TabelaUnidades()};

@@ -1,6 +1,7 @@
 #include "shell/ClassesConversaoController.h"
 
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include "db/SqlLiteral.h"
@@ -53,6 +54,43 @@ QSet<QString> ColumnNames(TIBDatabase& db, const QString& table)
 QString Stored(const QString& name)
 {
     return name.toUpper();
+}
+
+// After a stop: what each table asked for holds now, in the destination
+// rolled back to its last commit. parouEm: the source table whose rows were
+// being converted when the run stopped, if any.
+QString EstadoDasTabelas(const std::vector<const TConversionDriver*>& selecionados, const TRunJournal& journal,
+                         const QString& parouEm)
+{
+    QStringList linhas{QStringLiteral(
+        "O que a conversão gravou depois do último ponto confirmado foi desfeito. Como ficou cada tabela:")};
+    const std::vector<QString>& comecadas = journal.Tables();
+    for (const TConversionDriver* d : selecionados) {
+        const QString& origem = d->Requirements.SourceTable;
+        const TRunJournal::TTableCounts c = journal.Counts(origem);
+        if (std::find(comecadas.begin(), comecadas.end(), origem) == comecadas.end())
+            linhas << QStringLiteral("- %1: não foi convertida; está como estava.").arg(d->Name);
+        else if (c.Undone == 0 && origem != parouEm)
+            linhas << QStringLiteral("- %1: convertida (linhas gravadas: %2).").arg(d->Name).arg(c.Written);
+        else if (c.Written + c.Undone == 0)
+            linhas << QStringLiteral("- %1: esvaziada pela conversão, que parou antes de gravar nela.").arg(d->Name);
+        else if (c.Written == 0)
+            linhas << (c.Undone == 1 ? QStringLiteral("- %1: esvaziada pela conversão; a linha que ela gravou foi "
+                                                      "desfeita.")
+                                           .arg(d->Name)
+                                     : QStringLiteral("- %1: esvaziada pela conversão; as %2 linhas que ela gravou "
+                                                      "foram desfeitas.")
+                                           .arg(d->Name)
+                                           .arg(c.Undone));
+        else
+            linhas << QStringLiteral(
+                          "- %1: esvaziada pela conversão; das linhas gravadas, ficaram %2 e %3 foram "
+                          "desfeitas.")
+                          .arg(d->Name)
+                          .arg(c.Written)
+                          .arg(c.Undone);
+    }
+    return linhas.join(u'\n');
 }
 
 QString JoinNames(const QStringList& names)
@@ -158,6 +196,24 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     } esqueceLeituras{BDOrigem};
     bool result = false;
     ui.Journal().Clear();
+    // What the destination commits, the journal keeps; what it rolls back, the journal takes back.
+    struct TOuveConfirmacoes {
+        std::vector<TIBTransaction*> Transacoes;
+        TOuveConfirmacoes(TIBTransaction& transacao, TIBDatabase& destino, TRunJournal& journal)
+        {
+            Transacoes.push_back(&transacao);
+            if (TIBTransaction* padrao = destino.DefaultTransaction(); padrao && padrao != &transacao)
+                Transacoes.push_back(padrao);
+            for (TIBTransaction* t : Transacoes)
+                t->SetCommitListener([&journal] { journal.Committed(); });
+        }
+        ~TOuveConfirmacoes()
+        {
+            for (TIBTransaction* t : Transacoes)
+                t->SetCommitListener(nullptr);
+        }
+    };
+    std::optional<TOuveConfirmacoes> ouveConfirmacoes;
     ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
@@ -171,6 +227,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
     // Until the first table is emptied, a failure leaves the destination as it was.
     bool esvaziou = false;
     try {
+        ui.Stop().Check();
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
         TRowsToDeleteFinder soNoDestino;
         PVerificaChaves(selecionados, BDOrigem, BDDestino, ui, soNoDestino);
@@ -189,7 +246,10 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             ui.SetGaugeProgress(0);
             return false;
         }
+        // From here the run writes: what the destination commits, the journal keeps.
+        ouveConfirmacoes.emplace(Transacao, BDDestino, ui.Journal());
         for (const TConversionDriver* d : selecionados) {
+            ui.Stop().Check();
             esvaziou = true;
             d->Run(BDOrigem, BDDestino, ui);
         }
@@ -215,14 +275,30 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         } catch (const std::exception&) {
             // the run's own failure is what the user needs to read
         }
-        QString erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
-        if (esvaziou) {
-            ui.Journal().RunEnded(false, erro);
+        ui.Journal().RolledBack();
+        QString erro;
+        const auto* parada = dynamic_cast<const EStopRequested*>(&e);
+        if (parada || ui.Stop().Requested()) {
+            // The user stopped it: said as such, with what each table holds
+            // now and how to get the destination back.
+            erro = parada ? parada->Message() : ui.Stop().Message() + u'\n' + ExceptionMessage(e);
+            if (!ui.Journal().AnyCommitted()) {
+                erro += QStringLiteral(" Nada foi alterado no destino.");
+            } else {
+                erro += u'\n' + EstadoDasTabelas(selecionados, ui.Journal(), parada ? parada->Table() : QString());
+                if (!ui.Journal().RestoreNote().isEmpty())
+                    erro += u'\n' + ui.Journal().RestoreNote();
+            }
         } else {
+            erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
+        }
+        if (!esvaziou && !parada && !ui.Stop().Requested()) {
             // A check refused the run: nothing was emptied or written.
             if (!erro.contains(QStringLiteral("Nada foi alterado")))
                 erro += QStringLiteral("\nNada foi alterado no destino.");
             ui.Journal().RunRefused(erro);
+        } else {
+            ui.Journal().RunEnded(false, erro);
         }
         ui.ShowMessage(TMsgDlgType::mtError, erro);
         ui.SetGaugeProgress(0);

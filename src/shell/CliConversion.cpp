@@ -13,6 +13,7 @@
 #endif
 
 #include "db/IBDatabase.h"
+#include "db/Platform.h"
 #include "shell/CliArguments.h"
 #include "shell/CliOutput.h"
 #include "shell/ConversionRun.h"
@@ -91,8 +92,8 @@ int PrintRefusal(const TConversionResult& r, const TCliArguments& args)
         PrintError(QStringLiteral("o relatório da conversão não pôde ser criado: ") + r.RefusalMessage);
         break;
     case TRefusal::SafetyCopy:
-        PrintError(r.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Libere "
-                                                     "espaço ou, se já tem uma cópia do destino, use --sem-copia."));
+        PrintError(r.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado. Se já tem "
+                                                     "uma cópia do destino, --sem-copia converte sem fazer outra."));
         break;
     case TRefusal::Deletions:
         PrintError(r.RefusalMessage + QStringLiteral(" (--recusar-se-apagar)"));
@@ -101,6 +102,8 @@ int PrintRefusal(const TConversionResult& r, const TCliArguments& args)
                   QStringLiteral("A lista delas está em \"%1\".\n")
                       .arg(QDir::toNativeSeparators(QDir(r.Report.Folder).filePath(QStringLiteral("apagadas.csv")))));
         break;
+    case TRefusal::NoRoom: PrintError(r.RefusalMessage); break;
+    case TRefusal::Stopped: PrintError(r.RefusalMessage); return kRunFailed;
     }
     return kBadArguments;
 }
@@ -157,6 +160,9 @@ int ConvertFromCommandLine(const TCliArguments& args)
     options.CountRows = true;
     options.RefuseDeletions = args.RecusarSeApagar;
     TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
+    // From here Ctrl+C and SIGTERM ask the run to stop at its next row (and
+    // before it begins, to not begin), instead of ending the program.
+    const Platform::TStopSignals paradaPorSinal(ui.Stop().Flag());
     TConversionRun run(args.Source, args.Dest, options, ui);
     TConversionRun::TNotices notices;
     // Said before the run's progress, so that a run stopped half-way has told where the copy is.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/TextRules.h"
+#include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -76,7 +77,9 @@ QString TConversionResult::TTable::Accounting() const
         return QStringLiteral("a conversão desta tabela não começou");
     QString line = QStringLiteral("%1 lidas = %2 gravadas + %3 não gravadas")
                        .arg(CountText(Counts.Read), CountText(Counts.Written), CountText(Counts.Skipped));
-    const int comErro = Counts.Read - Counts.Written - Counts.Skipped;
+    if (Counts.Undone > 0)
+        line += QStringLiteral(" + %1 desfeitas").arg(CountText(Counts.Undone));
+    const int comErro = Counts.Read - Counts.Written - Counts.Skipped - Counts.Undone;
     if (comErro > 0)
         line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(CountText(comErro));
     return line;
@@ -119,7 +122,7 @@ TConversionResult TConversionRun::Execute()
         Refuse(result, TRefusal::SameFile, QString());
         return result;
     }
-    if (!POpen(result))
+    if (!PNotStopped(result) || !POpen(result) || !PNotStopped(result))
         return result;
     // A report the run cannot go without is made before anything is written.
     if (FOptions.ReportRequired && !PMakeReport(result))
@@ -135,7 +138,9 @@ TConversionResult TConversionRun::Execute()
     if (esvazia)
         controlador.SetAntesDeEsvaziar(
             [&](const TRowsToDelete& apagadas) { return PBeforeClearing(apagadas, result); });
+    FUi.Journal().SetRestoreNote(QString());
     result.Ok = controlador.FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
+    FUi.Journal().SetRestoreNote(QString());
     if (FReport) {
         FReport->Finish(FDestino);
         result.Report.Error = FReport->Error();
@@ -147,6 +152,14 @@ TConversionResult TConversionRun::Execute()
     return result;
 }
 
+bool TConversionRun::PNotStopped(TConversionResult& result)
+{
+    if (!FUi.Stop().Requested())
+        return true;
+    return Refuse(result, TRefusal::Stopped,
+                  FUi.Stop().Message(QStringLiteral(" antes de começar")) + QStringLiteral(" Nada foi alterado."));
+}
+
 std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result)
 {
     // Where the report says the rows the run deletes are still kept.
@@ -155,33 +168,54 @@ std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apag
             FReport->SetDeletedRowsKeptIn(where);
     };
     const QString naoFeita = QStringLiteral("nenhuma: a conversão não foi feita, a linha continua no destino");
+    // Why the run does not start: the user stopped it, or it would not fit.
+    auto refused = [&] {
+        keptIn(naoFeita);
+        return std::optional<QString>(result.RefusalMessage);
+    };
+    const bool copia = FOptions.SafetyCopy && !FOptions.DryRun;
+    if (!PNotStopped(result) || !PCheckRoom(result, copia))
+        return refused();
     // Before anything is copied or emptied, so that a "no" leaves everything as it was.
     if (!apagadas.Empty() && (FOptions.RefuseDeletions || !FUi.ConfirmDeletions(apagadas, FOptions.DryRun))) {
         Refuse(result, TRefusal::Deletions, apagadas.Refusal());
         keptIn(naoFeita);
         return result.RefusalMessage;
     }
+    if (!PNotStopped(result))
+        return refused();
+    // A run the user stops says how to get the destination back.
+    TRunJournal& journal = FUi.Journal();
     if (FOptions.DryRun) {
         keptIn(QStringLiteral("nenhuma: simulação, o destino não foi alterado"));
+        journal.SetRestoreNote(QStringLiteral("Simulação: o destino não foi alterado."));
         return std::nullopt;
     }
     if (!FOptions.SafetyCopy) {
         keptIn(QStringLiteral("nenhuma: a conversão foi feita sem cópia de segurança"));
+        journal.SetRestoreNote(QStringLiteral("Nenhuma cópia de segurança do destino foi feita antes da conversão."));
         return std::nullopt;
     }
     if (FNotices.SafetyCopyStarting)
         FNotices.SafetyCopyStarting();
+    const TStopRequest& parada = FUi.Stop();
     try {
-        result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino);
+        result.SafetyCopy = MakeSafetyCopy(*FDestino, *FTransacaoDestino, QDateTime::currentDateTime(),
+                                           [&parada] { return parada.Requested(); });
     } catch (const std::exception& e) {
+        if (!PNotStopped(result))
+            return refused();
         Refuse(result, TRefusal::SafetyCopy, ExceptionMessage(e));
         keptIn(naoFeita);
         return result.RefusalMessage + QStringLiteral("\nA conversão não foi iniciada: nada foi alterado.");
     }
     keptIn(result.SafetyCopy->Made ? QDir::toNativeSeparators(result.SafetyCopy->Path)
                                    : QStringLiteral("nenhuma: o destino está num servidor"));
+    journal.SetRestoreNote(result.SafetyCopy->Made ? result.SafetyCopy->RestoreHint() : result.SafetyCopy->Note());
     if (FNotices.SafetyCopyMade)
         FNotices.SafetyCopyMade(*result.SafetyCopy);
+    if (!PNotStopped(result))
+        return refused();
     return std::nullopt;
 }
 
@@ -200,6 +234,46 @@ std::vector<std::pair<QString, int>> TConversionRun::PPlan()
         plano.emplace_back(d.Requirements.SourceTable, linhas);
     }
     return plano;
+}
+
+bool TConversionRun::PCheckRoom(TConversionResult& result, bool withSafetyCopy)
+{
+    const QString arquivo = FDestino->DatabaseName();
+    if (IsRemoteDatabaseName(arquivo))
+        return true;
+    // What the rows will take, from the source's row counts; a table that
+    // cannot be counted is refused by the run's own checks.
+    qint64 linhas = 0;
+    qint64 crescimento = 0;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (!FOptions.Tables.contains(d.Param))
+            continue;
+        try {
+            const int n = CountRows(*FOrigem, d.Requirements.SourceTable);
+            linhas += n;
+            crescimento += qint64(n) * d.Requirements.BytesPerRow;
+        } catch (const std::exception&) {
+        }
+    }
+    const qint64 copia = withSafetyCopy ? QFileInfo(arquivo).size() : 0;
+    const qint64 precisa = copia + crescimento + kRoomMargin;
+    const qint64 livre = FreeBytesFor(arquivo);
+    if (livre < 0 || livre >= precisa)
+        return true;
+    QStringList partes;
+    if (withSafetyCopy)
+        partes << QStringLiteral("%1 MB para a cópia de segurança do destino").arg(Megabytes(copia));
+    partes << QStringLiteral("cerca de %1 MB para as %2 linhas da origem que ela converte")
+                  .arg(Megabytes(crescimento))
+                  .arg(linhas);
+    partes << QStringLiteral("%1 MB de folga").arg(Megabytes(kRoomMargin));
+    const QString ultima = partes.takeLast();
+    return Refuse(result, TRefusal::NoRoom,
+                  QStringLiteral("Não há espaço em disco para esta conversão: ela precisa de %1 MB livres em \"%2\" "
+                                 "(%3 e %4), e há %5 MB. Libere espaço no disco e converta de novo. A conversão não "
+                                 "foi iniciada: nada foi alterado.")
+                      .arg(Megabytes(precisa), QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()),
+                           partes.join(QStringLiteral(", ")), ultima, Megabytes(livre)));
 }
 
 bool TConversionRun::POpen(TConversionResult& result)

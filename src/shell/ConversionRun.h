@@ -30,6 +30,8 @@ struct TConversionResult {
         Report,           // a report the run needs could not be made
         SafetyCopy,       // the safety copy could not be made
         Deletions,        // it would delete destination rows no source row writes again, and was not to
+        NoRoom,           // the disk of the destination cannot hold what the run would write
+        Stopped,          // the user stopped the run before it began
     };
     TRefusal Refused = TRefusal::None;
     QString RefusalMessage;  // the failure's own text; may be empty for OpenDestination
@@ -73,8 +75,9 @@ struct TConversionResult {
         std::vector<std::pair<QString, int>> DestinationRows;
 
         // Every row read accounted for: "R lidas = W gravadas + S não
-        // gravadas", plus the one the run stopped at; or that the table's
-        // conversion did not begin. No closing full stop.
+        // gravadas", plus those the destination's rollback undid and the one
+        // the run stopped at; or that the table's conversion did not begin.
+        // No closing full stop.
         QString Accounting() const;
     };
     std::vector<TTable> Tables;
@@ -153,6 +156,12 @@ private:
 
     bool POpen(TConversionResult& result);
     bool PMakeReport(TConversionResult& result);
+    // Refuses when the user asked to stop meanwhile.
+    bool PNotStopped(TConversionResult& result);
+    // Before anything is emptied: room on the destination's disk for the
+    // safety copy (when one will be made), the rows of the tables asked for
+    // and a margin.
+    bool PCheckRoom(TConversionResult& result, bool withSafetyCopy);
     // Once the checks have passed, before the first clearing: the question
     // about the destination's own rows, then the safety copy. Why the run
     // does not start, or nothing.

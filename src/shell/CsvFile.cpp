@@ -1,6 +1,7 @@
 #include "shell/CsvFile.h"
 
 #include "db/DatabaseError.h"
+#include "db/Platform.h"
 
 namespace {
 
@@ -18,13 +19,16 @@ QString Value(const QString& value)
 
 }  // namespace
 
-TCsvFile::TCsvFile(const QString& path, const QStringList& header) : FFile(path)
+TCsvFile::TCsvFile(const QString& path, const QStringList& header)
 {
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(QStringLiteral("o arquivo \"%1\" não pôde ser criado: %2").arg(path, FFile.errorString()));
-    Write(QByteArrayLiteral("\xEF\xBB\xBF") + Line(header).toUtf8());
+    QString error;
+    if (!Platform::CreateNewFile(FFile, path, error))
+        throw Exception(QStringLiteral("o arquivo do relatório ") + error);
+    FPending = QByteArrayLiteral("\xEF\xBB\xBF") + Line(header).toUtf8();
+    Flush();
     if (!FError.isEmpty())
         throw Exception(FError);
+    FCommittedSize = FWritten;
 }
 
 QString TCsvFile::Line(const QStringList& values)
@@ -38,27 +42,62 @@ QString TCsvFile::Line(const QStringList& values)
     return line + QStringLiteral("\r\n");
 }
 
-void TCsvFile::Write(const QByteArray& bytes)
+void TCsvFile::Fail(const QString& what)
 {
-    if (!FError.isEmpty())
+    if (FError.isEmpty())
+        FError =
+            QStringLiteral("o arquivo \"%1\" não pôde ser %2: %3").arg(FFile.fileName(), what, FFile.errorString());
+}
+
+void TCsvFile::Flush()
+{
+    if (FPending.isEmpty())
         return;
-    if (FFile.write(bytes) != bytes.size())
-        FError = QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2").arg(FFile.fileName(), FFile.errorString());
+    if (FError.isEmpty()) {
+        const qint64 n = FFile.write(FPending);
+        if (n > 0)
+            FWritten += n;
+        if (n != FPending.size())
+            Fail(QStringLiteral("gravado"));
+    }
+    // After a failure the rows are lost; the error says the report is incomplete.
+    FPending.clear();
 }
 
 void TCsvFile::Row(const QStringList& values)
 {
-    Write(Line(values).toUtf8());
+    FPending += Line(values).toUtf8();
     if (FError.isEmpty())
         ++FRows;
+    if (FPending.size() >= 64 * 1024)
+        Flush();
+}
+
+void TCsvFile::Committed()
+{
+    FCommittedSize = FWritten + FPending.size();
+    FCommittedRows = FRows;
+}
+
+void TCsvFile::RolledBack()
+{
+    FRows = FCommittedRows;
+    if (FCommittedSize >= FWritten) {
+        FPending.truncate(FCommittedSize - FWritten);
+        return;
+    }
+    // Cutting a file needs no room, even on a full disk.
+    FPending.clear();
+    if (!FFile.resize(FCommittedSize) || !FFile.seek(FCommittedSize))
+        Fail(QStringLiteral("cortado no último ponto confirmado"));
+    else
+        FWritten = FCommittedSize;
 }
 
 bool TCsvFile::Close()
 {
     if (FFile.isOpen()) {
-        if (!FFile.flush() && FError.isEmpty())
-            FError =
-                QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2").arg(FFile.fileName(), FFile.errorString());
+        Flush();
         FFile.close();
     }
     return FError.isEmpty();

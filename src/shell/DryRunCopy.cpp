@@ -6,15 +6,11 @@
 
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
+#include "db/DatabaseFileCheck.h"
 #include "db/EngineLock.h"
 #include "db/IBDatabase.h"
 
 namespace {
-
-QString Megabytes(qint64 bytes)
-{
-    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
-}
 
 const QString kNoServidor = QStringLiteral(
     "O banco de dados de destino \"%1\" está num servidor: a simulação precisa de um arquivo deste "
@@ -38,6 +34,7 @@ TDryRunCopy::TDryRunCopy(const QString& destination)
     if (IsRemoteDatabaseName(destination))
         throw Exception(kNoServidor.arg(destination));
     const QFileInfo info(destination);
+    CheckRegularFile(destination);
     if (!info.isFile())
         throw Exception(QStringLiteral("O arquivo de destino \"%1\" não existe.").arg(destination));
     if (!FDir.isValid())

@@ -21,11 +21,6 @@ QString N(int n)
     return CountText(n);
 }
 
-QString Plural(int n, const char* one, const char* many)
-{
-    return N(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
-}
-
 QString Time(const QDateTime& t)
 {
     return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -62,8 +57,9 @@ QString Link(const QString& file)
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(E(QString::fromLatin1(QUrl::toPercentEncoding(file))), E(file));
 }
 
-// Bars of read, written and not written rows (and the row the run stopped
-// at, when there is one), each with its number: readable without colour too.
+// Bars of read, written and not written rows (and the rows the destination's
+// rollback undid and the row the run stopped at, when there are any), each
+// with its number: readable without colour too.
 QString Chart(const QString& table, const TRunJournal::TTableCounts& c)
 {
     struct TBar {
@@ -73,6 +69,8 @@ QString Chart(const QString& table, const TRunJournal::TTableCounts& c)
     };
     std::vector<TBar> bars = {
         {"Lidas", c.Read, "#4e79a7"}, {"Gravadas", c.Written, "#59a14f"}, {"Não gravadas", c.Skipped, "#f28e2b"}};
+    if (c.Undone > 0)
+        bars.push_back({"Desfeitas", c.Undone, "#b07aa1"});
     if (c.Failed > 0)
         bars.push_back({"Com erro", c.Failed, "#e15759"});
     int largest = 1;
@@ -213,6 +211,44 @@ QString TReportPage::GroupOf(const QString& text)
     }
     out = out.trimmed();
     return out.isEmpty() ? QStringLiteral("(sem descrição)") : out;
+}
+
+QString TReportPage::Plural(int n, const char* one, const char* many)
+{
+    return N(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
+}
+
+QString TReportPage::Account(const TRunJournal::TTableCounts& c, bool withRejected)
+{
+    QString line = QStringLiteral("%1 = %2 + %3")
+                       .arg(Plural(c.Read, "lida", "lidas"), Plural(c.Written, "gravada", "gravadas"),
+                            Plural(c.Skipped, "não gravada", "não gravadas"));
+    if (withRejected && c.Rejected > 0)
+        line += QStringLiteral(" (%1 pelo destino)").arg(Plural(c.Rejected, "recusada", "recusadas"));
+    if (c.Undone > 0)
+        line += QStringLiteral(" + %1").arg(Plural(c.Undone, "desfeita", "desfeitas"));
+    if (c.Failed > 0)
+        line += QStringLiteral(" + %1 com erro").arg(c.Failed);
+    return line;
+}
+
+std::vector<TReportPage::TList*> TReportPage::TakenBack()
+{
+    return {&FFindings, &FCodes, &FFitted, &FCreated, &FWarnings};
+}
+
+void TReportPage::Committed()
+{
+    FCommitted.clear();
+    for (const TList* list : TakenBack())
+        FCommitted.push_back(*list);
+}
+
+void TReportPage::RolledBack()
+{
+    const std::vector<TList*> lists = TakenBack();
+    for (size_t i = 0; i < lists.size(); ++i)
+        *lists[i] = i < FCommitted.size() ? FCommitted[i] : TList();
 }
 
 void TReportPage::TList::Add(const QString& title, QStringList row)
@@ -395,11 +431,7 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
     for (const QString& t : finished ? journal.Tables() : noTables) {
         const TRunJournal::TTableCounts c = journal.Counts(t);
         const auto to = facts.MappedTo.find(t);
-        QString caption = QStringLiteral("%1: %2 = %3 + %4")
-                              .arg(t, Plural(c.Read, "lida", "lidas"), Plural(c.Written, "gravada", "gravadas"),
-                                   Plural(c.Skipped, "não gravada", "não gravadas"));
-        if (c.Failed > 0)
-            caption += QStringLiteral(" + %1 com erro").arg(c.Failed);
+        const QString caption = t + QStringLiteral(": ") + Account(c, false);
         charts += QStringLiteral("<figure>\n<figcaption>") + E(caption) + QStringLiteral("</figcaption>\n");
         charts += Chart(t, c);
         if (to != facts.MappedTo.end())

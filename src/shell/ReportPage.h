@@ -50,8 +50,20 @@ public:
     };
 
     void Record(const TRunJournal::TEvent& e);
+    // What was recorded so far stays; RolledBack() goes back to here.
+    void Committed();
+    // Forgets what was recorded since the last Committed() of the kinds a
+    // rollback takes back (TRunJournal::TakenBackByRollback).
+    void RolledBack();
     // The whole page.
     QString Html(const TFacts& facts, const TRunJournal& journal) const;
+
+    // "3 lidas = 2 gravadas + 1 não gravada", then, when there are any, how
+    // many of the skipped the destination refused (withRejected), the rows
+    // the destination's rollback undid and the row the run stopped at.
+    static QString Account(const TRunJournal::TTableCounts& c, bool withRejected);
+    // "1 linha", "2 linhas".
+    static QString Plural(int n, const char* one, const char* many);
 
     // Text made safe for an element or a quoted attribute.
     static QString Escape(const QString& text);
@@ -82,4 +94,7 @@ private:
     TList FCollisions;
     TList FDeleted;
     TList FOther;  // events of kinds this page has no section for
+    // The lists a rollback takes back, and what they held at the last commit.
+    std::vector<TList*> TakenBack();
+    std::vector<TList> FCommitted;
 };

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
@@ -10,6 +9,7 @@
 #include "shell/ClassesConversaoController.h"
 #include "shell/CsvFile.h"
 #include "shell/ProgramVersion.h"
+#include "shell/ReportFile.h"
 
 const char* const TRunReport::kSummaryFile = "resumo.txt";
 const char* const TRunReport::kPageFile = "relatorio.html";
@@ -35,10 +35,10 @@ QString Number(int n)
     return QString::number(n);
 }
 
-QString Plural(int n, const char* one, const char* many)
-{
-    return Number(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
-}
+// Room kept on the disk for the summary and the page, far more than a run's
+// take: they hold counts and the first rows of each list.
+constexpr qint64 kSummaryRoom = 64 * 1024;
+constexpr qint64 kPageRoom = 1024 * 1024;
 
 // The spreadsheets of the folder, in the summary's order, with what each holds.
 struct TFileKind {
@@ -62,17 +62,37 @@ const TFileKind kFiles[] = {
      "linhas do destino que não vêm da origem, apagadas ao esvaziar a tabela, e a cópia de segurança que as guarda"},
 };
 
-// What a failed run leaves in the destination.
-QString FailureNote(bool simulation)
+// What a failed run leaves in the destination: nothing changed when it had
+// committed nothing.
+QString FailureNote(bool simulation, bool committed)
 {
+    if (!committed)
+        return simulation ? QStringLiteral("A simulação parou antes de gravar qualquer coisa.")
+                          : QStringLiteral("Nada foi alterado no destino: a conversão parou antes de gravar nele.");
     return simulation ? QStringLiteral(
                             "Na simulação, como numa conversão de verdade, o que foi gravado depois do "
-                            "último ponto confirmado foi desfeito. As contagens abaixo são do que a "
-                            "conversão fez até parar.")
+                            "último ponto confirmado foi desfeito. As contagens abaixo são do que ficou "
+                            "na cópia do destino; as linhas desfeitas foram gravadas e depois desfeitas.")
                       : QStringLiteral(
                             "O destino voltou ao último ponto confirmado: o que foi gravado depois dele "
                             "foi desfeito, e as tabelas já esvaziadas continuam vazias. As contagens "
-                            "abaixo são do que a conversão fez até parar.");
+                            "abaixo são do que ficou no destino; as linhas desfeitas foram gravadas e "
+                            "depois desfeitas.");
+}
+
+// The files of the folder, with what each holds, for the summary.
+QStringList FileList()
+{
+    QStringList l{QStringLiteral("Arquivos desta pasta (planilhas: valores separados por \";\", texto UTF-8):")};
+    for (const TFileKind& f : kFiles)
+        l << QStringLiteral("  %1: %2").arg(f.Name, QString::fromUtf8(f.Description));
+    return l;
+}
+
+// The outcome's words for a run refused before it began, for the summary and the page.
+QString RefusalNote()
+{
+    return QStringLiteral("A conversão foi recusada antes de começar: nada foi alterado.");
 }
 
 }  // namespace
@@ -152,10 +172,37 @@ TRunReport::TRunReport(const QString& folder, TInfo info, TRunJournal& journal)
         dir.filePath(kDeleted),
         QStringList{QStringLiteral("Tabela de destino"), QStringLiteral("Código"), QStringLiteral("Nome ou descrição"),
                     QStringLiteral("Cópia de segurança que a guarda")});
+    FSummaryFile = std::make_unique<TReportFile>(dir.filePath(QString::fromLatin1(kSummaryFile)), kSummaryRoom);
+    FPageFile = std::make_unique<TReportFile>(dir.filePath(QString::fromLatin1(kPageFile)), kPageRoom);
     QString error;
-    if (!WritePage(error))
+    if (!WriteSummary(error) || !WritePage(error))
         throw Exception(error);
     FJournal.SetSink([this](const TRunJournal::TEvent& e) { Record(e); });
+    FJournal.SetCommitSink([this](bool committed) { Commit(committed); });
+}
+
+std::vector<std::pair<TCsvFile*, TRunJournal::TEventKind>> TRunReport::Files() const
+{
+    using K = TRunJournal::TEventKind;
+    return {{FSkipped.get(), K::Skipped},         {FCodes.get(), K::CodeMapped},         {FFindings.get(), K::Finding},
+            {FFitted.get(), K::Fitted},           {FCreated.get(), K::ReferenceCreated}, {FWarnings.get(), K::Warning},
+            {FCollisions.get(), K::KeyCollision}, {FDeleted.get(), K::Deleted}};
+}
+
+void TRunReport::Commit(bool committed)
+{
+    if (committed)
+        FPage.Committed();
+    else
+        FPage.RolledBack();
+    for (const auto& [csv, kind] : Files()) {
+        if (!TRunJournal::TakenBackByRollback(kind))
+            continue;
+        if (committed)
+            csv->Committed();
+        else
+            csv->RolledBack();
+    }
 }
 
 TRunReport::~TRunReport()
@@ -200,31 +247,33 @@ bool TRunReport::Finish(TIBDatabase* destination)
         return FError.isEmpty();
     FFinished = true;
     FJournal.SetSink(nullptr);
+    FJournal.SetCommitSink(nullptr);
     FEnd = QDateTime::currentDateTime();
-    for (TCsvFile* f : {FSkipped.get(), FCodes.get(), FFindings.get(), FFitted.get(), FCreated.get(), FWarnings.get(),
-                        FCollisions.get(), FDeleted.get()})
-        if (!f->Close() && FError.isEmpty())
-            FError = f->Error();
+    for (const auto& [csv, kind] : Files())
+        if (!csv->Close() && FError.isEmpty())
+            FError = csv->Error();
 
-    QSaveFile resumo(QDir(FFolder).filePath(QString::fromLatin1(kSummaryFile)));
-    QString text = Summary();
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    if (!resumo.open(QIODevice::WriteOnly) || resumo.write(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8()) < 0 ||
-        !resumo.commit()) {
-        if (FError.isEmpty())
-            FError = QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2")
-                         .arg(resumo.fileName(), resumo.errorString());
-    }
+    QString error;
+    if (!WriteSummary(error) && FError.isEmpty())
+        FError = error;
+    FSummaryFile->Close();
 
     // Only the reference tables the run added to are read, and only while the
     // destination is attached: a finished report never attaches it again.
     if (destination && destination->Connected())
         FDuplicates = FCreatedCodes.Find(*destination);
-    QString error;
     FPageWritten = WritePage(error);
     if (!FPageWritten && FError.isEmpty())
         FError = error;
+    FPageFile->Close();
     return FError.isEmpty();
+}
+
+bool TRunReport::WriteSummary(QString& error) const
+{
+    QString text = Summary();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return FSummaryFile->Write(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8(), error);
 }
 
 QString TRunReport::PagePath() const
@@ -244,13 +293,10 @@ bool TRunReport::WritePage(QString& error) const
         facts.ServerNote =
             QStringLiteral("O destino está num servidor: este relatório foi gravado em \"%1\".").arg(FFolder);
     facts.Tables = FInfo.Tables;
-    // A run refused once its checks had passed changed nothing.
-    if (!FJournal.Refused())
-        facts.FailureNote = FailureNote(FInfo.Simulation);
+    facts.FailureNote = FJournal.Refused() ? RefusalNote() : FailureNote(FInfo.Simulation, FJournal.AnyCommitted());
     facts.DeletedKeptIn = FDeletedKeptIn;
     facts.Error = FError;
-    for (const TCsvFile* csv : {FSkipped.get(), FCodes.get(), FFindings.get(), FFitted.get(), FCreated.get(),
-                                FWarnings.get(), FCollisions.get(), FDeleted.get()}) {
+    for (const auto& [csv, kind] : Files()) {
         TReportPage::TFile file{QFileInfo(csv->FileName()).fileName(), QString(), csv->Rows(), std::nullopt};
         for (const TFileKind& f : kFiles)
             if (f.Name == file.Name) {
@@ -264,12 +310,7 @@ bool TRunReport::WritePage(QString& error) const
     facts.MappedTo = FMappedTo;
     facts.Duplicates = FDuplicates;
 
-    QSaveFile page(QDir(FFolder).filePath(QString::fromLatin1(kPageFile)));
-    if (!page.open(QIODevice::WriteOnly) || page.write(FPage.Html(facts, FJournal).toUtf8()) < 0 || !page.commit()) {
-        error = QStringLiteral("o arquivo \"%1\" não pôde ser gravado: %2").arg(page.fileName(), page.errorString());
-        return false;
-    }
-    return true;
+    return FPageFile->Write(FPage.Html(facts, FJournal).toUtf8(), error);
 }
 
 QString TRunReport::Summary() const
@@ -288,14 +329,25 @@ QString TRunReport::Summary() const
             "Simulação: a conversão foi feita numa cópia temporária do destino, apagada ao fim; o "
             "destino não foi alterado.");
     l << QStringLiteral("Tabelas: ") + FInfo.Tables.join(QStringLiteral(", "));
+    // Until the run has ended the journal may still hold an earlier run: it is not read.
+    if (!FFinished) {
+        l << QStringLiteral("Resultado: a conversão não chegou ao fim.")
+          << QStringLiteral(
+                 "Este resumo é refeito quando a conversão termina. Se ficar assim, a conversão foi "
+                 "interrompida antes do fim; as planilhas desta pasta têm o que ela fez até ali.")
+          << QString() << FileList();
+        return l.join(u'\n') + u'\n';
+    }
     if (const QString conjunto = FJournal.TextCharacterSetNote(); !conjunto.isEmpty())
         l << conjunto;
     if (!FJournal.Ended()) {
         l << QStringLiteral("Resultado: a conversão não chegou ao fim.");
+    } else if (FJournal.Refused()) {
+        l << QStringLiteral("Resultado: ") + RefusalNote() << FJournal.Outcome();
     } else {
         l << QStringLiteral("Resultado: ") + FJournal.Outcome();
-        if (!FJournal.Succeeded() && !FJournal.Refused())
-            l << FailureNote(FInfo.Simulation);
+        if (!FJournal.Succeeded())
+            l << FailureNote(FInfo.Simulation, FJournal.AnyCommitted());
     }
     l << QString();
 
@@ -305,15 +357,7 @@ QString TRunReport::Summary() const
     } else {
         l << QStringLiteral("Linhas de cada tabela da origem (lidas = gravadas + não gravadas):");
         for (const QString& t : tables) {
-            const TRunJournal::TTableCounts c = FJournal.Counts(t);
-            QString line = QStringLiteral("  %1: %2 = %3 + %4")
-                               .arg(t, Plural(c.Read, "lida", "lidas"), Plural(c.Written, "gravada", "gravadas"),
-                                    Plural(c.Skipped, "não gravada", "não gravadas"));
-            if (c.Rejected > 0)
-                line += QStringLiteral(" (%1 pelo destino)").arg(Plural(c.Rejected, "recusada", "recusadas"));
-            if (c.Failed > 0)
-                line += QStringLiteral(" + %1 com erro").arg(c.Failed);
-            l << line;
+            l << QStringLiteral("  %1: ").arg(t) + TReportPage::Account(FJournal.Counts(t), true);
         }
         l << QString() << QStringLiteral("Códigos no destino (%1):").arg(kCodes);
         for (const QString& t : tables) {
@@ -365,9 +409,7 @@ QString TRunReport::Summary() const
         l << QStringLiteral("  Cópia de segurança que as guarda: ") + FDeletedKeptIn;
     l << QString();
 
-    l << QStringLiteral("Arquivos desta pasta (planilhas: valores separados por \";\", texto UTF-8):");
-    for (const TFileKind& f : kFiles)
-        l << QStringLiteral("  %1: %2").arg(f.Name, QString::fromUtf8(f.Description));
+    l << FileList();
     if (!FError.isEmpty())
         l << QString() << QStringLiteral("Atenção: o relatório está incompleto, porque ") + FError;
     return l.join(u'\n') + u'\n';

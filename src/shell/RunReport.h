@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/RunJournal.h"
 #include "base/StringList.h"
@@ -14,14 +16,18 @@
 
 class TCsvFile;
 class TIBDatabase;
+class TReportFile;
 
 // The report of one conversion run, written while the run goes: a folder with
 // one spreadsheet file (CSV) per kind of event, streamed from the run's
-// journal as the events come, a readable summary (resumo.txt) written when
-// the run has ended, and a page for the browser (relatorio.html), written
-// when the report is made (saying that the run goes on) and again when it is
-// finished. Memory holds counts, the page's first rows of each list and the
-// codes of the reference rows the run created.
+// journal as the events come, a readable summary (resumo.txt) and a page for
+// the browser (relatorio.html), each written when the report is made (saying
+// that the run goes on) and again when it is finished, in room kept for them
+// on the disk. When the destination rolls back, the spreadsheets and the
+// page leave out what the rollback undid, as the journal's counts do. No
+// file is written through a link planted at its name. Memory holds counts,
+// the page's first rows of each list and the codes of the reference rows the
+// run created.
 class TRunReport {
 public:
     struct TInfo {
@@ -71,8 +77,12 @@ public:
 
 private:
     void Record(const TRunJournal::TEvent& e);
-    // Writes relatorio.html whole (replacing the earlier one only once the new one is complete).
+    void Commit(bool committed);
+    // The spreadsheets, each with the events it lists, in the summary's order.
+    std::vector<std::pair<TCsvFile*, TRunJournal::TEventKind>> Files() const;
+    // Writes relatorio.html and resumo.txt whole.
     bool WritePage(QString& error) const;
+    bool WriteSummary(QString& error) const;
 
     QString FFolder;
     TInfo FInfo;
@@ -90,6 +100,8 @@ private:
     std::unique_ptr<TCsvFile> FCollisions;
     std::unique_ptr<TCsvFile> FDeleted;
     QString FDeletedKeptIn;
+    std::unique_ptr<TReportFile> FSummaryFile;
+    std::unique_ptr<TReportFile> FPageFile;
     std::map<QString, QString> FMappedTo;  // source table -> destination table of its codes
     TReportPage FPage;
     TLikelyDuplicates FCreatedCodes;

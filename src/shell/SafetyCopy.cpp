@@ -44,14 +44,15 @@ QString SafetyCopyName(const QString& path, const QDateTime& when)
     return name;
 }
 
-TSafetyCopy MakeSafetyCopy(TIBDatabase& destino, TIBTransaction& transacao, const QDateTime& when)
+TSafetyCopy MakeSafetyCopy(TIBDatabase& destino, TIBTransaction& transacao, const QDateTime& when,
+                           const std::function<bool()>& interrupted)
 {
     TSafetyCopy copy;
     copy.Database = destino.DatabaseName();
     if (IsRemoteDatabaseName(copy.Database))
         return copy;
     copy.Path = SafetyCopyName(copy.Database, when);
-    CopyLocalDatabase(destino, &transacao, copy.Path);
+    CopyLocalDatabase(destino, &transacao, copy.Path, interrupted);
     copy.Made = true;
     return copy;
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class TIBDatabase;
 class TIBTransaction;
@@ -23,10 +24,11 @@ struct TSafetyCopy {
 // Copies the attached destination's file next to it, as it stands after its
 // last commit (see CopyLocalDatabase), under SafetyCopyName(). A destination on
 // a server is not copied (Made false). Raises EDatabaseError with the reason
-// when the copy cannot be made (no room on the disk, a folder it cannot write);
-// the destination is then as it was.
+// when the copy cannot be made (no room on the disk, a folder it cannot write,
+// interrupted answering true); the destination is then as it was.
 TSafetyCopy MakeSafetyCopy(TIBDatabase& destino, TIBTransaction& transacao,
-                           const QDateTime& when = QDateTime::currentDateTime());
+                           const QDateTime& when = QDateTime::currentDateTime(),
+                           const std::function<bool()>& interrupted = {});
 
 // "<file>.antes-AAAAMMDD-HHMMSS" in the file's folder; "-2", "-3", ... after it
 // when a copy of that second is there already.

@@ -22,11 +22,6 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-QString Megabytes(qint64 bytes)
-{
-    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
-}
-
 std::filesystem::path FsPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());

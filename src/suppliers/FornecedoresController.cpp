@@ -43,6 +43,7 @@ TConversionDriver TFornecedoresController::Descricao()
     d.CheckBox = QStringLiteral("chkFornecedores");
     d.Requirements.SourceTable = QStringLiteral("FORNECEDORES");
     d.Requirements.SourceQuery = SqlBusca;
+    d.Requirements.BytesPerRow = 400;  // the samples: 260 to 330 bytes per supplier
     d.Requirements.TextDestinations = DestinosDosTextos;
     d.Requirements.DestinationTables = {TConverteFornece::Tabela(), TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
@@ -32,6 +33,22 @@ TEST(DatabaseCopy, CopiesWhatWasCommittedAndLeavesTheConnectionAsItWas)
     EXPECT_EQ(
         QDir(dbs.Folder()).entryList(QDir::Files, QDir::Name),
         (QStringList{QStringLiteral("ORIGEM.FDB"), QStringLiteral("VANTORO.FB"), QStringLiteral("VANTORO.FB.copia")}));
+
+    // A link planted at the copy's name (after the name was chosen) is
+    // replaced by the copy; the file it points at stays as it was.
+    const QString other = dbs.Folder() + QStringLiteral("/de-outro-usuario.txt");
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("intocado");
+    file.close();
+    const QString linked = dbs.DestPath + QStringLiteral(".copia-2");
+    ASSERT_TRUE(QFile::link(other, linked));
+    CopyLocalDatabase(dbs.Vantoro, &dbs.TransacaoVantoro, linked);
+    QFile again(other);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("intocado"));
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(QFileInfo(linked).size(), QFileInfo(dbs.DestPath).size());
 }
 
 TEST(DatabaseCopy, RefusesAServerAndAFolderItCannotWrite)

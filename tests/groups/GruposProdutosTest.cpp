@@ -150,10 +150,12 @@ TEST_F(GruposTest, ARejectedRowEndsTheRunInTheErrorBranchNamingIt)
     EXPECT_EQ(ui.Max, 0);
     // the clearing was committed; the first row went with the rollback
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);
-    // the report's figures still add up: the row the run stopped at is counted apart
+    // the report's figures still add up and say what the destination holds:
+    // the row written went with the rollback, the row the run stopped at is counted apart
     const TRunJournal::TTableCounts counts = ui.Journal().Counts(QStringLiteral("GRUPO_PRODUTOS"));
     EXPECT_EQ(counts.Read, 2);
-    EXPECT_EQ(counts.Written, 1);
+    EXPECT_EQ(counts.Written, 0);
+    EXPECT_EQ(counts.Undone, 1);
     EXPECT_EQ(counts.Failed, 1);
     EXPECT_FALSE(ui.Journal().Succeeded());
 }

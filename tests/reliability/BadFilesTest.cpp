@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "SmallRun.h"
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
-#include "tools/SampleData.h"
 
 namespace {
 
@@ -82,10 +82,7 @@ class BadFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SampleData::TSampleOptions options;
-        options.ForcedWrites = false;
-        options.Password = kTestPassword;
-        SampleData::CreateSample(dir.path(), options);
+        CreateTestSample(dir.path());
         source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
         dest = dir.filePath(QStringLiteral("VANTORO.FB"));
         sourceBefore = DumpDatabase(source);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "SmallRun.h"
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
@@ -177,10 +178,7 @@ TEST(ServerLogin, AWrongPasswordIsRefusedAndNoPasswordIsWrittenAnywhere)
     const QString data = dir.filePath(QStringLiteral("dados"));
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(data, options);
+    CreateTestSample(data);
     const QString source = data + QStringLiteral("/ORIGEM.FDB");
     const QString dest = data + QStringLiteral("/VANTORO.FB");
 

@@ -32,6 +32,39 @@ void FillSmallSource(TIBDatabase& origem)
     origem.Close();
 }
 
+SampleData::TSampleCounts CreateTestSample(const QString& folder, int scale)
+{
+    SampleData::TSampleOptions options;
+    options.Scale = scale;
+    options.ForcedWrites = false;
+    options.Password = kTestPassword;
+    return SampleData::CreateSample(folder, options);
+}
+
+namespace {
+
+void Login(TIBDatabase& db, const QString& path)
+{
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+}
+
+}  // namespace
+
+void ExecIn(const QString& path, const QString& sql)
+{
+    TIBDatabase db;
+    Login(db, path);
+    TestDatabases::Exec(db, sql);
+}
+
+int CountIn(const QString& path, const QString& table)
+{
+    TIBDatabase db;
+    Login(db, path);
+    return TestDatabases::Count(db, table);
+}
+
 TStringList AllTables()
 {
     return Tick(TClassesConversaoController::TabelasDisponiveis());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "shell/ConversionRun.h"
@@ -14,6 +15,12 @@
 namespace {
 
 using TRefusal = TConversionResult::TRefusal;
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Three source groups, and a destination that already holds one, both
 // attached with their transactions started, as "Abrir" leaves them.
@@ -40,7 +47,11 @@ protected:
     {
         TConversionRun run(dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro, options, ui);
         TConversionRun::TNotices notices;
-        notices.SafetyCopyStarting = [this] { said << QStringLiteral("copia"); };
+        notices.SafetyCopyStarting = [this] {
+            said << QStringLiteral("copia");
+            if (onCopy)
+                onCopy();
+        };
         notices.ConversionStarting = [this] { said << QStringLiteral("converte"); };
         run.SetNotices(notices);
         return run.Execute();
@@ -54,7 +65,8 @@ protected:
     TestDatabases dbs;
     TDatabaseDump before;
     RecordingUi ui;
-    QStringList said;  // the notices, in order
+    QStringList said;              // the notices, in order
+    std::function<void()> onCopy;  // when the safety copy starts
     QTemporaryDir reports;
 };
 
@@ -143,6 +155,64 @@ TEST_F(AttachedRun, AReportThatCannotBeMadeRefusesTheRunOnlyWhenRequired)
     EXPECT_EQ(Copies().size(), 1);
     EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO FROM GRUPROD ORDER BY CODGRUPO")),
               (QStringList{QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")}));
+}
+
+// The user's stop as the window asks for it (its stop request, set while the
+// window handles its events): asked while the safety copy is made, the copy
+// is given up and the run does not begin, as the report says; asked at the
+// second row, the run ends there, rolls back, says what the table holds and
+// how to get the destination back, and every count is what the destination
+// holds.
+TEST_F(AttachedRun, AStopAskedThroughTheUiEndsTheRunAtTheNextRow)
+{
+    TConversionRun::TOptions options;
+    options.Tables = {QStringLiteral("GRUPOSPRODUTOS")};
+    options.ReportFolder = reports.filePath(QStringLiteral("parada"));
+    const QString summary = options.ReportFolder + QStringLiteral("/resumo.txt");
+
+    onCopy = [this] { ui.Stop().Request(); };
+    const TConversionResult early = Run(options);
+    EXPECT_EQ(early.Refused, TRefusal::Stopped);
+    EXPECT_EQ(early.RefusalMessage,
+              QStringLiteral("A conversão foi interrompida a pedido do usuário antes de começar. Nada foi alterado."));
+    EXPECT_TRUE(ui.Messages.empty());
+    EXPECT_EQ(QDir(dbs.Folder()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("ORIGEM.FDB"), QStringLiteral("VANTORO.FB")}));
+    EXPECT_TRUE(dbs.Vantoro.TestConnected());
+    const QString refused = QString::fromUtf8(FileBytes(summary));
+    EXPECT_TRUE(refused.contains(QStringLiteral("Resultado: A conversão foi recusada antes de começar: nada foi "
+                                                "alterado.\r\n") +
+                                 early.RefusalMessage))
+        << qPrintable(refused);
+
+    onCopy = nullptr;
+    ui.Stop().Clear();
+    ui.OnProcessMessages = [this] {
+        if (ui.Label.endsWith(QStringLiteral(" 2 de 3")))
+            ui.Stop().Request();
+    };
+    const TConversionResult r = Run(options);
+    ASSERT_EQ(r.Refused, TRefusal::None) << qPrintable(r.RefusalMessage);
+    EXPECT_FALSE(r.Ok);
+    ASSERT_TRUE(r.SafetyCopy && r.SafetyCopy->Made);
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(ui.Messages[0].Text,
+              QStringLiteral("A conversão foi interrompida a pedido do usuário antes do registro 2 de 3 da tabela de "
+                             "origem GRUPO_PRODUTOS.\nO que a conversão gravou depois do último ponto confirmado foi "
+                             "desfeito. Como ficou cada tabela:\n- grupos: esvaziada pela conversão; a linha que ela "
+                             "gravou foi desfeita.\n") +
+                  r.SafetyCopy->RestoreHint());
+    EXPECT_EQ(r.Outcome, ui.Messages[0].Text);
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);
+    ASSERT_EQ(r.Tables.size(), 1u);
+    EXPECT_EQ(r.Tables[0].Accounting(), QStringLiteral("1 lidas = 0 gravadas + 0 não gravadas + 1 desfeitas"));
+    const QString stopped = QString::fromUtf8(FileBytes(summary));
+    EXPECT_TRUE(stopped.contains(QStringLiteral("  GRUPO_PRODUTOS: 1 lida = 0 gravadas + 0 não gravadas + 1 desfeita")))
+        << qPrintable(stopped);
+    EXPECT_EQ(FileBytes(options.ReportFolder + QStringLiteral("/mapa-de-codigos.csv")),
+              QByteArrayLiteral("\xEF\xBB\xBFTabela de origem;Registro;Código na origem;Tabela de destino;Código no "
+                                "destino\r\n"));
 }
 
 // The destination's own rows the run would delete are put to the UI once the

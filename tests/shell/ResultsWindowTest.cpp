@@ -131,7 +131,8 @@ TEST_F(ResultadosTest, AfterAFailedRunItsDialogSaysWhatStoppedItAndHowToGetTheDe
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->lblResultado->text(), caixas[0].Text.left(caixas[0].Text.indexOf(u'\n')));
     EXPECT_EQ(d->lblTabelas->text(),
-              QStringLiteral("Produtos: 2 lidas = 1 gravadas + 0 não gravadas + 1 com erro (a conversão parou nela)."));
+              QStringLiteral("Produtos: 2 lidas = 0 gravadas + 0 não gravadas + 1 desfeitas + 1 com erro (a conversão "
+                             "parou nela)."));
     const QString copia = Copia();
     ASSERT_FALSE(copia.isEmpty());
     EXPECT_EQ(d->lblCopia->text(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -52,6 +53,26 @@ inline TConversorResult RunProgram(const QString& program, const QStringList& ar
 inline TConversorResult RunConversor(const QStringList& args, const QString& home, const QByteArray& input = {})
 {
     return RunProgram(QString(), args, ConversorEnvironment(home), 120000, input);
+}
+
+// Starts the conversor with args and waits until its standard error holds
+// line (what it wrote so far goes to err): true when it does while the
+// program still runs. The time limit is a safety net only.
+inline bool StartUntil(QProcess& p, const QStringList& args, const QProcessEnvironment& env, const QByteArray& line,
+                       QByteArray& err, int timeoutMs = 120000)
+{
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CONVERSOR_EXE), args);
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains(line) && clock.elapsed() < timeoutMs) {
+        if (!p.waitForReadyRead(1000) && p.state() != QProcess::Running)
+            break;
+        err += p.readAllStandardError();
+    }
+    return err.contains(line) && p.state() == QProcess::Running;
 }
 
 inline QByteArray FileBytes(const QString& path)
