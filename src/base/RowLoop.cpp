@@ -192,6 +192,7 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
         qryBusca.Next();
         ui.AddGaugeProgress(1);
     }
+    journal.TableFinished(tabela);
 
     ui.SetLabelCaption(QString());
     ui.SetGaugeProgress(0);

@@ -56,41 +56,17 @@ QString Stored(const QString& name)
     return name.toUpper();
 }
 
-// After a stop: what each table asked for holds now, in the destination
-// rolled back to its last commit. parouEm: the source table whose rows were
-// being converted when the run stopped, if any.
-QString EstadoDasTabelas(const std::vector<const TConversionDriver*>& selecionados, const TRunJournal& journal,
-                         const QString& parouEm)
+// After a stop or a failure: what each table asked for holds now, in the
+// destination rolled back to its last commit.
+QString EstadoDasTabelas(const std::vector<const TConversionDriver*>& selecionados, const TRunJournal& journal)
 {
-    QStringList linhas{QStringLiteral(
-        "O que a conversão gravou depois do último ponto confirmado foi desfeito. Como ficou cada tabela:")};
-    const std::vector<QString>& comecadas = journal.Tables();
-    for (const TConversionDriver* d : selecionados) {
-        const QString& origem = d->Requirements.SourceTable;
-        const TRunJournal::TTableCounts c = journal.Counts(origem);
-        if (std::find(comecadas.begin(), comecadas.end(), origem) == comecadas.end())
-            linhas << QStringLiteral("- %1: não foi convertida; está como estava.").arg(d->Name);
-        else if (c.Undone == 0 && origem != parouEm)
-            linhas << QStringLiteral("- %1: convertida (linhas gravadas: %2).").arg(d->Name).arg(c.Written);
-        else if (c.Written + c.Undone == 0)
-            linhas << QStringLiteral("- %1: esvaziada pela conversão, que parou antes de gravar nela.").arg(d->Name);
-        else if (c.Written == 0)
-            linhas << (c.Undone == 1 ? QStringLiteral("- %1: esvaziada pela conversão; a linha que ela gravou foi "
-                                                      "desfeita.")
-                                           .arg(d->Name)
-                                     : QStringLiteral("- %1: esvaziada pela conversão; as %2 linhas que ela gravou "
-                                                      "foram desfeitas.")
-                                           .arg(d->Name)
-                                           .arg(c.Undone));
-        else
-            linhas << QStringLiteral(
-                          "- %1: esvaziada pela conversão; das linhas gravadas, ficaram %2 e %3 foram "
-                          "desfeitas.")
-                          .arg(d->Name)
-                          .arg(c.Written)
-                          .arg(c.Undone);
-    }
-    return linhas.join(u'\n');
+    std::vector<std::pair<QString, QString>> tabelas;
+    for (const TConversionDriver* d : selecionados)
+        tabelas.emplace_back(d->Name, d->Requirements.SourceTable);
+    return (QStringList{QStringLiteral("O que a conversão gravou depois do último ponto confirmado foi desfeito. "
+                                       "Como ficou cada tabela:")} +
+            journal.TableStates(tabelas))
+        .join(u'\n');
 }
 
 QString JoinNames(const QStringList& names)
@@ -282,15 +258,17 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             // The user stopped it: said as such, with what each table holds
             // now and how to get the destination back.
             erro = parada ? parada->Message() : ui.Stop().Message() + u'\n' + ExceptionMessage(e);
-            if (!ui.Journal().AnyCommitted()) {
+            if (!ui.Journal().AnyCommitted())
                 erro += QStringLiteral(" Nada foi alterado no destino.");
-            } else {
-                erro += u'\n' + EstadoDasTabelas(selecionados, ui.Journal(), parada ? parada->Table() : QString());
-                if (!ui.Journal().RestoreNote().isEmpty())
-                    erro += u'\n' + ui.Journal().RestoreNote();
-            }
         } else {
             erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
+        }
+        // Stopped or failed once tables were emptied: what each holds now and
+        // how to get the destination back.
+        if (esvaziou && ui.Journal().AnyCommitted()) {
+            erro += u'\n' + EstadoDasTabelas(selecionados, ui.Journal());
+            if (!ui.Journal().RestoreNote().isEmpty())
+                erro += u'\n' + ui.Journal().RestoreNote();
         }
         if (!esvaziou && !parada && !ui.Stop().Requested()) {
             // A check refused the run: nothing was emptied or written.

@@ -117,6 +117,18 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     // Short lines, one per figure: whole, never wrapped.
     lblTabelas = NovoTexto(this, "lblTabelas", tabelas.join(u'\n'));
     lblTabelas->setWordWrap(false);
+    // Stopped or failed once tables were emptied: the state of each, which the undo below puts back.
+    QString estado;
+    if (!result.Ok && result.Changed && !journal.Refused()) {
+        std::vector<std::pair<QString, QString>> nomes;
+        for (const TConversionResult::TTable& t : result.Tables)
+            nomes.emplace_back(tableCaptions.value(t.Param, t.Name), t.SourceTable);
+        estado = (QStringList{QStringLiteral("Como ficou cada tabela do destino:")} + journal.TableStates(nomes))
+                     .join(u'\n');
+    }
+    lblEstado = NovoTexto(this, "lblEstado", estado);
+    lblEstado->setWordWrap(false);
+    lblEstado->setVisible(!estado.isEmpty());
     lblNumeros = NovoTexto(this, "lblNumeros", Numeros(result, journal));
     lblNumeros->setWordWrap(false);
     lblCopia = NovoTexto(this, "lblCopia", Copia(result));
@@ -162,6 +174,7 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     tudo->addWidget(lblSimulacao);
     tudo->addSpacing(4);
     tudo->addWidget(lblTabelas);
+    tudo->addWidget(lblEstado);
     tudo->addSpacing(4);
     tudo->addWidget(lblNumeros);
     tudo->addSpacing(4);
@@ -211,7 +224,8 @@ void TResultsDialog::Abre(const QString& caminho)
 QString TResultsDialog::Texto() const
 {
     QStringList linhas;
-    for (const QLabel* l : {lblResultado, lblSimulacao, lblTabelas, lblNumeros, lblCopia, lblRelatorio, lblAviso})
+    for (const QLabel* l :
+         {lblResultado, lblSimulacao, lblTabelas, lblEstado, lblNumeros, lblCopia, lblRelatorio, lblAviso})
         if (!l->isHidden() && !l->text().isEmpty())
             linhas << l->text();
     return linhas.join(u'\n');

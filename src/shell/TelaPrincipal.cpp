@@ -275,7 +275,10 @@ void TFPrincipal::PCriaControles()
     chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("&Grupos de Produtos"),
                                   QRect(289, 17, 141, 17));
 
-    lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 432, 13), false);
+    // Left of "Converter": the stop of a run, and left of it the copy's line.
+    btnParar = NovoBotao(this, "btnParar", QStringLiteral("&Parar"), QRect(381, 272, 58, 25), QIcon());
+    btnParar->setEnabled(false);
+    lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 370, 13), false);
 
     // In the row of the destination's caption, which the two share with it:
     // a low button that ends where the path box ends, and left of it the
@@ -298,7 +301,7 @@ void TFPrincipal::PCriaControles()
 
     QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,    btnAbrirVantoro, edtCaminhoBDDestino,
                         btnConverter,       btnSair,           chkClientes,     chkFornecedores,
-                        chkProdutos,        chkGruposProdutos, btnOpcoes};
+                        chkProdutos,        chkGruposProdutos, btnOpcoes,       btnParar};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -309,6 +312,7 @@ void TFPrincipal::PCriaControles()
     connect(btnConverter, &QPushButton::clicked, this,
             [this] { Protegido([this] { btnConverterClick(btnConverter); }); });
     connect(btnSair, &QPushButton::clicked, this, [this] { Protegido([this] { btnSairClick(btnSair); }); });
+    connect(btnParar, &QPushButton::clicked, this, [this] { Protegido([this] { btnPararClick(btnParar); }); });
     connect(btnOpcoes, &QPushButton::clicked, this, [this] { Protegido([this] { btnOpcoesClick(btnOpcoes); }); });
     for (QCheckBox* caixa : {chkClientes, chkFornecedores, chkProdutos, chkGruposProdutos})
         connect(caixa, &QCheckBox::toggled, this, [this] { PLembraTabelas(); });
@@ -692,6 +696,7 @@ void TFPrincipal::btnConverterClick(QObject*)
 {
     // Every run starts from a clean status: nothing of an earlier run stays on the window.
     PLimpaStatus();
+    Stop().Clear();
     if (VerificaCaminhoBDVazio())
         return;
     // A destination let go of for a dry run: a run that writes attaches it
@@ -749,9 +754,11 @@ void TFPrincipal::btnConverterClick(QObject*)
     };
     avisos.ConversionStarting = [this, opcoesDaJanela = opcoes] {
         DesabilitaBotoes();
-        FInterromper = false;
         FFecharAposConversao = false;
         FEmConversao = true;
+        // The one control of a run: the keyboard is on it.
+        btnParar->setEnabled(true);
+        btnParar->setFocus(Qt::OtherFocusReason);
         FTempo.Plan({});
         FTempo.Start(FRelogioAgora());
         // The checks of both databases come first; the first table's rows take the label over.
@@ -907,7 +914,7 @@ void TFPrincipal::PTerminaConversao()
 {
     FEmConversao = false;
     FTempo.Stop();
-    FInterromper = false;
+    btnParar->setEnabled(false);
     PAtualizaTela();
     HabilitaBotoes();
     if (FFecharAposConversao) {
@@ -924,11 +931,33 @@ void TFPrincipal::btnSairClick(QObject*)
     close();
 }
 
+void TFPrincipal::btnPararClick(QObject*)
+{
+    PPedeParada();
+}
+
+bool TFPrincipal::PPedeParada()
+{
+    if (!FEmConversao)
+        return false;
+    if (Stop().Requested())
+        return true;  // asked already: the run stops at its next row
+    // The run waits at this row while the question is up.
+    if (!FPergunta(QStringLiteral("Parar a conversão? Ela para no próximo registro e o que gravou desde o último "
+                                  "ponto confirmado é desfeito; as tabelas que ela já esvaziou ficam vazias até "
+                                  "você desfazer a conversão com a cópia de segurança.")))
+        return false;
+    Stop().Request();
+    btnParar->setEnabled(false);
+    return true;
+}
+
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
     if (FEmConversao) {
-        FInterromper = true;
-        FFecharAposConversao = true;
+        // The same question as "Parar"; the window closes once the run has stopped.
+        if (PPedeParada())
+            FFecharAposConversao = true;
         event->ignore();
         return;
     }
@@ -1018,8 +1047,6 @@ void TFPrincipal::ProcessMessages()
         QCoreApplication::processEvents();
         FEventos.start();
     }
-    if (FInterromper)
-        throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
 }
 
 bool TFPrincipal::ConfirmDeletions(const TRowsToDelete& rows, bool dryRun)

@@ -88,6 +88,9 @@ public:
     // Not in the window's description: during a run, beside the gauge, the
     // time since the run began and about how long the gauge's table still needs.
     QLabel* lblTempo;
+    // Not in the window's description: left of "Converter", enabled only
+    // during a run: asks, then stops the run at its next row.
+    QPushButton* btnParar;
     // Not in the window's description: left of "Converter", the choices of a
     // run beyond the tables (TRunOptions), in a dialog of their own.
     QPushButton* btnOpcoes;
@@ -105,6 +108,9 @@ public:
     void btnAbrirVantoroClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
+    // "Parar": asks, and when the answer is "Sim" stops the run at its next
+    // row (the run rolls back what it had not committed and says so).
+    void btnPararClick(QObject* Sender);
     // Shows the dialog of the run's options; what its "OK" takes back counts from then on.
     void btnOpcoesClick(QObject* Sender);
 
@@ -171,8 +177,7 @@ public:
     int GaugeProgress() const override { return FGaugeProgress; }
     void SetLabelCaption(const QString& text) override;
     QString LabelCaption() const override { return FLabelCaption; }
-    // Lets Qt handle its pending events (at most a thousand times a second);
-    // stops the run when the window was closed meanwhile.
+    // Lets Qt handle its pending events (at most a thousand times a second).
     void ProcessMessages() override;
     void ShowMessage(TMsgDlgType type, const QString& text) override;
     // Before a run that writes empties anything: asks, when the destination
@@ -181,9 +186,9 @@ public:
     bool ConfirmDeletions(const TRowsToDelete& rows, bool dryRun) override;
 
 protected:
-    // Closing during a run stops the run at its next row: the run controller
-    // rolls back what the run had not committed, reports it, and the window
-    // closes after that.
+    // Closing during a run asks as "Parar" does; "Sim" stops the run at its
+    // next row (rolled back to its last commit and reported), and the window
+    // closes after that. "Não" leaves the run and the window as they are.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // A file dropped on a path box is opened as if "Abrir" had chosen it.
@@ -248,8 +253,10 @@ private:
     // Nanoseconds of the clock when the widgets last took the values; none before the first time.
     std::optional<qint64> FUltimaPintura;
 
+    // "Parar" asks and stops the run through the run's own stop request.
+    bool PPedeParada();
+
     bool FEmConversao = false;
-    bool FInterromper = false;
     bool FFecharAposConversao = false;
     bool FCentralizada = false;
 };

@@ -60,7 +60,9 @@ TEST_F(SafetyCopyCli, ARunThatFailsHalfWayIsUndoneFromTheCopy)
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Cópia de segurança do destino, feita antes da conversão: \"%1\".\n")
                                    .arg(QDir::toNativeSeparators(copy))))
         << qPrintable(r.Err);
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("copie \"%1\" sobre \"%2\".").arg(copy, dest))) << qPrintable(r.Out);
+    EXPECT_TRUE(
+        r.Out.contains(QStringLiteral("copie \"%1\" sobre \"%2\" (conversor --desfazer --dest \"%2\"").arg(copy, dest)))
+        << qPrintable(r.Out);
     // the copy is no easier to read than the database
     EXPECT_EQ(QFileInfo(copy).permissions(), QFileInfo(dest).permissions());
 

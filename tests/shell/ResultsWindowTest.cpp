@@ -138,7 +138,8 @@ TEST_F(ResultadosTest, AfterAFailedRunItsDialogSaysWhatStoppedItAndHowToGetTheDe
     EXPECT_EQ(d->lblCopia->text(),
               QStringLiteral("Cópia de segurança do destino, feita antes da conversão: \"%1\".\nO destino pode voltar "
                              "a como estava antes da conversão: feche os programas que o usam e copie \"%1\" sobre "
-                             "\"%2\".\n\"Desfazer a conversão\" põe a cópia de volta sobre o destino e guarda o "
+                             "\"%2\" (conversor --desfazer --dest \"%2\" faz isso e guarda o destino de agora ao "
+                             "lado dele).\n\"Desfazer a conversão\" põe a cópia de volta sobre o destino e guarda o "
                              "destino de agora ao lado dele.")
                   .arg(copia, QDir::toNativeSeparators(dbs.DestPath)));
     EXPECT_EQ(d->lblRelatorio->text(), QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(pasta));

@@ -1,4 +1,5 @@
-// What the window says around a run is true: a run its checks refuse leaves
+// What the window says around a run is true: "Parar" stops a run, and its
+// results say what each table holds and undo it; a run its checks refuse leaves
 // no copy and nothing of the run before it, a source that cannot be read is
 // refused before anything is made, the gauge names the table and the time
 // left covers the whole run, Qt's own dialogs speak Portuguese, and every
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <set>
@@ -247,4 +249,82 @@ TEST(ProgramApplication, TheFileDialogSpeaksPortuguese)
         for (const char* ingles : {"Look in:", "File &name:", "Files of type:"})
             EXPECT_NE(rotulo->text(), QString::fromLatin1(ingles)) << nome;
     }
+}
+
+// "Parar" during the second table: asked first ("Não" goes on), then the run
+// stops before the next row, rolled back to the last commit. The box, the
+// results, the summary and the page say what each table holds now and where
+// the copy is, and "Desfazer a conversão" puts the destination back as it was.
+TEST_F(JanelaTest, PararStopsTheRunAtTheNextRowAndItsResultsOfferToUndoIt)
+{
+    for (int i = 1; i <= 3; ++i)
+        TestDatabases::Exec(dbs.Origem,
+                            QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (%1, 'Cliente %1')").arg(i));
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('050', 'X')"));
+    dbs.Vantoro.Close();
+    GruposNaOrigem(5);
+    const TDatabaseDump antes = DumpDatabase(dbs.DestPath);
+    EscolheOsDois();
+    janela->chkClientes->setChecked(true);
+    janela->chkGruposProdutos->setChecked(true);
+    EXPECT_FALSE(janela->btnParar->isEnabled());  // no run, nothing to stop
+    std::vector<bool> pararNaRun;
+    janela->AoProcessar = [&] {
+        pararNaRun.push_back(janela->btnParar->isEnabled());
+        if (janela->LabelCaption() == QStringLiteral("Convertendo Grupos de produtos - Registro 3 de 5")) {
+            respostaDaPergunta = false;
+            janela->btnParar->click();  // "Não"
+            respostaDaPergunta = true;
+            janela->btnParar->click();
+        }
+    };
+    janela->btnConverter->click();
+
+    ASSERT_EQ(perguntas.size(), 2u);
+    EXPECT_TRUE(perguntas[0].startsWith(QStringLiteral("Parar a conversão? Ela para no próximo registro")));
+    EXPECT_EQ(perguntas[1], perguntas[0]);
+    EXPECT_EQ(std::count(pararNaRun.begin(), pararNaRun.end(), false), 0);  // enabled through the run
+    EXPECT_FALSE(janela->btnParar->isEnabled());
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
+    const QStringList copias = Entradas(dbs.Folder(), QStringLiteral("VANTORO.FB.antes-*"));
+    ASSERT_EQ(copias.size(), 1);
+    const QString copia = QDir::toNativeSeparators(dbs.Folder() + u'/' + copias[0]);
+    const QString estado = QStringLiteral(
+        "- clientes: convertida (linhas gravadas: 3).\n- grupos: esvaziada pela conversão; as 2 linhas "
+        "que ela gravou foram desfeitas.");
+    EXPECT_EQ(caixas[0].Text,
+              QStringLiteral(
+                  "A conversão foi interrompida a pedido do usuário antes do registro 3 de 5 da tabela de "
+                  "origem GRUPO_PRODUTOS.\nO que a conversão gravou depois do último ponto confirmado foi "
+                  "desfeito. Como ficou cada tabela:\n%1\nO destino pode voltar a como estava antes da "
+                  "conversão: feche os programas que o usam e copie \"%2\" sobre \"%3\" (conversor --desfazer --dest "
+                  "\"%3\" faz isso e guarda o destino de agora ao lado dele).")
+                  .arg(estado, copia, QDir::toNativeSeparators(dbs.DestPath)));
+    EXPECT_EQ(TestDatabases::Count(janela->ibdVantoro, QStringLiteral("CLIENTE")), 3);
+    EXPECT_EQ(TestDatabases::Count(janela->ibdVantoro, QStringLiteral("GRUPROD")), 0);
+
+    TResultsDialog* d = janela->Resultados();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->lblResultado->text(), caixas[0].Text.left(caixas[0].Text.indexOf(u'\n')));
+    EXPECT_EQ(d->lblEstado->text(),
+              QStringLiteral("Como ficou cada tabela do destino:\n- Clientes: convertida (linhas gravadas: 3).\n- "
+                             "Grupos de Produtos: esvaziada pela conversão; as 2 linhas que ela gravou foram "
+                             "desfeitas."));
+    EXPECT_TRUE(d->lblCopia->text().contains(copia));
+    ASSERT_TRUE(d->btnDesfazer->isVisible());
+    const QStringList relatorios = Entradas(dbs.Folder(), QStringLiteral("VANTORO.FB.relatorio-*"));
+    ASSERT_EQ(relatorios.size(), 1);
+    const QString pasta = dbs.Folder() + u'/' + relatorios[0];
+    EXPECT_TRUE(Texto(pasta + QStringLiteral("/resumo.txt")).contains(QString(estado).replace(u'\n', "\r\n")));
+    EXPECT_TRUE(Texto(pasta + QStringLiteral("/relatorio.html")).contains(estado));
+
+    d->btnDesfazer->click();
+    ASSERT_EQ(perguntas.size(), 3u);
+    EXPECT_TRUE(perguntas[2].startsWith(QStringLiteral("Desfazer a conversão?")));
+    ASSERT_EQ(caixas.size(), 2u);
+    EXPECT_EQ(caixas[1].Type, TMsgDlgType::mtInformation) << qPrintable(caixas[1].Text);
+    janela->ibtTransacaoVantoro.SetActive(false);
+    janela->ibdVantoro.Close();
+    EXPECT_EQ(FirstDifference(antes, DumpDatabase(dbs.DestPath)), QString());
 }

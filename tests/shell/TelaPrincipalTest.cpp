@@ -385,7 +385,7 @@ TEST_F(JanelaTest, DuringARunTheScreenIsRepaintedAtMostOncePerInterval)
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
 
-TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
+TEST_F(JanelaTest, ClosingDuringARunAsksStopsItRollsItBackAndThenCloses)
 {
     GruposNaOrigem(5);
     EscolheOsDois();
@@ -394,6 +394,9 @@ TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
     bool visivelAposFechar = false;
     janela->AoProcessar = [&] {
         if (++linhas == 2) {
+            respostaDaPergunta = false;  // "Não": the run goes on
+            janela->close();
+            respostaDaPergunta = true;
             janela->close();
             visivelAposFechar = janela->isVisible();
         }
@@ -401,13 +404,18 @@ TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
     janela->btnConverter->click();
 
     EXPECT_TRUE(visivelAposFechar);
-    EXPECT_EQ(linhas, 2);  // the next row stopped the run
+    ASSERT_EQ(perguntas.size(), 2u);
+    EXPECT_TRUE(perguntas[0].startsWith(QStringLiteral("Parar a conversão?")));
+    EXPECT_EQ(linhas, 2);  // the run stopped before the row it was at
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
-    EXPECT_EQ(caixas[0].Text, kErro + QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
-    EXPECT_EQ(rotulosNasCaixas[0], QStringLiteral("Convertendo Grupos de produtos - Registro 3 de 5"));
+    EXPECT_TRUE(
+        caixas[0].Text.startsWith(QStringLiteral("A conversão foi interrompida a pedido do usuário antes do "
+                                                 "registro 2 de 5 da tabela de origem GRUPO_PRODUTOS.")))
+        << qPrintable(caixas[0].Text);
+    EXPECT_EQ(rotulosNasCaixas[0], QStringLiteral("Convertendo Grupos de produtos - Registro 2 de 5"));
     EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
-    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);  // rows 1 and 2 rolled back
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);  // row 1 rolled back
     EXPECT_EQ(Habilitados(), kTodosHabilitados);
     QCoreApplication::processEvents();
     EXPECT_FALSE(janela->isVisible());
