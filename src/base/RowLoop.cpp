@@ -7,6 +7,7 @@
 
 #include "base/ConversionUi.h"
 #include "base/SourceRow.h"
+#include "base/TextRules.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
@@ -162,9 +163,10 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
         TCurrentRow(TRunJournal& journal, const TSourceRow& row) : Journal(journal) { Journal.SetCurrentRow(&row); }
         ~TCurrentRow() { Journal.SetCurrentRow(nullptr); }
     } currentRow(journal, row);
-    const QString de = QStringLiteral(" de ");
+    // "Registro 30.000 de 30.000": the count is written once, the row's number on every row.
+    const QString deTotal = QStringLiteral(" de ") + CountText(ui.GaugeMaxValue());
     for (int n = 1; !qryBusca.Eof(); ++n) {
-        ui.SetLabelCaption(progressText + QString::number(n) + de + QString::number(ui.GaugeMaxValue()));
+        ui.SetLabelCaption(progressText + CountText(n) + deTotal);
         ui.ProcessMessages();
         // A stop asked for meanwhile (a button, Ctrl+C) ends the run before this row.
         if (ui.Stop().Requested())
@@ -190,6 +192,7 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
         qryBusca.Next();
         ui.AddGaugeProgress(1);
     }
+    journal.TableFinished(tabela);
 
     ui.SetLabelCaption(QString());
     ui.SetGaugeProgress(0);

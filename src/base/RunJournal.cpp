@@ -83,6 +83,38 @@ void TRunJournal::TableStarted(const QString& table)
     CountsOf(table);
 }
 
+void TRunJournal::TableFinished(const QString& table)
+{
+    CountsOf(table).Finished = true;
+}
+
+QStringList TRunJournal::TableStates(const std::vector<std::pair<QString, QString>>& tables) const
+{
+    QStringList linhas;
+    for (const auto& [nome, origem] : tables) {
+        const TTableCounts c = Counts(origem);
+        if (std::find(FTables.begin(), FTables.end(), origem) == FTables.end())
+            linhas << QStringLiteral("- %1: não foi convertida; está como estava.").arg(nome);
+        else if (c.Finished)
+            linhas << QStringLiteral("- %1: convertida (linhas gravadas: %2).").arg(nome, CountText(c.Written));
+        else if (c.Written + c.Undone == 0)
+            linhas << QStringLiteral("- %1: esvaziada pela conversão, que parou antes de gravar nela.").arg(nome);
+        else if (c.Written == 0)
+            linhas << (c.Undone == 1 ? QStringLiteral("- %1: esvaziada pela conversão; a linha que ela gravou foi "
+                                                      "desfeita.")
+                                           .arg(nome)
+                                     : QStringLiteral("- %1: esvaziada pela conversão; as %2 linhas que ela gravou "
+                                                      "foram desfeitas.")
+                                           .arg(nome, CountText(c.Undone)));
+        else
+            linhas << QStringLiteral(
+                          "- %1: esvaziada pela conversão; das linhas gravadas, ficaram %2 e %3 foram "
+                          "desfeitas.")
+                          .arg(nome, CountText(c.Written), CountText(c.Undone));
+    }
+    return linhas;
+}
+
 void TRunJournal::RowRead(const QString& table)
 {
     ++CountsOf(table).Read;
@@ -313,6 +345,7 @@ void TRunJournal::RolledBack()
         const TTableCounts kept = it == FCommitted.Counts.end() ? TTableCounts{} : it->second;
         counts.Undone += counts.Written - kept.Written;
         counts.Written = kept.Written;
+        counts.Finished = kept.Finished;
         counts.Unchanged = kept.Unchanged;
         counts.Padded = kept.Padded;
         counts.Changed = kept.Changed;

@@ -67,6 +67,9 @@ public:
         int Changed = 0;    // ... whose code was cut or cleaned
         int Findings = 0;
         int Undone = 0;  // rows written, then taken back by the destination's rollback
+        // The conversion went through every row (as the destination's last
+        // commit has it, after a rollback).
+        bool Finished = false;
     };
 
     // How a written row's destination code stands to its source code (the
@@ -106,6 +109,8 @@ public:
 
     // A table's conversion starts: it is listed even when it has no row.
     void TableStarted(const QString& table);
+    // A table's conversion went through every row.
+    void TableFinished(const QString& table);
     void RowRead(const QString& table);
     void RowWritten(const QString& table);
     void RowFailed(const QString& table);
@@ -147,14 +152,21 @@ public:
     void SetRestoreNote(const QString& note) { FRestoreNote = note; }
     const QString& RestoreNote() const { return FRestoreNote; }
 
-    // The run did not start once its checks had passed (the user would not
-    // have rows deleted, the room on the disk, the safety copy, the user's
-    // stop): nothing was changed.
+    // The run did not start (its checks refused it, the user would not have
+    // rows deleted, the room on the disk, the safety copy, the user's stop):
+    // nothing was changed.
     void RunRefused(const QString& message);
     bool Ended() const { return FEnded; }
     bool Succeeded() const { return FSucceeded; }
     bool Refused() const { return FRefused; }
     const QString& Outcome() const { return FOutcome; }
+
+    // What each table asked for holds now, after a run that did not end
+    // well, one line each ("- clientes: convertida (linhas gravadas:
+    // 13.800)."): converted, emptied (with the rows written that stayed and
+    // those undone), or not begun, as it was. tables: each one's name and
+    // source table, in run order.
+    QStringList TableStates(const std::vector<std::pair<QString, QString>>& tables) const;
 
     // Tables in the order they were first met.
     const std::vector<QString>& Tables() const { return FTables; }

@@ -37,6 +37,16 @@ inline QString LastChars(const QString& s, qsizetype n)
     return s.size() <= n ? s : s.right(n < 0 ? 0 : n);
 }
 
+// A count as Brazilians write it, a point between thousands ("30.000"),
+// whatever the process's locale.
+inline QString CountText(qint64 n)
+{
+    QString digits = QString::number(n < 0 ? -n : n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u'.');
+    return n < 0 ? QChar(u'-') + digits : digits;
+}
+
 // Upper-cased by Unicode's rules, with the accents dropped: "São", "SãO" and
 // "SAO" all give "SAO", "Ç" gives "C".
 inline QString UpperWithoutAccents(const QString& s)

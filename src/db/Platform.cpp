@@ -11,7 +11,9 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -217,6 +219,29 @@ TStopSignals::~TStopSignals()
 #endif
     }
     gStopFlag.store(nullptr);
+}
+
+TEngineLockResult LockAsTheEngineDoes(int handle)
+{
+#ifndef _WIN32
+    if (handle >= 0 && ::flock(handle, LOCK_EX | LOCK_NB) == 0)
+        return TEngineLockResult::Held;
+    return handle >= 0 && errno == EWOULDBLOCK ? TEngineLockResult::Busy : TEngineLockResult::Unsupported;
+#else
+    // The engine opens its files without sharing there: a file another
+    // program has open could not have been opened at all.
+    (void)handle;
+    return TEngineLockResult::Unsupported;
+#endif
+}
+
+void UnlockAsTheEngineDoes(int handle)
+{
+#ifndef _WIN32
+    ::flock(handle, LOCK_UN);
+#else
+    (void)handle;
+#endif
 }
 
 }  // namespace Platform

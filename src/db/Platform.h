@@ -55,4 +55,13 @@ public:
     TStopSignals& operator=(const TStopSignals&) = delete;
 };
 
+// Takes, without waiting, the lock the Firebird engine holds on a database
+// file it has open (flock: exclusive in its usual mode, shared in the
+// classic one), on the handle of an open file. Busy: a program has the file
+// open. Unsupported: the file system has no such locks (nothing is held).
+enum class TEngineLockResult { Held, Busy, Unsupported };
+TEngineLockResult LockAsTheEngineDoes(int handle);
+// Gives back a lock LockAsTheEngineDoes took.
+void UnlockAsTheEngineDoes(int handle);
+
 }  // namespace Platform

@@ -56,41 +56,17 @@ QString Stored(const QString& name)
     return name.toUpper();
 }
 
-// After a stop: what each table asked for holds now, in the destination
-// rolled back to its last commit. parouEm: the source table whose rows were
-// being converted when the run stopped, if any.
-QString EstadoDasTabelas(const std::vector<const TConversionDriver*>& selecionados, const TRunJournal& journal,
-                         const QString& parouEm)
+// After a stop or a failure: what each table asked for holds now, in the
+// destination rolled back to its last commit.
+QString EstadoDasTabelas(const std::vector<const TConversionDriver*>& selecionados, const TRunJournal& journal)
 {
-    QStringList linhas{QStringLiteral(
-        "O que a conversão gravou depois do último ponto confirmado foi desfeito. Como ficou cada tabela:")};
-    const std::vector<QString>& comecadas = journal.Tables();
-    for (const TConversionDriver* d : selecionados) {
-        const QString& origem = d->Requirements.SourceTable;
-        const TRunJournal::TTableCounts c = journal.Counts(origem);
-        if (std::find(comecadas.begin(), comecadas.end(), origem) == comecadas.end())
-            linhas << QStringLiteral("- %1: não foi convertida; está como estava.").arg(d->Name);
-        else if (c.Undone == 0 && origem != parouEm)
-            linhas << QStringLiteral("- %1: convertida (linhas gravadas: %2).").arg(d->Name).arg(c.Written);
-        else if (c.Written + c.Undone == 0)
-            linhas << QStringLiteral("- %1: esvaziada pela conversão, que parou antes de gravar nela.").arg(d->Name);
-        else if (c.Written == 0)
-            linhas << (c.Undone == 1 ? QStringLiteral("- %1: esvaziada pela conversão; a linha que ela gravou foi "
-                                                      "desfeita.")
-                                           .arg(d->Name)
-                                     : QStringLiteral("- %1: esvaziada pela conversão; as %2 linhas que ela gravou "
-                                                      "foram desfeitas.")
-                                           .arg(d->Name)
-                                           .arg(c.Undone));
-        else
-            linhas << QStringLiteral(
-                          "- %1: esvaziada pela conversão; das linhas gravadas, ficaram %2 e %3 foram "
-                          "desfeitas.")
-                          .arg(d->Name)
-                          .arg(c.Written)
-                          .arg(c.Undone);
-    }
-    return linhas.join(u'\n');
+    std::vector<std::pair<QString, QString>> tabelas;
+    for (const TConversionDriver* d : selecionados)
+        tabelas.emplace_back(d->Name, d->Requirements.SourceTable);
+    return (QStringList{QStringLiteral("O que a conversão gravou depois do último ponto confirmado foi desfeito. "
+                                       "Como ficou cada tabela:")} +
+            journal.TableStates(tabelas))
+        .join(u'\n');
 }
 
 QString JoinNames(const QStringList& names)
@@ -103,6 +79,7 @@ QString JoinNames(const QStringList& names)
 }  // namespace
 
 const QString TClassesConversaoController::PularRejeitados = QStringLiteral("PULAR REJEITADOS");
+const QString TClassesConversaoController::Simulacao = QStringLiteral("SIMULACAO");
 
 TClassesConversaoController::TClassesConversaoController() : FDrivers(DriversDoPrograma()) {}
 
@@ -222,6 +199,9 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         ui.Journal().SetTextCharacterSet(declarado ? BDDestino.DefaultCharacterSet() : BDDestino.CharacterSet().Name(),
                                          declarado);
     }
+    const bool simulacao = MParams.Values(Simulacao) == QLatin1String("S");
+    // Until the first table is emptied, a failure leaves the destination as it was.
+    bool esvaziou = false;
     try {
         ui.Stop().Check();
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
@@ -246,10 +226,12 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         ouveConfirmacoes.emplace(Transacao, BDDestino, ui.Journal());
         for (const TConversionDriver* d : selecionados) {
             ui.Stop().Check();
+            esvaziou = true;
             d->Run(BDOrigem, BDDestino, ui);
         }
         conversao.PConfirmaTransacao(Transacao);
-        QString sucesso = QStringLiteral("Conversão concluída com sucesso!");
+        QString sucesso = simulacao ? QStringLiteral("Simulação concluída: o destino não foi alterado.")
+                                    : QStringLiteral("Conversão concluída com sucesso!");
         if (const int recusadas = ui.Journal().RejectedTotal())
             sucesso +=
                 u'\n' + (recusadas == 1 ? QStringLiteral("Uma linha que o banco de dados de destino recusou não foi "
@@ -276,17 +258,26 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             // The user stopped it: said as such, with what each table holds
             // now and how to get the destination back.
             erro = parada ? parada->Message() : ui.Stop().Message() + u'\n' + ExceptionMessage(e);
-            if (!ui.Journal().AnyCommitted()) {
+            if (!ui.Journal().AnyCommitted())
                 erro += QStringLiteral(" Nada foi alterado no destino.");
-            } else {
-                erro += u'\n' + EstadoDasTabelas(selecionados, ui.Journal(), parada ? parada->Table() : QString());
-                if (!ui.Journal().RestoreNote().isEmpty())
-                    erro += u'\n' + ui.Journal().RestoreNote();
-            }
         } else {
             erro = QStringLiteral("Ocorreu um erro durante a conversão! Motivo: ") + ExceptionMessage(e);
         }
-        ui.Journal().RunEnded(false, erro);
+        // Stopped or failed once tables were emptied: what each holds now and
+        // how to get the destination back.
+        if (esvaziou && ui.Journal().AnyCommitted()) {
+            erro += u'\n' + EstadoDasTabelas(selecionados, ui.Journal());
+            if (!ui.Journal().RestoreNote().isEmpty())
+                erro += u'\n' + ui.Journal().RestoreNote();
+        }
+        if (!esvaziou && !parada && !ui.Stop().Requested()) {
+            // A check refused the run: nothing was emptied or written.
+            if (!erro.contains(QStringLiteral("Nada foi alterado")))
+                erro += QStringLiteral("\nNada foi alterado no destino.");
+            ui.Journal().RunRefused(erro);
+        } else {
+            ui.Journal().RunEnded(false, erro);
+        }
         ui.ShowMessage(TMsgDlgType::mtError, erro);
         ui.SetGaugeProgress(0);
         ui.SetGaugeMaxValue(0);

@@ -44,6 +44,9 @@ public:
     // whose writes the destination refuses (undone, and listed in the run's
     // report with the server's message) instead of ending there.
     static const QString PularRejeitados;
+    // The parameter that, with the value "S", says the run converts a copy
+    // of the destination: its closing message says the destination was not changed.
+    static const QString Simulacao;
     // The one registration of the program's table conversions, in run order:
     // the command line's table names and the window's boxes come from here too.
     static const std::vector<TConversionDriver>& DriversDoPrograma();

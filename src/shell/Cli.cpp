@@ -8,6 +8,7 @@
 #include "shell/CliConversion.h"
 #include "shell/CliHelp.h"
 #include "shell/CliOutput.h"
+#include "shell/CliUndo.h"
 #include "shell/PasswordInput.h"
 #include "shell/ProgramVersion.h"
 
@@ -30,11 +31,19 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.SetPassword) {
         if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate ||
-            args.SemCopia || args.CharsetDestinoGiven || args.PularRejeitados) {
+            args.SemCopia || args.CharsetDestinoGiven || args.PularRejeitados || args.Desfazer) {
             PrintError(QStringLiteral("--set-password não se combina com as outras opções."));
             return kBadArguments;
         }
         return StorePasswordFromInput();
+    }
+    if (args.Desfazer) {
+        if (args.SourceGiven || args.TablesGiven || args.ReportGiven || args.Simulate || args.SemCopia ||
+            args.CharsetDestinoGiven || args.PularRejeitados) {
+            PrintError(QStringLiteral("--desfazer só se combina com --dest."));
+            return kBadArguments;
+        }
+        return UndoFromCommandLine(args);
     }
     if (!args.SourceGiven && !args.DestGiven && !args.TablesGiven) {
         Print(stderr, CliHelpText());

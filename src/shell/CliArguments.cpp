@@ -88,6 +88,8 @@ bool ParseCliArguments(const QStringList& args, TCliArguments& out, QString& err
             out.SemCopia = true;
         } else if (a == QLatin1String("--pular-rejeitados") && !hasValue) {
             out.PularRejeitados = true;
+        } else if (a == QLatin1String("--desfazer") && !hasValue) {
+            out.Desfazer = true;
         } else if (a == QLatin1String("--recusar-se-apagar") && !hasValue) {
             out.RecusarSeApagar = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {

@@ -18,6 +18,7 @@ struct TCliArguments {
     bool Version = false;
     bool SetPassword = false;
     bool SemCopia = false;
+    bool Desfazer = false;
     bool PularRejeitados = false;
     bool RecusarSeApagar = false;
     QString CharsetDestino;

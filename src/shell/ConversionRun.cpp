@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/TextRules.h"
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
 #include "db/IBDatabase.h"
@@ -75,14 +76,12 @@ QString TConversionResult::TTable::Accounting() const
     if (!Started)
         return QStringLiteral("a conversão desta tabela não começou");
     QString line = QStringLiteral("%1 lidas = %2 gravadas + %3 não gravadas")
-                       .arg(Counts.Read)
-                       .arg(Counts.Written)
-                       .arg(Counts.Skipped);
+                       .arg(CountText(Counts.Read), CountText(Counts.Written), CountText(Counts.Skipped));
     if (Counts.Undone > 0)
-        line += QStringLiteral(" + %1 desfeitas").arg(Counts.Undone);
+        line += QStringLiteral(" + %1 desfeitas").arg(CountText(Counts.Undone));
     const int comErro = Counts.Read - Counts.Written - Counts.Skipped - Counts.Undone;
     if (comErro > 0)
-        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(comErro);
+        line += QStringLiteral(" + %1 com erro (a conversão parou nela)").arg(CountText(comErro));
     return line;
 }
 
@@ -93,7 +92,7 @@ void TConversionRun::StartParameterList(TStringList& params)
         params.Add(QString::fromLatin1(name));
 }
 
-TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejected)
+TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejected, bool dryRun)
 {
     TStringList params;
     StartParameterList(params);
@@ -103,6 +102,8 @@ TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejec
             params.SetValues(d.Param, QStringLiteral("S"));
     if (skipRejected)
         params.SetValues(TClassesConversaoController::PularRejeitados, QStringLiteral("S"));
+    if (dryRun)
+        params.SetValues(TClassesConversaoController::Simulacao, QStringLiteral("S"));
     return params;
 }
 
@@ -114,7 +115,7 @@ TConversionResult TConversionRun::Execute()
 
     TConversionResult result;
     result.DryRun = FOptions.DryRun;
-    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected);
+    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected, FOptions.DryRun);
     // Only a run that empties tables needs the checks and the copy that protect them.
     const bool esvazia = !TRunReport::TablesOf(params).isEmpty();
     if (esvazia && !FSource.isEmpty() && SameDatabaseFile(FSource, FDestination)) {
@@ -130,6 +131,8 @@ TConversionResult TConversionRun::Execute()
         FNotices.ConversionStarting();
     if (!FOptions.ReportRequired)
         PMakeReport(result);
+    if (FNotices.Plan)
+        FNotices.Plan(PPlan());
 
     TClassesConversaoController controlador;
     if (esvazia)
@@ -216,6 +219,23 @@ std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apag
     return std::nullopt;
 }
 
+std::vector<std::pair<QString, int>> TConversionRun::PPlan()
+{
+    std::vector<std::pair<QString, int>> plano;
+    for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma()) {
+        if (!FOptions.Tables.contains(d.Param))
+            continue;
+        int linhas = -1;
+        try {
+            linhas = CountRows(*FOrigem, d.Requirements.SourceTable);
+        } catch (const std::exception&) {
+            // unknown: the run's own checks say why
+        }
+        plano.emplace_back(d.Requirements.SourceTable, linhas);
+    }
+    return plano;
+}
+
 bool TConversionRun::PCheckRoom(TConversionResult& result, bool withSafetyCopy)
 {
     const QString arquivo = FDestino->DatabaseName();
@@ -263,6 +283,8 @@ bool TConversionRun::POpen(TConversionResult& result)
         // of the destination, attached here as the caller's is.
         if (!FOptions.DryRun)
             return true;
+        if (FNotices.DryRunCopyStarting)
+            FNotices.DryRunCopyStarting();
         try {
             FCopy = std::make_unique<TDryRunCopy>(*FDestino, *FTransacaoDestino);
         } catch (const std::exception& e) {
@@ -287,6 +309,8 @@ bool TConversionRun::POpen(TConversionResult& result)
     // A dry run's copy is made before anything attaches the destination:
     // attaching writes its header page.
     if (FOptions.DryRun) {
+        if (FNotices.DryRunCopyStarting)
+            FNotices.DryRunCopyStarting();
         try {
             FCopy = std::make_unique<TDryRunCopy>(FDestination);
         } catch (const std::exception& e) {
@@ -327,7 +351,7 @@ bool TConversionRun::POpen(TConversionResult& result)
 
 bool TConversionRun::PMakeReport(TConversionResult& result)
 {
-    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected);
+    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected, FOptions.DryRun);
     try {
         FReport = std::make_unique<TRunReport>(
             TRunReport::ChooseFolder(FDestination, FOptions.ReportFolder, QDateTime::currentDateTime()),
@@ -375,6 +399,7 @@ void TConversionRun::PReadBack(TConversionResult& result)
                 }
             }
         }
+        result.Changed = result.Changed || (t.Started && !result.DryRun);
         result.Tables.push_back(std::move(t));
     }
 }

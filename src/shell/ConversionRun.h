@@ -42,8 +42,12 @@ struct TConversionResult {
     int Rejected = 0;          // rows the destination refused and the run left out
     QString CharacterSetNote;  // the character set text was written in, one sentence
 
-    // The copy of the destination made before the run (Made false: the
-    // destination is on a server); none for a dry run or a run of no table.
+    // The run emptied tables of the destination (a dry run changes none).
+    bool Changed = false;
+
+    // The copy of the destination made before the first clearing (Made false:
+    // the destination is on a server); none for a dry run, a run of no table
+    // or a run its checks refused.
     std::optional<TSafetyCopy> SafetyCopy;
 
     struct TReport {
@@ -111,11 +115,16 @@ public:
 
     // What the front end shows while the run gets ready.
     struct TNotices {
-        // Everything the run opens is ready: the conversion begins with its checks.
-        std::function<void()> ConversionStarting;
-        // Once the checks have passed, before the first clearing.
+        // The dry run's copy of the destination is being made.
+        std::function<void()> DryRunCopyStarting;
+        // The tables about to be converted, in run order, with their source
+        // rows (-1 where they could not be counted).
+        std::function<void(const std::vector<std::pair<QString, int>>&)> Plan;
         std::function<void()> SafetyCopyStarting;
         std::function<void(const TSafetyCopy&)> SafetyCopyMade;
+        // Everything the run opens is ready: the conversion begins with its
+        // checks; the safety copy, when one is made, once they have passed.
+        std::function<void()> ConversionStarting;
     };
 
     // A run that opens the two files itself, as "Abrir" would.
@@ -138,8 +147,9 @@ public:
     // The six bare names every parameter list starts with.
     static void StartParameterList(TStringList& params);
     // The run's parameter list: the six names, then "NAME=S" for each table
-    // asked for, in run order, then the choice of skipping refused rows.
-    static TStringList Parameters(const QStringList& tables, bool skipRejected);
+    // asked for, in run order, then the choices of skipping refused rows and
+    // of a dry run.
+    static TStringList Parameters(const QStringList& tables, bool skipRejected, bool dryRun = false);
 
 private:
     struct TConnection;
@@ -156,6 +166,8 @@ private:
     // about the destination's own rows, then the safety copy. Why the run
     // does not start, or nothing.
     std::optional<QString> PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result);
+    // The tables asked for, in run order, with their source rows.
+    std::vector<std::pair<QString, int>> PPlan();
     void PReadBack(TConversionResult& result);
 
     TOptions FOptions;

@@ -41,13 +41,13 @@ TDeletionQuestion::TDeletionQuestion(const TRowsToDelete& rows, QWidget* parent)
     txtLista->setPlainText(rows.List());  // database values as plain text, never markup
     txtLista->hide();
 
-    btnLista = new QPushButton(QStringLiteral("Ver a lista"), this);
+    btnLista = new QPushButton(QStringLiteral("Ver a &lista"), this);
     btnLista->setObjectName(QStringLiteral("btnLista"));
     btnLista->setAutoDefault(false);
-    btnSim = new QPushButton(QStringLiteral("Sim"), this);
+    btnSim = new QPushButton(QStringLiteral("&Sim"), this);
     btnSim->setObjectName(QStringLiteral("btnSim"));
     btnSim->setAutoDefault(false);
-    btnNao = new QPushButton(QStringLiteral("Não"), this);
+    btnNao = new QPushButton(QStringLiteral("&Não"), this);
     btnNao->setObjectName(QStringLiteral("btnNao"));
     btnNao->setDefault(true);  // Enter keeps the destination as it is
 

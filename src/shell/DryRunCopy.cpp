@@ -7,14 +7,8 @@
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
 #include "db/DatabaseFileCheck.h"
+#include "db/EngineLock.h"
 #include "db/IBDatabase.h"
-
-#ifndef _WIN32
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -54,16 +48,10 @@ TDryRunCopy::TDryRunCopy(const QString& destination)
     if (!in.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("O arquivo de destino \"%1\" não pôde ser aberto para a cópia da simulação: %2")
                             .arg(destination, in.errorString()));
-#ifndef _WIN32
-    // The Firebird engine locks the database file (flock) while it has it
-    // open: exclusively in its usual mode, shared in the classic one. Taking
-    // the lock exclusively fails in either case, and holding it keeps any
-    // engine from opening the file while it is copied. Where the file system
-    // has no such locks, the copy goes on unchecked.
-    const int fd = in.handle();
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    // Held while the file is copied: no engine opens it meanwhile.
+    const TEngineLock lock(in);
+    if (lock.InUse())
         throw Exception(kEmUso.arg(destination));
-#endif
     QFile out(FPath);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(
@@ -83,9 +71,6 @@ TDryRunCopy::TDryRunCopy(const QString& destination)
     if (!out.flush())
         throw Exception(
             QStringLiteral("A cópia da simulação não pôde ser gravada em \"%1\": %2").arg(FPath, out.errorString()));
-#ifndef _WIN32
-    ::flock(fd, LOCK_UN);
-#endif
 }
 
 TDryRunCopy::TDryRunCopy(TIBDatabase& destination, TIBTransaction& transaction)

@@ -68,10 +68,10 @@ TLongMessageDialog::TLongMessageDialog(const QString& text, const QString& sugge
     lblSalvo->setWordWrap(true);
     lblSalvo->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    btnSalvarLista = new QPushButton(QStringLiteral("Salvar lista"), this);
+    btnSalvarLista = new QPushButton(QStringLiteral("&Salvar lista"), this);
     btnSalvarLista->setObjectName(QStringLiteral("btnSalvarLista"));
     btnSalvarLista->setAutoDefault(false);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
 

@@ -19,40 +19,40 @@ TOptionsDialog::TOptionsDialog(const TRunOptions& opcoes, QWidget* parent) : QDi
     setWindowTitle(QStringLiteral("Opções"));
     setModal(true);
 
-    chkSimular = new QCheckBox(QStringLiteral("Simular: converter uma cópia temporária, sem alterar o destino"), this);
+    chkSimular = new QCheckBox(QStringLiteral("&Simular: converter uma cópia temporária, sem alterar o destino"), this);
     chkSimular->setObjectName(QStringLiteral("chkSimular"));
     chkSimular->setChecked(opcoes.Simular);
 
-    auto* lblPasta = new QLabel(QStringLiteral("Pasta do relatório:"), this);
+    auto* lblPasta = new QLabel(QStringLiteral("Pasta do &relatório:"), this);
     edtPastaRelatorio = new QLineEdit(QDir::toNativeSeparators(opcoes.PastaRelatorio), this);
     edtPastaRelatorio->setObjectName(QStringLiteral("edtPastaRelatorio"));
     edtPastaRelatorio->setPlaceholderText(QStringLiteral("Ao lado do destino, com a data e a hora da conversão"));
     edtPastaRelatorio->setMinimumWidth(
         edtPastaRelatorio->fontMetrics().horizontalAdvance(edtPastaRelatorio->placeholderText()) + 16);
     lblPasta->setBuddy(edtPastaRelatorio);
-    btnEscolherPasta = new QPushButton(QStringLiteral("Escolher..."), this);
+    btnEscolherPasta = new QPushButton(QStringLiteral("&Escolher..."), this);
     btnEscolherPasta->setObjectName(QStringLiteral("btnEscolherPasta"));
     btnEscolherPasta->setAutoDefault(false);
-    btnPastaPadrao = new QPushButton(QStringLiteral("Ao lado do destino"), this);
+    btnPastaPadrao = new QPushButton(QStringLiteral("Ao &lado do destino"), this);
     btnPastaPadrao->setObjectName(QStringLiteral("btnPastaPadrao"));
     btnPastaPadrao->setAutoDefault(false);
 
     chkPularRejeitados =
-        new QCheckBox(QStringLiteral("Pular as linhas que o destino recusar (ficam listadas no relatório)"), this);
+        new QCheckBox(QStringLiteral("&Pular as linhas que o destino recusar (ficam listadas no relatório)"), this);
     chkPularRejeitados->setObjectName(QStringLiteral("chkPularRejeitados"));
     chkPularRejeitados->setChecked(opcoes.PularRejeitados);
 
-    auto* lblConjunto = new QLabel(QStringLiteral("Conjunto de caracteres do destino que não declara nenhum:"), this);
+    auto* lblConjunto = new QLabel(QStringLiteral("Conjunto de caracteres do destino que não &declara nenhum:"), this);
     cbxConjuntoDestino = new QComboBox(this);
     cbxConjuntoDestino->setObjectName(QStringLiteral("cbxConjuntoDestino"));
     cbxConjuntoDestino->addItems(TConnectionCharset::CodePageNames());
     cbxConjuntoDestino->setCurrentIndex(std::max(0, int(cbxConjuntoDestino->findText(opcoes.ConjuntoDestino))));
     lblConjunto->setBuddy(cbxConjuntoDestino);
 
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setAutoDefault(false);
 

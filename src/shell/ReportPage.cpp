@@ -1,5 +1,7 @@
 #include "shell/ReportPage.h"
 
+#include "base/TextRules.h"
+
 #include <QUrl>
 #include <algorithm>
 
@@ -16,12 +18,33 @@ QString E(const QString& text)
 
 QString N(int n)
 {
-    return QString::number(n);
+    return CountText(n);
 }
 
 QString Time(const QDateTime& t)
 {
     return t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// "00:01:05" from the run's start to its end.
+QString Duration(const QDateTime& start, const QDateTime& end)
+{
+    const qint64 total = std::max<qint64>(0, start.secsTo(end));
+    const QChar zero(u'0');
+    return QStringLiteral("%1:%2:%3")
+        .arg(total / 3600, 2, 10, zero)
+        .arg(total / 60 % 60, 2, 10, zero)
+        .arg(total % 60, 2, 10, zero);
+}
+
+// "11%", "0,5%": of the whole, with a decimal comma below 10%.
+QString Percent(int part, int whole)
+{
+    if (whole <= 0)
+        return QStringLiteral("0%");
+    const double p = 100.0 * part / whole;
+    QString text = p < 10 ? QString::number(p, 'f', 1) : QString::number(qRound(p));
+    return text.replace(u'.', u',') + u'%';
 }
 
 QString RowNumber(int row)
@@ -58,26 +81,29 @@ QString Chart(const QString& table, const TRunJournal::TTableCounts& c)
     QStringList said;
     for (const TBar& b : bars)
         said << QStringLiteral("%1 %2").arg(N(b.Value), QString::fromUtf8(b.Label).toLower());
+    // As wide as the page allows, 500 pixels at most: the drawing scales with it.
     QString svg = QStringLiteral(
-                      "<svg class=\"barras\" width=\"500\" height=\"%1\" "
-                      "viewBox=\"0 0 500 %1\" role=\"img\" aria-label=\"%2\">\n")
-                      .arg(N(height), E(table + QStringLiteral(": ") + said.join(QStringLiteral(", "))));
+                      "<svg class=\"barras\" width=\"100%\" viewBox=\"0 0 500 %1\" role=\"img\" "
+                      "aria-label=\"%2\">\n")
+                      .arg(QString::number(height), E(table + QStringLiteral(": ") + said.join(QStringLiteral(", "))));
     for (size_t i = 0; i < bars.size(); ++i) {
         const TBar& b = bars[i];
         const int y = int(i) * step + 6;
         const int width = int((qint64(full) * b.Value + largest - 1) / largest);
-        svg += QStringLiteral(
-                   "<text x=\"0\" y=\"%1\">%2</text><rect x=\"%3\" y=\"%4\" width=\"%5\" height=\"20\" rx=\"3\" "
-                   "fill=\"%6\"/><text x=\"%7\" y=\"%1\" class=\"valor\">%8</text>\n")
-                   .arg(N(y + 15), QString::fromUtf8(b.Label), N(labels), N(y), N(width), QLatin1String(b.Colour),
-                        N(labels + width + 8), N(b.Value));
+        svg +=
+            QStringLiteral(
+                "<text x=\"0\" y=\"%1\">%2</text><rect x=\"%3\" y=\"%4\" width=\"%5\" height=\"20\" rx=\"3\" "
+                "fill=\"%6\"/><text x=\"%7\" y=\"%1\" class=\"valor\">%8</text>\n")
+                .arg(QString::number(y + 15), QString::fromUtf8(b.Label), QString::number(labels), QString::number(y),
+                     QString::number(width), QLatin1String(b.Colour), QString::number(labels + width + 8), N(b.Value));
     }
     return svg + QStringLiteral("</svg>\n");
 }
 
 QString Table(const QStringList& header, const std::vector<QStringList>& rows)
 {
-    QString h = QStringLiteral("<table>\n<thead><tr>");
+    // A table wider than a narrow screen scrolls in its own box, never the page.
+    QString h = QStringLiteral("<div class=\"rolagem\">\n<table>\n<thead><tr>");
     for (const QString& column : header)
         h += QStringLiteral("<th>") + E(column) + QStringLiteral("</th>");
     h += QStringLiteral("</tr></thead>\n<tbody>\n");
@@ -87,7 +113,7 @@ QString Table(const QStringList& header, const std::vector<QStringList>& rows)
             h += QStringLiteral("<td>") + E(value) + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\n");
     }
-    return h + QStringLiteral("</tbody>\n</table>\n");
+    return h + QStringLiteral("</tbody>\n</table>\n</div>\n");
 }
 
 QString Section(const QString& id, const QString& title, const QString& body)
@@ -118,12 +144,16 @@ table.dados th { background: #f1f4f6; width: 90px; }
 .resultado.ok { background: #e8f5e9; border-color: #43a047; }
 .resultado.falha { background: #fdecea; border-color: #e53935; }
 .resultado.incompleto { background: #fff8e1; border-color: #f9a825; }
+.resultado.atencao { background: #fff3e0; border-color: #fb8c00; }
 .aviso { background: #fff8e1; padding: 8px 12px; border-radius: 4px; }
 .simulacao { background: #e3f2fd; padding: 8px 12px; border-radius: 4px; }
 nav ul { list-style: none; padding: 0; display: flex; flex-wrap: wrap; gap: 8px; }
 nav li a { display: block; padding: 8px 12px; border: 1px solid #cfdbe1; border-radius: 6px; text-decoration: none; color: #1d4e63; background: #f7fafb; }
 nav li a strong { font-size: 18px; margin-right: 4px; }
-.graficos { display: grid; grid-template-columns: repeat(auto-fill, minmax(500px, 1fr)); gap: 4px 32px; }
+.graficos { display: grid; grid-template-columns: repeat(auto-fill, minmax(min(500px, 100%), 1fr)); gap: 4px 32px; }
+svg.barras { max-width: 500px; height: auto; display: block; }
+.rolagem { overflow-x: auto; max-width: 100%; }
+@media (max-width: 600px) { main { padding: 16px 12px 32px; } table.dados th { width: auto; } }
 figure { margin: 12px 0 16px; }
 figcaption { margin-bottom: 4px; }
 svg.barras text { font-size: 14px; fill: #222; }
@@ -241,7 +271,14 @@ void TReportPage::Record(const TRunJournal::TEvent& e)
 {
     const QString row = RowNumber(e.Row);
     switch (e.Kind) {
-    case TEventKind::Skipped: FSkipped.Add(GroupOf(e.Reason), {e.Table, row, e.Key, e.Reason}); break;
+    case TEventKind::Skipped: {
+        // A row the destination refused is grouped by the server's reason.
+        static const QString kRecusada = QStringLiteral("recusada pelo destino: ");
+        const QString grupo =
+            e.Reason.startsWith(kRecusada) ? kRecusada + GroupOf(e.Reason.mid(kRecusada.size())) : GroupOf(e.Reason);
+        FSkipped.Add(grupo, {e.Table, row, e.Key, e.Reason});
+        break;
+    }
     case TEventKind::Finding:
         FFindings.Add(GroupOf(e.Reason), {e.Table, row, e.Key, e.Code, e.Column, e.Before, e.After, e.Reason});
         break;
@@ -310,8 +347,10 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
         return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n").arg(name, E(value));
     };
     h += fact(QStringLiteral("Início"), Time(facts.Start));
-    if (finished)
+    if (finished) {
         h += fact(QStringLiteral("Fim"), Time(facts.End));
+        h += fact(QStringLiteral("Duração"), Duration(facts.Start, facts.End));
+    }
     h += fact(QStringLiteral("Origem"), facts.Source);
     h += fact(QStringLiteral("Destino"), facts.Destination);
     h += fact(QStringLiteral("Tabelas"), facts.Tables.join(QStringLiteral(", ")));
@@ -331,7 +370,22 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
                                       "desta pasta têm o que ela fez até ali."),
                        QStringLiteral("resultado incompleto"));
     } else if (journal.Ended() && journal.Succeeded()) {
-        h += Paragraph(journal.Outcome(), QStringLiteral("resultado ok"));
+        // Rows refused or documents to fix: a run to look at, not a plain success.
+        QStringList conferir;
+        int lidas = 0;
+        for (const QString& t : journal.Tables())
+            lidas += journal.Counts(t).Read;
+        if (const int recusadas = journal.RejectedTotal())
+            conferir << QStringLiteral("%1 pelo destino (%2 das linhas lidas)")
+                            .arg(Plural(recusadas, "linha recusada", "linhas recusadas"), Percent(recusadas, lidas));
+        if (const int documentos = journal.FindingTotal())
+            conferir << Plural(documentos, "documento a corrigir", "documentos a corrigir");
+        if (conferir.isEmpty())
+            h += Paragraph(journal.Outcome(), QStringLiteral("resultado ok"));
+        else
+            h += Paragraph(
+                journal.Outcome() + QStringLiteral("\nConfira: ") + conferir.join(QStringLiteral("; ")) + u'.',
+                QStringLiteral("resultado atencao"));
     } else if (journal.Ended()) {
         h += QStringLiteral("<div class=\"resultado falha\">") + E(journal.Outcome()) + QStringLiteral("</div>\n");
         if (!facts.FailureNote.isEmpty())
@@ -396,7 +450,11 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
     const QString codigoOrigem = QStringLiteral("Código na origem");
     h += Section(QStringLiteral("nao-gravadas"), QStringLiteral("Linhas não gravadas"),
                  list(FSkipped, TEventKind::Skipped, {origem, registro, codigoOrigem, QStringLiteral("Motivo")},
-                      QStringLiteral("Todas as linhas lidas foram gravadas.")));
+                      journal.Refused()     ? QStringLiteral("Nenhuma linha foi lida: a conversão foi recusada antes "
+                                                                 "de começar.")
+                      : journal.Succeeded() ? QStringLiteral("Todas as linhas lidas foram gravadas.")
+                                            : QStringLiteral("Nenhuma linha foi deixada de fora antes de a conversão "
+                                                             "parar.")));
     h += Section(QStringLiteral("documentos"), QStringLiteral("Documentos a corrigir no sistema novo"),
                  (FFindings.Total > 0
                       ? Paragraph(QStringLiteral("O valor que a origem tinha e o que foi gravado; agrupados pelo "
@@ -443,13 +501,13 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
                 title += QStringLiteral(", %1 %2").arg(g.ScopeLabel, g.Scope);
             dup += QStringLiteral("<h3>") + E(title) +
                    QStringLiteral(
-                       "</h3>\n<table>\n<thead><tr><th>Código</th>"
-                       "<th>Nome</th><th></th></tr></thead>\n<tbody>\n");
+                       "</h3>\n<div class=\"rolagem\">\n<table>\n<thead><tr><th>Código</th>"
+                       "<th>Nome</th><th>Situação</th></tr></thead>\n<tbody>\n");
             for (const TLikelyDuplicates::TRow& r : g.Rows)
                 dup += QStringLiteral("<tr%1><td>%2</td><td>%3</td><td>%4</td></tr>\n")
                            .arg(r.Created ? QStringLiteral(" class=\"criado\"") : QString(), E(r.Code), E(r.Name),
-                                r.Created ? QStringLiteral("criado nesta conversão") : QString());
-            dup += QStringLiteral("</tbody>\n</table>\n");
+                                r.Created ? QStringLiteral("criado nesta conversão") : QStringLiteral("já existia"));
+            dup += QStringLiteral("</tbody>\n</table>\n</div>\n");
         }
         for (const QString& error : facts.Duplicates->Errors)
             dup += Paragraph(QStringLiteral("Não foi possível procurar em ") + error, QStringLiteral("aviso"));

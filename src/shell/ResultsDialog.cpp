@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "base/RunJournal.h"
+#include "base/TextRules.h"
 
 namespace {
 
@@ -34,32 +35,33 @@ QString Conferencia(const QString& nome, const TConversionResult::TTable& t)
     QString linha = nome + QStringLiteral(": ") + t.Accounting();
     const int recusadas = t.Counts.Rejected;
     if (t.Started && recusadas > 0)
-        linha += QStringLiteral(" (%1 %2 pelo destino)")
-                     .arg(recusadas)
-                     .arg(recusadas == 1 ? QStringLiteral("recusada") : QStringLiteral("recusadas"));
+        linha +=
+            QStringLiteral(" (%1 %2 pelo destino)")
+                .arg(CountText(recusadas), recusadas == 1 ? QStringLiteral("recusada") : QStringLiteral("recusadas"));
     return linha + u'.';
 }
 
 QString Numeros(const TConversionResult& r, const TRunJournal& journal)
 {
     QStringList l;
-    l << QStringLiteral("Documentos a conferir no sistema novo: %1").arg(journal.FindingTotal());
+    l << QStringLiteral("Documentos a conferir no sistema novo: %1").arg(CountText(journal.FindingTotal()));
     int cortados = 0;
     for (const TConversionResult::TTable& t : r.Tables)
         cortados += t.Counts.Changed;
-    l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(cortados);
-    l << QStringLiteral("Valores ajustados ao conjunto de caracteres do destino: %1").arg(journal.FittedTotal());
+    l << QStringLiteral("Códigos cortados ou limpos no destino: %1").arg(CountText(cortados));
+    l << QStringLiteral("Valores ajustados ao conjunto de caracteres do destino: %1")
+             .arg(CountText(journal.FittedTotal()));
     QStringList criados;
     for (const auto& [tabela, n] : journal.CreatedReferences())
-        criados << QStringLiteral("%1 %2").arg(tabela).arg(n);
+        criados << QStringLiteral("%1 %2").arg(tabela, CountText(n));
     l << QStringLiteral("Cadastros de apoio criados: ") +
              (criados.isEmpty() ? QStringLiteral("nenhum") : criados.join(QStringLiteral(", ")));
-    l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1").arg(r.Rejected);
+    l << QStringLiteral("Linhas recusadas pelo destino e deixadas de fora: %1").arg(CountText(r.Rejected));
     if (journal.DeletedTotal() > 0)
         l << QStringLiteral("Linhas do destino que não vêm da origem: %1 (apagadas.csv)")
                  .arg(journal.DeletedFates(r.DryRun).join(QStringLiteral("; ")));
     if (journal.WarningTotal() > 0)
-        l << QStringLiteral("Avisos das buscas: %1").arg(journal.WarningTotal());
+        l << QStringLiteral("Avisos das buscas: %1").arg(CountText(journal.WarningTotal()));
     if (!r.CharacterSetNote.isEmpty())
         l << r.CharacterSetNote;
     return l.join(u'\n');
@@ -115,19 +117,44 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     // Short lines, one per figure: whole, never wrapped.
     lblTabelas = NovoTexto(this, "lblTabelas", tabelas.join(u'\n'));
     lblTabelas->setWordWrap(false);
+    // Stopped or failed once tables were emptied: the state of each, which the undo below puts back.
+    QString estado;
+    if (!result.Ok && result.Changed && !journal.Refused()) {
+        std::vector<std::pair<QString, QString>> nomes;
+        for (const TConversionResult::TTable& t : result.Tables)
+            nomes.emplace_back(tableCaptions.value(t.Param, t.Name), t.SourceTable);
+        estado = (QStringList{QStringLiteral("Como ficou cada tabela do destino:")} + journal.TableStates(nomes))
+                     .join(u'\n');
+    }
+    lblEstado = NovoTexto(this, "lblEstado", estado);
+    lblEstado->setWordWrap(false);
+    lblEstado->setVisible(!estado.isEmpty());
     lblNumeros = NovoTexto(this, "lblNumeros", Numeros(result, journal));
     lblNumeros->setWordWrap(false);
     lblCopia = NovoTexto(this, "lblCopia", Copia(result));
+    if (journal.Refused()) {
+        // Refused before anything was emptied: only that, and why (the outcome above).
+        lblTabelas->setText(
+            QStringLiteral("Nada foi alterado no destino: a conversão foi recusada antes de "
+                           "esvaziar qualquer tabela."));
+        lblNumeros->hide();
+        lblCopia->hide();
+    }
     lblRelatorio = NovoTexto(this, "lblRelatorio", Relatorio(result.Report));
     lblAviso = NovoTexto(this, "lblAviso", QString());
     lblAviso->hide();
 
-    btnAbrirRelatorio = new QPushButton(QStringLiteral("Abrir relatório"), this);
+    btnDesfazer = new QPushButton(QStringLiteral("&Desfazer a conversão"), this);
+    btnDesfazer->setObjectName(QStringLiteral("btnDesfazer"));
+    btnDesfazer->setAutoDefault(false);
+    btnDesfazer->hide();
+    FDesfazivel = result.Changed && result.SafetyCopy && result.SafetyCopy->Made && !journal.Refused();
+    btnAbrirRelatorio = new QPushButton(QStringLiteral("Abrir &relatório"), this);
     btnAbrirRelatorio->setObjectName(QStringLiteral("btnAbrirRelatorio"));
-    btnAbrirPasta = new QPushButton(QStringLiteral("Abrir pasta"), this);
+    btnAbrirPasta = new QPushButton(QStringLiteral("Abrir &pasta"), this);
     btnAbrirPasta->setObjectName(QStringLiteral("btnAbrirPasta"));
     btnAbrirPasta->setAutoDefault(false);
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     btnFechar->setAutoDefault(false);
     FPagina = result.Report.Page;
@@ -137,6 +164,7 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     (btnAbrirRelatorio->isEnabled() ? btnAbrirRelatorio : btnFechar)->setDefault(true);
 
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(btnDesfazer);
     botoes->addStretch(1);
     botoes->addWidget(btnAbrirRelatorio);
     botoes->addWidget(btnAbrirPasta);
@@ -146,6 +174,7 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     tudo->addWidget(lblSimulacao);
     tudo->addSpacing(4);
     tudo->addWidget(lblTabelas);
+    tudo->addWidget(lblEstado);
     tudo->addSpacing(4);
     tudo->addWidget(lblNumeros);
     tudo->addSpacing(4);
@@ -160,6 +189,25 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     connect(btnAbrirRelatorio, &QPushButton::clicked, this, [this] { Abre(FPagina); });
     connect(btnAbrirPasta, &QPushButton::clicked, this, [this] { Abre(FPasta); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnDesfazer, &QPushButton::clicked, this, [this] {
+        QString texto;
+        if (!FUndo || !FUndo(texto))
+            return;
+        // Done once: the destination is the copy now.
+        btnDesfazer->setEnabled(false);
+        lblAviso->setText(texto);
+        lblAviso->show();
+    });
+}
+
+void TResultsDialog::SetDesfazer(TUndo undo)
+{
+    FUndo = std::move(undo);
+    btnDesfazer->setVisible(FDesfazivel && FUndo);
+    if (FDesfazivel && FUndo)
+        lblCopia->setText(lblCopia->text() +
+                          QStringLiteral("\n\"Desfazer a conversão\" põe a cópia de volta sobre o destino e guarda o "
+                                         "destino de agora ao lado dele."));
 }
 
 void TResultsDialog::Abre(const QString& caminho)
@@ -176,7 +224,8 @@ void TResultsDialog::Abre(const QString& caminho)
 QString TResultsDialog::Texto() const
 {
     QStringList linhas;
-    for (const QLabel* l : {lblResultado, lblSimulacao, lblTabelas, lblNumeros, lblCopia, lblRelatorio, lblAviso})
+    for (const QLabel* l :
+         {lblResultado, lblSimulacao, lblTabelas, lblEstado, lblNumeros, lblCopia, lblRelatorio, lblAviso})
         if (!l->isHidden() && !l->text().isEmpty())
             linhas << l->text();
     return linhas.join(u'\n');

@@ -29,7 +29,8 @@ QString TSafetyCopy::RestoreHint() const
         return {};
     return QStringLiteral(
                "O destino pode voltar a como estava antes da conversão: feche os programas que o usam e "
-               "copie \"%1\" sobre \"%2\".")
+               "copie \"%1\" sobre \"%2\" (conversor --desfazer --dest \"%2\" faz isso e guarda o destino de "
+               "agora ao lado dele).")
         .arg(QDir::toNativeSeparators(Path), QDir::toNativeSeparators(Database));
 }
 

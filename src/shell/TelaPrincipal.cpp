@@ -1,5 +1,6 @@
 #include "shell/TelaPrincipal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "shell/ProgramVersion.h"
 #include "shell/ResultsDialog.h"
 #include "shell/SafetyCopy.h"
+#include "shell/UndoConversion.h"
 #include "shell/WindowPictures.h"
 
 TFPrincipal* FPrincipal = nullptr;
@@ -99,6 +102,13 @@ QLabel* NovaFigura(QWidget* parent, const char* nome, const QRect& area, const Q
     return l;
 }
 
+// A caption as read, without the "&" that marks its keyboard shortcut.
+QString SemAtalho(QString texto)
+{
+    return texto.remove(QRegularExpression(QStringLiteral("&(?!&)")))
+        .replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 QString SemRetornoDeCarro(QString texto)
 {
     texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -115,8 +125,9 @@ const QString kLembraPastaRelatorio = QStringLiteral("opcoes/pastaRelatorio");
 const QString kLembraPularRejeitados = QStringLiteral("opcoes/pularRejeitados");
 const QString kLembraConjuntoDestino = QStringLiteral("opcoes/conjuntoDestino");
 
-// The options that differ from the program's, in a few words each.
-QString ResumoDasOpcoes(const TRunOptions& o)
+// The options that differ from the program's, in a few words each; the
+// report's folder as given (a long one may be shortened in the middle).
+QString ResumoDasOpcoes(const TRunOptions& o, const QString& pasta)
 {
     QStringList partes;
     if (o.Simular)
@@ -124,7 +135,7 @@ QString ResumoDasOpcoes(const TRunOptions& o)
     if (o.PularRejeitados)
         partes << QStringLiteral("pular linhas recusadas");
     if (!o.PastaRelatorio.isEmpty())
-        partes << QStringLiteral("relatório em ") + QDir::toNativeSeparators(o.PastaRelatorio);
+        partes << QStringLiteral("relatório em ") + pasta;
     if (o.ConjuntoDestino != TRunOptions().ConjuntoDestino)
         partes << QStringLiteral("destino sem conjunto de caracteres em ") + o.ConjuntoDestino;
     return partes.isEmpty() ? QString() : QStringLiteral("Opções: ") + partes.join(QStringLiteral("; "));
@@ -167,6 +178,7 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         }
         QMessageBox box(icone, titulo, SemRetornoDeCarro(texto), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);  // server texts may hold "<": never markup
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("&OK"));
         box.exec();
     };
     FEscolheArquivo = [this](const QString& pastaInicial, const QString& filtro) {
@@ -186,6 +198,16 @@ TFPrincipal::TFPrincipal(QWidget* parent)
         dialogo.exec();
     };
     FAbreUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    FPergunta = [this](const QString& texto) {
+        QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmação"), SemRetornoDeCarro(texto),
+                        QMessageBox::Yes | QMessageBox::No, sobre);
+        box.setTextFormat(Qt::PlainText);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
     FRelogio.start();
     FRelogioAgora = [this] { return std::chrono::nanoseconds(FRelogio.nsecsElapsed()); };
 }
@@ -234,34 +256,39 @@ void TFPrincipal::PCriaControles()
 
     edtCaminhoBDOrigem = NovoCaminho(this, "edtCaminhoBDOrigem", QRect(3, 94, 516, 21));
     btnAbrirOrigem =
-        NovoBotao(this, "btnAbrirOrigem", QStringLiteral("Abrir"), QRect(533, 91, 83, 25), WindowPictures::Abrir());
+        NovoBotao(this, "btnAbrirOrigem", QStringLiteral("&Abrir"), QRect(533, 91, 83, 25), WindowPictures::Abrir());
     btnAbrirVantoro =
-        NovoBotao(this, "btnAbrirVantoro", QStringLiteral("Abrir"), QRect(534, 142, 83, 25), WindowPictures::Abrir());
+        NovoBotao(this, "btnAbrirVantoro", QStringLiteral("A&brir"), QRect(534, 142, 83, 25), WindowPictures::Abrir());
     edtCaminhoBDDestino = NovoCaminho(this, "edtCaminhoBDDestino", QRect(3, 145, 516, 21));
-    btnConverter = NovoBotao(this, "btnConverter", QStringLiteral("Converter"), QRect(445, 272, 83, 25),
+    btnConverter = NovoBotao(this, "btnConverter", QStringLiteral("&Converter"), QRect(445, 272, 83, 25),
                              WindowPictures::Converter());
-    btnSair = NovoBotao(this, "btnSair", QStringLiteral("Sair"), QRect(533, 272, 83, 25), WindowPictures::Sair());
+    btnSair = NovoBotao(this, "btnSair", QStringLiteral("&Sair"), QRect(533, 272, 83, 25), WindowPictures::Sair());
 
     gbxTabelasConverter = new QGroupBox(QStringLiteral("Tabelas à converter"), this);
     gbxTabelasConverter->setObjectName(QStringLiteral("gbxTabelasConverter"));
     gbxTabelasConverter->setFont(Tahoma(11, true));
     gbxTabelasConverter->setGeometry(4, 180, 612, 47);
-    chkClientes = NovaCaixa(gbxTabelasConverter, "chkClientes", QStringLiteral("Clientes"), QRect(13, 17, 97, 17));
+    chkClientes = NovaCaixa(gbxTabelasConverter, "chkClientes", QStringLiteral("C&lientes"), QRect(13, 17, 97, 17));
     chkFornecedores =
-        NovaCaixa(gbxTabelasConverter, "chkFornecedores", QStringLiteral("Fornecedores"), QRect(149, 17, 97, 17));
-    chkProdutos = NovaCaixa(gbxTabelasConverter, "chkProdutos", QStringLiteral("Produtos"), QRect(476, 17, 97, 17));
-    chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("Grupos de Produtos"),
+        NovaCaixa(gbxTabelasConverter, "chkFornecedores", QStringLiteral("&Fornecedores"), QRect(149, 17, 97, 17));
+    chkProdutos = NovaCaixa(gbxTabelasConverter, "chkProdutos", QStringLiteral("Pro&dutos"), QRect(476, 17, 97, 17));
+    chkGruposProdutos = NovaCaixa(gbxTabelasConverter, "chkGruposProdutos", QStringLiteral("&Grupos de Produtos"),
                                   QRect(289, 17, 141, 17));
 
-    lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 432, 13), false);
+    // Left of "Converter": the stop of a run, and left of it the copy's line.
+    btnParar = NovoBotao(this, "btnParar", QStringLiteral("&Parar"), QRect(381, 272, 58, 25), QIcon());
+    btnParar->setEnabled(false);
+    lblCopiaSeguranca = NovoRotulo(this, "lblCopiaSeguranca", QString(), QRect(5, 278, 370, 13), false);
 
     // In the row of the destination's caption, which the two share with it:
     // a low button that ends where the path box ends, and left of it the
     // options that differ from the program's.
-    btnOpcoes = NovoBotao(this, "btnOpcoes", QStringLiteral("Opções..."), QRect(447, 124, 72, 19), QIcon());
+    btnOpcoes = NovoBotao(this, "btnOpcoes", QStringLiteral("&Opções..."), QRect(447, 124, 72, 19), QIcon());
+    // Two lines tall, from under the source's path box to the destination's, so that they show whole.
     const int inicioOpcoes = Label1->geometry().right() + 9;
-    lblOpcoes = NovoRotulo(this, "lblOpcoes", QString(), QRect(inicioOpcoes, 131, 441 - inicioOpcoes, 13), false);
-    lblOpcoes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblOpcoes = NovoRotulo(this, "lblOpcoes", QString(), QRect(inicioOpcoes, 116, 441 - inicioOpcoes, 28), false);
+    lblOpcoes->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    lblOpcoes->setWordWrap(true);
     lblOpcoes->setStyleSheet(QStringLiteral("#lblOpcoes { color: #800000; }"));
 
     // Right of the progress text, ending where the gauge ends, as wide as its longest text.
@@ -274,7 +301,7 @@ void TFPrincipal::PCriaControles()
 
     QWidget* ordem[] = {edtCaminhoBDOrigem, btnAbrirOrigem,    btnAbrirVantoro, edtCaminhoBDDestino,
                         btnConverter,       btnSair,           chkClientes,     chkFornecedores,
-                        chkProdutos,        chkGruposProdutos, btnOpcoes};
+                        chkProdutos,        chkGruposProdutos, btnOpcoes,       btnParar};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -285,6 +312,7 @@ void TFPrincipal::PCriaControles()
     connect(btnConverter, &QPushButton::clicked, this,
             [this] { Protegido([this] { btnConverterClick(btnConverter); }); });
     connect(btnSair, &QPushButton::clicked, this, [this] { Protegido([this] { btnSairClick(btnSair); }); });
+    connect(btnParar, &QPushButton::clicked, this, [this] { Protegido([this] { btnPararClick(btnParar); }); });
     connect(btnOpcoes, &QPushButton::clicked, this, [this] { Protegido([this] { btnOpcoesClick(btnOpcoes); }); });
     for (QCheckBox* caixa : {chkClientes, chkFornecedores, chkProdutos, chkGruposProdutos})
         connect(caixa, &QCheckBox::toggled, this, [this] { PLembraTabelas(); });
@@ -415,8 +443,21 @@ void TFPrincipal::SetOpcoes(const TRunOptions& opcoes)
 
 void TFPrincipal::PMostraOpcoes()
 {
-    const QString texto = ResumoDasOpcoes(FOpcoes);
-    lblOpcoes->setText(lblOpcoes->fontMetrics().elidedText(texto, Qt::ElideRight, lblOpcoes->width()));
+    const QString pasta = QDir::toNativeSeparators(FOpcoes.PastaRelatorio);
+    const QString texto = ResumoDasOpcoes(FOpcoes, pasta);
+    // Whole when the two lines hold it; else only the folder's middle gives way.
+    lblOpcoes->setText(texto);
+    for (int largura = lblOpcoes->width();
+         !pasta.isEmpty() && largura > 40 && lblOpcoes->heightForWidth(lblOpcoes->width()) > lblOpcoes->height();
+         largura -= 20)
+        lblOpcoes->setText(
+            ResumoDasOpcoes(FOpcoes, lblOpcoes->fontMetrics().elidedText(pasta, Qt::ElideMiddle, largura)));
+    // Every choice at once with a long folder: the end gives way too (the tooltip has it all).
+    QString cortado = lblOpcoes->text();
+    while (cortado.size() > 1 && lblOpcoes->heightForWidth(lblOpcoes->width()) > lblOpcoes->height()) {
+        cortado.chop(1);
+        lblOpcoes->setText(cortado.trimmed() + QStringLiteral("…"));
+    }
     lblOpcoes->setToolTip(texto);
 }
 
@@ -447,12 +488,26 @@ void TFPrincipal::LembraEscolhas(std::unique_ptr<QSettings> preferencias)
             caixa->setChecked(tabelas.contains(d.Param));
     // Opened the way "Abrir" opens them, so that "Converter" finds the
     // destination attached; a file that fails to open is reported as there.
+    // A file that is gone is named, and its box stays empty.
+    QStringList sumidos;
     const QString origem = preferencias->value(kLembraOrigem).toString();
     if (!origem.isEmpty() && QFileInfo(origem).isFile())
         Protegido([&] { PAbreOrigem(origem); });
+    else if (!origem.isEmpty())
+        sumidos << QStringLiteral("o banco de dados do sistema anterior, \"%1\"").arg(origem);
     const QString destino = preferencias->value(kLembraDestino).toString();
     if (!destino.isEmpty() && QFileInfo(destino).isFile())
         Protegido([&] { PAbreDestino(destino); });
+    else if (!destino.isEmpty())
+        sumidos << QStringLiteral("o banco de dados do Vantoro, \"%1\"").arg(destino);
+    if (!sumidos.isEmpty())
+        ShowMessage(TMsgDlgType::mtWarning,
+                    (sumidos.size() == 1
+                         ? QStringLiteral("O arquivo aberto da última vez não existe mais: %1. Escolha-o de novo "
+                                          "com \"Abrir\".")
+                         : QStringLiteral("Os arquivos abertos da última vez não existem mais: %1. Escolha-os de "
+                                          "novo com \"Abrir\"."))
+                        .arg(sumidos.join(QStringLiteral("; "))));
     FPreferencias = std::move(preferencias);
 }
 
@@ -639,6 +694,9 @@ QStringList TFPrincipal::TabelasMarcadas() const
 
 void TFPrincipal::btnConverterClick(QObject*)
 {
+    // Every run starts from a clean status: nothing of an earlier run stays on the window.
+    PLimpaStatus();
+    Stop().Clear();
     if (VerificaCaminhoBDVazio())
         return;
     // A destination let go of for a dry run: a run that writes attaches it
@@ -649,6 +707,8 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     TConversionRun::TOptions opcoes;
     opcoes.Tables = TabelasMarcadas();
+    if (!opcoes.Tables.isEmpty() && !VerificaOrigem())
+        return;
     opcoes.DryRun = FOpcoes.Simular;
     opcoes.ReportFolder = FOpcoes.PastaRelatorio;
     opcoes.SkipRejected = FOpcoes.PularRejeitados;
@@ -665,8 +725,21 @@ void TFPrincipal::btnConverterClick(QObject*)
     }
     TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
     TConversionRun::TNotices avisos;
+    avisos.DryRunCopyStarting = [this] {
+        DesabilitaBotoes();
+        FLabelCaption = QStringLiteral("Copiando o destino…");
+        PMostraFase();
+    };
+    avisos.Plan = [this](const std::vector<std::pair<QString, int>>& tabelas) {
+        std::vector<int> linhas;
+        for (const auto& t : tabelas)
+            linhas.push_back(t.second);
+        FTempo.Plan(std::move(linhas));
+    };
     // The copy is made during the run, once its checks have passed.
     avisos.SafetyCopyStarting = [this] {
+        FLabelCaption = QStringLiteral("Fazendo a cópia de segurança do destino…");
+        PMostraFase();
         lblCopiaSeguranca->setText(QStringLiteral("Fazendo a cópia de segurança do destino..."));
         lblCopiaSeguranca->setToolTip(QString());
         lblCopiaSeguranca->repaint();
@@ -679,12 +752,18 @@ void TFPrincipal::btnConverterClick(QObject*)
             lblCopiaSeguranca->fontMetrics().elidedText(texto, Qt::ElideMiddle, lblCopiaSeguranca->width()));
         lblCopiaSeguranca->setToolTip(copia.Note());
     };
-    avisos.ConversionStarting = [this] {
+    avisos.ConversionStarting = [this, opcoesDaJanela = opcoes] {
         DesabilitaBotoes();
-        FInterromper = false;
         FFecharAposConversao = false;
         FEmConversao = true;
+        // The one control of a run: the keyboard is on it.
+        btnParar->setEnabled(true);
+        btnParar->setFocus(Qt::OtherFocusReason);
+        FTempo.Plan({});
         FTempo.Start(FRelogioAgora());
+        // The checks of both databases come first; the first table's rows take the label over.
+        FLabelCaption = opcoesDaJanela.Tables.isEmpty() ? QString() : QStringLiteral("Conferindo os bancos…");
+        PMostraFase();
     };
     execucao.SetNotices(std::move(avisos));
     TConversionResult resultado;
@@ -694,8 +773,12 @@ void TFPrincipal::btnConverterClick(QObject*)
         PTerminaConversao();
         throw;
     }
-    if (resultado.Refused != TConversionResult::TRefusal::None)
+    if (resultado.Refused != TConversionResult::TRefusal::None) {
+        // Nothing was changed; a refusal met once the run had begun ends it here.
+        if (FEmConversao)
+            SetLabelCaption(QString());
         PTerminaConversao();
+    }
     switch (resultado.Refused) {
     case TConversionResult::TRefusal::SameFile:
         ShowMessage(TMsgDlgType::mtError,
@@ -718,6 +801,7 @@ void TFPrincipal::btnConverterClick(QObject*)
     case TConversionResult::TRefusal::None: break;
     default:
         // What the window does not ask of a run (a dry run's copy, files to open, a report it needs).
+        SetLabelCaption(QString());
         ShowMessage(TMsgDlgType::mtError, resultado.RefusalMessage);
         return;
     }
@@ -737,6 +821,49 @@ void TFPrincipal::btnConverterClick(QObject*)
         PMostraResultados(resultado);
 }
 
+void TFPrincipal::PMostraFase()
+{
+    PAtualizaTela();
+    lblInfo->repaint();
+    // The rows that follow are shown from the first, whatever the repaint pace.
+    FUltimaPintura.reset();
+}
+
+void TFPrincipal::PLimpaStatus()
+{
+    if (FResultados)
+        FResultados->close();
+    SetLabelCaption(QString());
+    lblCopiaSeguranca->clear();
+    lblCopiaSeguranca->setToolTip(QString());
+}
+
+bool TFPrincipal::VerificaOrigem()
+{
+    // A run reads the source before anything else: one that is not there, or
+    // is no database, is refused now, before any copy or report is made.
+    if (edtCaminhoBDOrigem->text().isEmpty()) {
+        ShowMessage(TMsgDlgType::mtWarning,
+                    QStringLiteral("Nenhum banco de dados de origem foi escolhido. Escolha o arquivo do sistema "
+                                   "anterior (*.FDB) com \"Abrir\" e converta de novo."));
+        return false;
+    }
+    if (ibdOrigem.Connected())
+        return true;
+    try {
+        ibdOrigem.SetConnected(true);
+        if (ibdOrigem.TestConnected())
+            ibtTransacaoOrigem.SetActive(true);
+    } catch (const std::exception& e) {
+        ShowMessage(TMsgDlgType::mtError,
+                    QStringLiteral("O banco de dados de origem não pôde ser aberto, e a conversão não foi iniciada: "
+                                   "nada foi alterado.\n") +
+                        ExceptionMessage(e));
+        return false;
+    }
+    return true;
+}
+
 TResultsDialog* TFPrincipal::Resultados() const
 {
     return FResultados.data();
@@ -749,19 +876,45 @@ void TFPrincipal::PMostraResultados(const TConversionResult& resultado)
     QMap<QString, QString> nomes;
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
         if (const auto* caixa = gbxTabelasConverter->findChild<QCheckBox*>(d.CheckBox))
-            nomes.insert(d.Param, caixa->text());
+            nomes.insert(d.Param, SemAtalho(caixa->text()));
     FResultados = new TResultsDialog(resultado, Journal(), nomes, FAbreUrl, this);
     FResultados->setAttribute(Qt::WA_DeleteOnClose);
+    if (resultado.SafetyCopy)
+        FResultados->SetDesfazer(
+            [this, copia = *resultado.SafetyCopy](QString& texto) { return PDesfazer(copia, texto); });
     // Over the window, which it keeps from taking input until it is closed;
     // the handler returns meanwhile.
     FResultados->open();
+}
+
+bool TFPrincipal::PDesfazer(const TSafetyCopy& copia, QString& texto)
+{
+    if (!FPergunta(QStringLiteral("Desfazer a conversão? O destino \"%1\" volta a ser como estava antes dela, na "
+                                  "cópia de segurança \"%2\". O destino de agora fica guardado ao lado, com "
+                                  "\".desfeito-\" e a data no nome.")
+                       .arg(QDir::toNativeSeparators(copia.Database), QDir::toNativeSeparators(copia.Path))))
+        return false;
+    // The window's own attachment holds the file: let go of it for the undo.
+    ibtTransacaoVantoro.SetActive(false);
+    ibdVantoro.SetConnected(false);
+    bool desfeito = false;
+    try {
+        texto = UndoConversion(copia.Database, copia.Path).Note();
+        desfeito = true;
+    } catch (const std::exception& e) {
+        texto = ExceptionMessage(e);
+    }
+    // Attached again as "Abrir" attaches it, the old file or the copy now in its place.
+    Protegido([&] { PAbreDestino(copia.Database); });
+    ShowMessage(desfeito ? TMsgDlgType::mtInformation : TMsgDlgType::mtError, texto);
+    return desfeito;
 }
 
 void TFPrincipal::PTerminaConversao()
 {
     FEmConversao = false;
     FTempo.Stop();
-    FInterromper = false;
+    btnParar->setEnabled(false);
     PAtualizaTela();
     HabilitaBotoes();
     if (FFecharAposConversao) {
@@ -778,11 +931,33 @@ void TFPrincipal::btnSairClick(QObject*)
     close();
 }
 
+void TFPrincipal::btnPararClick(QObject*)
+{
+    PPedeParada();
+}
+
+bool TFPrincipal::PPedeParada()
+{
+    if (!FEmConversao)
+        return false;
+    if (Stop().Requested())
+        return true;  // asked already: the run stops at its next row
+    // The run waits at this row while the question is up.
+    if (!FPergunta(QStringLiteral("Parar a conversão? Ela para no próximo registro e o que gravou desde o último "
+                                  "ponto confirmado é desfeito; as tabelas que ela já esvaziou ficam vazias até "
+                                  "você desfazer a conversão com a cópia de segurança.")))
+        return false;
+    Stop().Request();
+    btnParar->setEnabled(false);
+    return true;
+}
+
 void TFPrincipal::closeEvent(QCloseEvent* event)
 {
     if (FEmConversao) {
-        FInterromper = true;
-        FFecharAposConversao = true;
+        // The same question as "Parar"; the window closes once the run has stopped.
+        if (PPedeParada())
+            FFecharAposConversao = true;
         event->ignore();
         return;
     }
@@ -842,12 +1017,18 @@ void TFPrincipal::PAtualizaTela()
     Barra->setValue(std::clamp(FGaugeProgress, 0, maximo));
     const std::chrono::nanoseconds agora = FRelogioAgora();
     if (FTempo.Running()) {
+        // The tables the run has begun, in its order: the last is the gauge's.
+        FTempo.Table(int(Journal().Tables().size()) - 1);
         FTempo.Gauge(agora, FGaugeMax, FGaugeProgress);
         lblTempo->setText(FTempo.Text(agora));
         lblTempo->show();
     } else {
         lblTempo->hide();
     }
+    const QString tabela = FTempo.Running() ? FTempo.TableText() : QString();
+    const QString formato = tabela.isEmpty() ? QStringLiteral("%p%") : tabela + QStringLiteral(" · %p%");
+    if (Barra->format() != formato)
+        Barra->setFormat(formato);
     FTelaPendente = false;
     FUltimaPintura = agora.count();
 }
@@ -866,8 +1047,6 @@ void TFPrincipal::ProcessMessages()
         QCoreApplication::processEvents();
         FEventos.start();
     }
-    if (FInterromper)
-        throw Exception(QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
 }
 
 bool TFPrincipal::ConfirmDeletions(const TRowsToDelete& rows, bool dryRun)

@@ -18,6 +18,7 @@
 #include "db/IBTransaction.h"
 #include "shell/OptionsDialog.h"
 #include "shell/RunClock.h"
+#include "shell/SafetyCopy.h"
 
 class QCheckBox;
 class QFrame;
@@ -46,6 +47,8 @@ public:
     using TRelogio = std::function<std::chrono::nanoseconds()>;
     // Lets the operator choose a folder: its path, or the empty text when cancelled.
     using TEscolhePasta = TOptionsDialog::TChooseFolder;
+    // Asks a question with the buttons "Sim" and "Não": true for "Sim".
+    using TPergunta = std::function<bool(const QString& texto)>;
     // Hands an address to the system (the report's page to the browser, its
     // folder to the file manager); false when nothing took it.
     using TAbreUrl = std::function<bool(const QUrl& url)>;
@@ -85,6 +88,9 @@ public:
     // Not in the window's description: during a run, beside the gauge, the
     // time since the run began and about how long the gauge's table still needs.
     QLabel* lblTempo;
+    // Not in the window's description: left of "Converter", enabled only
+    // during a run: asks, then stops the run at its next row.
+    QPushButton* btnParar;
     // Not in the window's description: left of "Converter", the choices of a
     // run beyond the tables (TRunOptions), in a dialog of their own.
     QPushButton* btnOpcoes;
@@ -102,6 +108,9 @@ public:
     void btnAbrirVantoroClick(QObject* Sender);
     void btnConverterClick(QObject* Sender);
     void btnSairClick(QObject* Sender);
+    // "Parar": asks, and when the answer is "Sim" stops the run at its next
+    // row (the run rolls back what it had not committed and says so).
+    void btnPararClick(QObject* Sender);
     // Shows the dialog of the run's options; what its "OK" takes back counts from then on.
     void btnOpcoesClick(QObject* Sender);
 
@@ -109,6 +118,9 @@ public:
     void HabilitaBotoes();
     bool VerificaCaminhoBDVazio();
     bool VerificaConexaoBD();
+    // Before a run of some table: a source was chosen and opens; otherwise a
+    // box says why and false.
+    bool VerificaOrigem();
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
     // The parameter names of the ticked tables, in run order.
@@ -124,6 +136,7 @@ public:
     void SetRelogio(TRelogio relogio);
     void SetEscolhePasta(TEscolhePasta escolhe) { FEscolhePasta = std::move(escolhe); }
     void SetAbreUrl(TAbreUrl abre);
+    void SetPergunta(TPergunta pergunta) { FPergunta = std::move(pergunta); }
     // Empty: the window's own question (TDeletionQuestion).
     void SetPerguntaApagar(TPerguntaApagar pergunta) { FPerguntaApagar = std::move(pergunta); }
 
@@ -164,8 +177,7 @@ public:
     int GaugeProgress() const override { return FGaugeProgress; }
     void SetLabelCaption(const QString& text) override;
     QString LabelCaption() const override { return FLabelCaption; }
-    // Lets Qt handle its pending events (at most a thousand times a second);
-    // stops the run when the window was closed meanwhile.
+    // Lets Qt handle its pending events (at most a thousand times a second).
     void ProcessMessages() override;
     void ShowMessage(TMsgDlgType type, const QString& text) override;
     // Before a run that writes empties anything: asks, when the destination
@@ -174,9 +186,9 @@ public:
     bool ConfirmDeletions(const TRowsToDelete& rows, bool dryRun) override;
 
 protected:
-    // Closing during a run stops the run at its next row: the run controller
-    // rolls back what the run had not committed, reports it, and the window
-    // closes after that.
+    // Closing during a run asks as "Parar" does; "Sim" stops the run at its
+    // next row (rolled back to its last commit and reported), and the window
+    // closes after that. "Não" leaves the run and the window as they are.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // A file dropped on a path box is opened as if "Abrir" had chosen it.
@@ -197,10 +209,17 @@ private:
     void PMostraOpcoes();
     // After a run: what it did, in a dialog over the window.
     void PMostraResultados(const TConversionResult& resultado);
+    // "Desfazer a conversão": asks, lets go of the destination, puts the
+    // copy back over it and opens it again as "Abrir" does; true when done.
+    bool PDesfazer(const TSafetyCopy& copia, QString& texto);
     // The path box under a point of the window that takes a dropped file now, or none.
     QLineEdit* PCaminhoSoltavel(const QPoint& ponto) const;
     void PAbreSolto(QLineEdit* caminho, const QList<QUrl>& arquivos);
     void PTerminaConversao();
+    // What an earlier run left on the window: its results, the label's and the copy's lines.
+    void PLimpaStatus();
+    // Shows now what the run does before its rows (the checks, a copy).
+    void PMostraFase();
     void PMarcaTelaPendente();
     // Runs a click handler; a failure that escapes it goes to the general error report.
     void Protegido(const std::function<void()>& handler);
@@ -211,6 +230,7 @@ private:
     TRelogio FRelogioAgora;
     TEscolhePasta FEscolhePasta;
     TAbreUrl FAbreUrl;
+    TPergunta FPergunta;
     TPerguntaApagar FPerguntaApagar;
     TRunOptions FOpcoes;
     QPointer<TResultsDialog> FResultados;
@@ -233,8 +253,10 @@ private:
     // Nanoseconds of the clock when the widgets last took the values; none before the first time.
     std::optional<qint64> FUltimaPintura;
 
+    // "Parar" asks and stops the run through the run's own stop request.
+    bool PPedeParada();
+
     bool FEmConversao = false;
-    bool FInterromper = false;
     bool FFecharAposConversao = false;
     bool FCentralizada = false;
 };

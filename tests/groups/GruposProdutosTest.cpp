@@ -144,7 +144,12 @@ TEST_F(GruposTest, ARejectedRowEndsTheRunInTheErrorBranchNamingIt)
         << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("GRUPROD"))) << qPrintable(text);
     // and which source row the user must look at
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\nNa tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2001).")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("\nNa tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2001).\n")))
+        << qPrintable(text);
+    // then what the table holds now, its clearing committed and its row undone
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("\n- grupos: esvaziada pela conversão; a linha que ela gravou foi desfeita.")))
         << qPrintable(text);
     EXPECT_EQ(ui.Progress, 0);
     EXPECT_EQ(ui.Max, 0);

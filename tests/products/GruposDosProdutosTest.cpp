@@ -107,10 +107,12 @@ TEST_F(GruposDosProdutosTest, WithNoFreeCodeTheRunEndsNamingTheGroup)
     Produtos({{"1", "G7"}, {"2", "Novidades"}});
 
     EXPECT_FALSE(Converte({QStringLiteral("GRUPOSPRODUTOS"), QStringLiteral("PRODUTOS")}));
-    EXPECT_EQ(Mensagem(), QStringLiteral("Ocorreu um erro durante a conversão! Motivo: O grupo \"NOVIDADES\" não pôde "
-                                         "ser cadastrado: o código seguinte ao maior, 1000, não caberia nos 3 "
-                                         "caracteres que o produto guarda, e todos os códigos de 001 a 999 estão em "
-                                         "uso.\nNa tabela de origem PRODUTOS, registro 2 de 2 (CODIGO = 2)."));
+    EXPECT_TRUE(Mensagem().startsWith(
+        QStringLiteral("Ocorreu um erro durante a conversão! Motivo: O grupo \"NOVIDADES\" não pôde ser cadastrado: o "
+                       "código seguinte ao maior, 1000, não caberia nos 3 caracteres que o produto guarda, e todos os "
+                       "códigos de 001 a 999 estão em uso.\nNa tabela de origem PRODUTOS, registro 2 de 2 (CODIGO = "
+                       "2).\n")))
+        << qPrintable(Mensagem());
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 999);
 }
 

@@ -117,7 +117,8 @@ TEST(BadData, RefusedRowsAreNamedAndFittingValuesArrive)
         if (*c.query == 0) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtError);
-            EXPECT_EQ(ui.Messages[0].Text, c.expected.front());
+            // the failure's words first; what each table holds now after them
+            EXPECT_TRUE(ui.Messages[0].Text.startsWith(c.expected.front())) << qPrintable(ui.Messages[0].Text);
             continue;
         }
         EXPECT_TRUE(ok) << qPrintable(ui.Messages[0].Text);

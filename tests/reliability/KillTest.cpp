@@ -158,16 +158,18 @@ TEST(StoppedMidRun, CtrlCOrSigtermEndsTheRunAtTheNextRowAndSaysWhatEachTableHold
             const QString table = tableOf.at(t.captured(1)), state = t.captured(2);
             SCOPED_TRACE(qPrintable(t.captured(0)));
             const int rows = CountIn(dest, table);
-            static const QRegularExpression converted(QStringLiteral("^convertida \\(linhas gravadas: (\\d+)\\)\\.$"));
-            static const QRegularExpression kept(QStringLiteral("ficaram (\\d+) e \\d+ foram desfeitas\\.$"));
+            // counts with a point between thousands ("1.380")
+            static const QRegularExpression converted(
+                QStringLiteral("^convertida \\(linhas gravadas: ([\\d.]+)\\)\\.$"));
+            static const QRegularExpression kept(QStringLiteral("ficaram ([\\d.]+) e [\\d.]+ foram desfeitas\\.$"));
             if (state == QStringLiteral("não foi convertida; está como estava."))
                 EXPECT_EQ(rows, before.at(table).size());
             else if (const auto c = converted.match(state); c.hasMatch())
-                EXPECT_TRUE(table == QStringLiteral("GRUPROD") ? rows >= c.captured(1).toInt()
-                                                               : rows == c.captured(1).toInt())
+                EXPECT_TRUE(table == QStringLiteral("GRUPROD") ? rows >= c.captured(1).remove(u'.').toInt()
+                                                               : rows == c.captured(1).remove(u'.').toInt())
                     << rows;
             else if (const auto k = kept.match(state); k.hasMatch())
-                EXPECT_EQ(rows, k.captured(1).toInt());
+                EXPECT_EQ(rows, k.captured(1).remove(u'.').toInt());
             else
                 EXPECT_TRUE(state.startsWith(QStringLiteral("esvaziada pela conversão")) && rows == 0)
                     << rows << " rows";

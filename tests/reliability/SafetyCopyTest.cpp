@@ -60,7 +60,9 @@ TEST_F(SafetyCopyCli, ARunThatFailsHalfWayIsUndoneFromTheCopy)
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Cópia de segurança do destino, feita antes da conversão: \"%1\".\n")
                                    .arg(QDir::toNativeSeparators(copy))))
         << qPrintable(r.Err);
-    EXPECT_TRUE(r.Out.contains(QStringLiteral("copie \"%1\" sobre \"%2\".").arg(copy, dest))) << qPrintable(r.Out);
+    EXPECT_TRUE(
+        r.Out.contains(QStringLiteral("copie \"%1\" sobre \"%2\" (conversor --desfazer --dest \"%2\"").arg(copy, dest)))
+        << qPrintable(r.Out);
     // the copy is no easier to read than the database
     EXPECT_EQ(QFileInfo(copy).permissions(), QFileInfo(dest).permissions());
 
@@ -283,10 +285,11 @@ TEST_F(SafetyCopyCli, TheReportOfARunThatFilledTheDiskSaysHowItEnded)
 
     // With the room given back, the destination holds what the summary counts.
     ASSERT_TRUE(QFile::remove(small.FilePath(QStringLiteral("outro-programa"))));
-    static const QRegularExpression clients(QStringLiteral("  CLIENTES: \\d+ lidas? = (\\d+) gravadas?"));
+    // counts with a point between thousands ("6.051")
+    static const QRegularExpression clients(QStringLiteral("  CLIENTES: [\\d.]+ lidas? = ([\\d.]+) gravadas?"));
     const QRegularExpressionMatch m = clients.match(summary);
     ASSERT_TRUE(m.hasMatch()) << qPrintable(summary);
-    EXPECT_EQ(CountIn(smallDest, QStringLiteral("CLIENTE")), m.captured(1).toInt());
+    EXPECT_EQ(CountIn(smallDest, QStringLiteral("CLIENTE")), m.captured(1).remove(u'.').toInt());
     EXPECT_TRUE(out.contains(QStringLiteral("Página do relatório: ")));
 }
 

@@ -146,6 +146,8 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
                          << QStringLiteral("--simular") << QStringLiteral("--relatorio") << simulado,
                      dir.path());
     EXPECT_EQ(dry.ExitCode, 0) << qPrintable(dry.Err);
+    EXPECT_TRUE(dry.Out.startsWith(QStringLiteral("Simulação concluída: o destino não foi alterado.\n")))
+        << qPrintable(dry.Out);
     EXPECT_TRUE(
         dry.Out.contains(QStringLiteral("Simulação: a conversão foi feita numa cópia temporária do destino; o "
                                         "destino não foi alterado.")))
@@ -174,7 +176,8 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
             for (QStringList* lines : {&linesA, &linesB})
                 lines->removeIf([](const QString& l) {
                     return l.startsWith(QStringLiteral("Início: ")) || l.startsWith(QStringLiteral("Fim: ")) ||
-                           l.startsWith(QStringLiteral("Simulação: "));
+                           l.startsWith(QStringLiteral("Duração: ")) || l.startsWith(QStringLiteral("Simulação: ")) ||
+                           l.startsWith(QStringLiteral("Resultado: "));
                 });
         }
         if (file == QLatin1String("relatorio.html")) {
@@ -184,7 +187,9 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
                 lines->removeIf([](const QString& l) {
                     return l.startsWith(QStringLiteral("<tr><th>Início</th>")) ||
                            l.startsWith(QStringLiteral("<tr><th>Fim</th>")) ||
-                           l.startsWith(QStringLiteral("<p class=\"simulacao\">"));
+                           l.startsWith(QStringLiteral("<tr><th>Duração</th>")) ||
+                           l.startsWith(QStringLiteral("<p class=\"simulacao\">")) ||
+                           l.startsWith(QStringLiteral("<p class=\"resultado "));
                 });
         }
         EXPECT_EQ(linesA, linesB);
@@ -621,4 +626,70 @@ TEST(SampleDataTool, DeterministicAndLinear)
     // never over an existing sample unless asked
     options.Scale = 1;
     EXPECT_THROW(SampleData::CreateSample(a.path(), options), Exception);
+}
+
+// "--desfazer" puts the newest safety copy back over the destination, keeps
+// what it replaces and says which copy; without a copy, with a file held
+// open or on a server it changes nothing and exits 2.
+TEST_F(CommandLine, DesfazerPutsTheNewestSafetyCopyBackAndKeepsWhatItReplaces)
+{
+    auto desfaz = [&](const QString& destino) {
+        return RunConversor({QStringLiteral("--desfazer"), QStringLiteral("--dest"), destino}, dir.path());
+    };
+    // nothing to undo yet
+    const QByteArray original = Sha256(dest);
+    TConversorResult r = desfaz(dest);
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Nenhuma cópia de segurança de \"%1\" foi encontrada").arg(dest)))
+        << qPrintable(r.Err);
+    EXPECT_EQ(Sha256(dest), original);  // not even attached
+
+    // two runs: the second's copy (the first run's result) is the newest
+    ASSERT_EQ(Convert(QStringLiteral("grupos")).ExitCode, 0);
+    const TDatabaseDump aposPrimeira = DumpDatabase(dest);
+    ASSERT_EQ(Convert(QStringLiteral("all")).ExitCode, 0);
+    const QStringList copias =
+        QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.antes-*")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(copias.size(), 2);
+    const QString maisNova = dir.filePath(copias.last());
+    ASSERT_EQ(FirstDifference(aposPrimeira, DumpDatabase(maisNova)), QString());
+
+    // a copy held open by a program is not taken, nor is the destination
+    for (const QString& aberto : {maisNova, dest}) {
+        SCOPED_TRACE(aberto.toStdString());
+        TIBDatabase segura;
+        segura.SetDatabaseName(aberto);
+        segura.Params() << QStringLiteral("password=") + kTestPassword;
+        segura.Open();
+        r = desfaz(dest);
+        segura.Close();
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("está aberto em outro programa"))) << qPrintable(r.Err);
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("nada foi alterado"))) << qPrintable(r.Err);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")}).isEmpty());
+    // a server's destination is not a file of this computer
+    r = desfaz(QStringLiteral("localhost:/dados/VANTORO.FB"));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("está num servidor"))) << qPrintable(r.Err);
+    // --desfazer takes nothing but the destination
+    r = RunConversor({QStringLiteral("--desfazer"), QStringLiteral("--dest"), dest, QStringLiteral("--tables"),
+                      QStringLiteral("all")},
+                     dir.path());
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")}).isEmpty());
+
+    const QByteArray copia = Sha256(maisNova);
+    const QByteArray convertido = Sha256(dest);
+    r = desfaz(dest);
+    ASSERT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
+    const QStringList desfeitos = QDir(dir.path()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")});
+    ASSERT_EQ(desfeitos.size(), 1);
+    EXPECT_EQ(r.Out, QStringLiteral("A conversão foi desfeita: \"%1\" voltou a como estava na cópia de segurança "
+                                    "\"%2\". O arquivo que ele substituiu foi guardado como \"%3\".\n")
+                         .arg(dest, maisNova, dir.filePath(desfeitos[0])));
+    EXPECT_EQ(Sha256(dest), copia);                             // as before the second run
+    EXPECT_EQ(Sha256(dir.filePath(desfeitos[0])), convertido);  // nothing lost
+    EXPECT_EQ(Sha256(maisNova), copia);                         // the copy stays
+    EXPECT_EQ(QFileInfo(dest).permissions(), QFileInfo(maisNova).permissions());
 }

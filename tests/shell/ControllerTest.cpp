@@ -140,7 +140,8 @@ TEST_F(ControllerTest, AFailureInALaterDriverKeepsWhatEarlierClearingsCommitted)
     EXPECT_EQ(Rows("GRUPROD"), 0);
     EXPECT_EQ(Rows("UNIDADES"), 4);  // two per finished driver; the failing one's were rolled back
     ASSERT_EQ(ui.MessagesOf(TMsgDlgType::mtError).size(), 1u);
-    EXPECT_EQ(ui.MessagesOf(TMsgDlgType::mtError)[0], kErro + QStringLiteral("falha de teste em GRUPOSPRODUTOS"));
+    EXPECT_TRUE(ui.MessagesOf(TMsgDlgType::mtError)[0].startsWith(kErro + QStringLiteral("falha de teste em "
+                                                                                         "GRUPOSPRODUTOS\n")));
     EXPECT_TRUE(ui.MessagesOf(TMsgDlgType::mtInformation).empty());
     EXPECT_EQ(ui.Progress, 0);
     EXPECT_EQ(ui.Max, 0);

@@ -86,8 +86,9 @@ TEST_F(AttachedRun, ADryRunConvertsACopyAndLeavesTheDestinationAsItWas)
 
     ASSERT_EQ(r.Refused, TRefusal::None) << qPrintable(r.RefusalMessage);
     EXPECT_TRUE(r.Ok) << qPrintable(r.Outcome);
-    EXPECT_EQ(r.Outcome, QStringLiteral("Conversão concluída com sucesso!"));
+    EXPECT_EQ(r.Outcome, QStringLiteral("Simulação concluída: o destino não foi alterado."));
     EXPECT_TRUE(r.DryRun);
+    EXPECT_FALSE(r.Changed);
     EXPECT_FALSE(r.SafetyCopy.has_value());
     EXPECT_EQ(said, QStringList{QStringLiteral("converte")});
     // the destination's "050" would go: said, and the dry run goes on
@@ -147,8 +148,9 @@ TEST_F(AttachedRun, AReportThatCannotBeMadeRefusesTheRunOnlyWhenRequired)
     EXPECT_TRUE(ran.Ok);
     EXPECT_FALSE(ran.Report.Made);
     EXPECT_EQ(ran.Report.Error, refused.RefusalMessage);
-    // the copy is made once the run's checks have passed
+    // the copy once the checks have passed, right before the first table is emptied
     EXPECT_EQ(said, (QStringList{QStringLiteral("converte"), QStringLiteral("copia")}));
+    EXPECT_TRUE(ran.Changed);
     ASSERT_TRUE(ran.SafetyCopy && ran.SafetyCopy->Made);
     EXPECT_EQ(Copies().size(), 1);
     EXPECT_EQ(TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODGRUPO FROM GRUPROD ORDER BY CODGRUPO")),

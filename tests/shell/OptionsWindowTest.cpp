@@ -105,7 +105,7 @@ TEST_F(JanelaTest, OpcoesSetsEveryChoiceOfTheCommandLineAndCancelKeepsThem)
 TEST_F(JanelaTest, TheOptionsButtonAndItsNoteOverlapNoOtherControl)
 {
     janela->SetOpcoes(TodasMudadas(QStringLiteral("/uma/pasta/de/relatorios/com/um/nome/bem/comprido/mesmo")));
-    janela->SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123456 de 123456"));
+    janela->SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123.456 de 123.456"));
     janela->lblCopiaSeguranca->setText(QStringLiteral("Cópia de segurança do destino: VANTORO.FB.antes-20250131-1"));
     janela->lblTempo->show();
     const QRect janelaToda = janela->rect();
@@ -120,11 +120,23 @@ TEST_F(JanelaTest, TheOptionsButtonAndItsNoteOverlapNoOtherControl)
             }
         }
     }
-    // whole captions: the button's and the note's, cut with "…" where it is longer
+    // whole captions: the button's and the note's in its two lines, cut with "…" where it is longer
     const QFontMetrics medida = janela->btnOpcoes->fontMetrics();
     EXPECT_LT(medida.horizontalAdvance(janela->btnOpcoes->text()), janela->btnOpcoes->width() - 8);
-    EXPECT_LE(janela->lblOpcoes->sizeHint().width(), janela->lblOpcoes->width());
+    EXPECT_LE(janela->lblOpcoes->heightForWidth(janela->lblOpcoes->width()), janela->lblOpcoes->height());
     EXPECT_TRUE(janela->lblOpcoes->text().endsWith(QStringLiteral("…")));
+
+    // a dry run alone, or with the rows left out, is said whole
+    for (bool pular : {false, true}) {
+        TRunOptions opcoes;
+        opcoes.Simular = true;
+        opcoes.PularRejeitados = pular;
+        janela->SetOpcoes(opcoes);
+        EXPECT_EQ(janela->lblOpcoes->text(), janela->lblOpcoes->toolTip());
+        EXPECT_LE(janela->lblOpcoes->heightForWidth(janela->lblOpcoes->width()), janela->lblOpcoes->height());
+    }
+    EXPECT_EQ(janela->lblOpcoes->text(),
+              QStringLiteral("Opções: simular (o destino não será alterado); pular linhas recusadas"));
 }
 
 // A dry run converts a copy: the window lets go of the destination for it
@@ -154,7 +166,7 @@ TEST_F(JanelaTest, SimularConvertsACopyAndLeavesTheDestinationFileAsItWas)
         caixas.clear();
         janela->btnConverter->click();
         ASSERT_EQ(caixas.size(), 1u);
-        EXPECT_EQ(caixas[0].Text, kSucesso);
+        EXPECT_EQ(caixas[0].Text, QStringLiteral("Simulação concluída: o destino não foi alterado."));
         ASSERT_NE(janela->Resultados(), nullptr);
         EXPECT_EQ(janela->Resultados()->windowTitle(), QStringLiteral("Resultado da simulação"));
         const QString texto = janela->Resultados()->Texto();

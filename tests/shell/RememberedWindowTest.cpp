@@ -119,7 +119,7 @@ TEST_F(LembraTest, TheNextStartReopensTheFilesOpenedAndTicksTheTablesTicked)
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Text, kSucesso);
 
-    // a remembered file that is gone leaves its box empty; the other still opens
+    // a remembered file that is gone is named and leaves its box empty; the other still opens
     janela.reset();
     ASSERT_TRUE(QFile::remove(dbs.SourcePath));
     caixas.clear();
@@ -127,7 +127,12 @@ TEST_F(LembraTest, TheNextStartReopensTheFilesOpenedAndTicksTheTablesTicked)
     EXPECT_TRUE(janela->edtCaminhoBDOrigem->text().isEmpty());
     EXPECT_FALSE(janela->ibdOrigem.Connected());
     EXPECT_TRUE(janela->ibdVantoro.Connected());
-    EXPECT_TRUE(caixas.empty());
+    ASSERT_EQ(caixas.size(), 1u);
+    EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(caixas[0].Text,
+              QStringLiteral("O arquivo aberto da última vez não existe mais: o banco de dados do sistema anterior, "
+                             "\"%1\". Escolha-o de novo com \"Abrir\".")
+                  .arg(dbs.SourcePath));
 }
 
 TEST_F(JanelaTest, AFileDroppedOnAPathBoxOpensAsAbrirWouldAndOthersArePolitelyRefused)

@@ -61,7 +61,16 @@ protected:
             QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO, UNIDADE) VALUES ('P1', 'Picanha', "
                            "'Açougue', 'KG')"));
         origem(QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO) VALUES ('1234567', 'Código longo')"));
+        // two rows the destination refuses, each for a reason of its own
+        origem(
+            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, PRECO_CUSTO, PRECO_VENDA) VALUES ('P8', "
+                           "'Preço negativo', 1, -2)"));
+        origem(
+            QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, PRECO_CUSTO, PRECO_VENDA) VALUES ('P9', "
+                           "'Custo negativo', -1, 2)"));
         auto vantoro = [](const QString& sql) { TestDatabases::Exec(dbs->Vantoro, sql); };
+        vantoro(QStringLiteral("ALTER TABLE PRODUTO ADD CONSTRAINT CK_PRODUTO_PRECO CHECK (PRECO >= 0)"));
+        vantoro(QStringLiteral("ALTER TABLE COMPPROD ADD CONSTRAINT CK_COMPPROD_CUSTO CHECK (PRECOCUSTO >= 0)"));
         vantoro(QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00001', 'CAMBUÍ', 'MG')"));
         vantoro(QStringLiteral("INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00002', 'CAMBUI ', 'SP')"));
         // typed twice by the shop: the run takes neither and adds its own
@@ -73,7 +82,7 @@ protected:
 
         folder = dbs->Folder() + QStringLiteral("/relatorio");
         result = RunConversor(ConversorArgs(dbs->SourcePath, dbs->DestPath, QStringLiteral("clientes,produtos"))
-                                  << QStringLiteral("--relatorio") << folder,
+                                  << QStringLiteral("--relatorio") << folder << QStringLiteral("--pular-rejeitados"),
                               dbs->Folder());
         page = QString::fromUtf8(FileBytes(folder + QStringLiteral("/relatorio.html")));
     }
@@ -97,7 +106,31 @@ TEST_F(ReportPageRun, ListsWhatTheRunDidGroupedAndEscaped)
     ASSERT_FALSE(page.isEmpty());
     EXPECT_TRUE(
         page.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"resultado ok\">Conversão concluída com sucesso!</p>")));
+    // a success with rows refused and documents to fix is not painted green, and says how many
+    EXPECT_FALSE(page.contains(QStringLiteral("resultado ok")));
+    const qsizetype banner =
+        page.indexOf(QStringLiteral("<p class=\"resultado atencao\">Conversão concluída com sucesso!"));
+    ASSERT_GE(banner, 0);
+    EXPECT_TRUE(page.mid(banner, page.indexOf(QStringLiteral("</p>"), banner) - banner)
+                    .contains(QStringLiteral("\nConfira: 2 linhas recusadas pelo destino (6,")))
+        << qPrintable(page.mid(banner, 600));
+    EXPECT_TRUE(page.contains(QStringLiteral("% das linhas lidas); 27 documentos a corrigir.</p>")));
+    // how long the run took
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("<tr><th>Duração</th><td>00:00:\\d\\d</td></tr>"))));
+
+    // the destination's refusals grouped by the server's reason
+    const QString naoGravadas = SectionOf(page, QStringLiteral("nao-gravadas"));
+    EXPECT_TRUE(naoGravadas.contains(QStringLiteral("<h3>sem nome <span class=\"n\">(1)</span></h3>")));
+    for (const char* restricao : {"CK_PRODUTO_PRECO", "CK_COMPPROD_CUSTO"}) {
+        static const QRegularExpression grupo(
+            QStringLiteral("<h3>recusada pelo destino: ([^<]*) <span class=\"n\">\\(1\\)</span></h3>"));
+        int achados = 0;
+        for (const QRegularExpressionMatch& m : grupo.globalMatch(naoGravadas))
+            achados += m.captured(1).contains(QString::fromLatin1(restricao));
+        EXPECT_EQ(achados, 1) << restricao << qPrintable(naoGravadas);
+    }
+    // no header cell is left empty
+    EXPECT_FALSE(page.contains(QStringLiteral("<th></th>")));
 
     // nothing from the databases becomes markup
     EXPECT_FALSE(page.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
@@ -111,7 +144,7 @@ TEST_F(ReportPageRun, ListsWhatTheRunDidGroupedAndEscaped)
 
     // a chart per table, its figures as text
     for (const char* caption :
-         {"CLIENTES: 28 lidas = 27 gravadas + 1 não gravada", "PRODUTOS: 2 lidas = 2 gravadas + 0 não gravadas"})
+         {"CLIENTES: 28 lidas = 27 gravadas + 1 não gravada", "PRODUTOS: 4 lidas = 2 gravadas + 2 não gravadas"})
         EXPECT_TRUE(page.contains(QStringLiteral("<figcaption>%1</figcaption>").arg(QString::fromUtf8(caption))))
             << caption;
     EXPECT_TRUE(page.contains(QStringLiteral("class=\"valor\">28</text>")));
@@ -142,13 +175,17 @@ TEST_F(ReportPageRun, ListsWhatTheRunDidGroupedAndEscaped)
     // state (not the one of another state), the created group beside its twins
     const QString duplicados = SectionOf(page, QStringLiteral("duplicados"));
     EXPECT_TRUE(duplicados.contains(QStringLiteral(
-        "<h3>CIDADES: CAMBUI, UF MG</h3>\n<table>\n<thead><tr><th>Código</th><th>Nome</th><th></th></tr></thead>\n"
-        "<tbody>\n<tr><td>00001</td><td>CAMBUÍ</td><td></td></tr>\n<tr><td>00003</td><td>Cambuí</td><td></td></tr>\n"
+        "<h3>CIDADES: CAMBUI, UF MG</h3>\n<div "
+        "class=\"rolagem\">\n<table>\n<thead><tr><th>Código</th><th>Nome</th><th>Situação</th></tr></thead>\n"
+        "<tbody>\n<tr><td>00001</td><td>CAMBUÍ</td><td>já existia</td></tr>\n<tr><td>00003</td><td>Cambuí</td><td>já "
+        "existia</td></tr>\n"
         "<tr class=\"criado\"><td>00004</td><td>CAMBUI</td><td>criado nesta conversão</td></tr>\n</tbody>")))
         << qPrintable(duplicados);
     EXPECT_TRUE(duplicados.contains(QStringLiteral(
-        "<h3>GRUPROD: ACOUGUE</h3>\n<table>\n<thead><tr><th>Código</th><th>Nome</th><th></th></tr></thead>\n"
-        "<tbody>\n<tr><td>001</td><td>ACOUGUE</td><td></td></tr>\n<tr><td>002</td><td>Acougue</td><td></td></tr>\n"
+        "<h3>GRUPROD: ACOUGUE</h3>\n<div "
+        "class=\"rolagem\">\n<table>\n<thead><tr><th>Código</th><th>Nome</th><th>Situação</th></tr></thead>\n"
+        "<tbody>\n<tr><td>001</td><td>ACOUGUE</td><td>já existia</td></tr>\n<tr><td>002</td><td>Acougue</td><td>já "
+        "existia</td></tr>\n"
         "<tr class=\"criado\"><td>003</td><td>AçOUGUE</td><td>criado nesta conversão</td></tr>\n</tbody>")))
         << qPrintable(duplicados);
     EXPECT_EQ(duplicados.count(QStringLiteral("<h3>")), 2);
@@ -174,17 +211,20 @@ TEST_F(ReportPageRun, ABrowserShowsTheFiguresAndTheSourceValuesAsText)
         QString Dom;
         QStringList Console;
     };
+    bool framed = false;  // the page opened in a frame: the frame's page may read it
     auto open = [&](const QString& file) {
         QTemporaryDir profile;
-        const TConversorResult r =
-            RunProgram(chromium,
-                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                        QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
-                        QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-                        QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
-                        QStringLiteral("--enable-logging=stderr"), QStringLiteral("--v=0"),
-                        QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()},
-                       ConversorEnvironment(home.path()), 120000);
+        const TConversorResult r = RunProgram(
+            chromium,
+            {QStringLiteral("--headless"),
+             framed ? QStringLiteral("--allow-file-access-from-files") : QStringLiteral("--window-size=1280,900"),
+             QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--no-sandbox"),
+             QStringLiteral("--disable-gpu"), QStringLiteral("--disable-quic"), QStringLiteral("--no-first-run"),
+             QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+             QStringLiteral("--disable-sync"), QStringLiteral("--user-data-dir=") + profile.path(),
+             QStringLiteral("--enable-logging=stderr"), QStringLiteral("--v=0"), QStringLiteral("--dump-dom"),
+             QUrl::fromLocalFile(file).toString()},
+            ConversorEnvironment(home.path()), 120000);
         EXPECT_EQ(r.ExitCode, 0) << qPrintable(r.Err);
         TShown shown{r.Out, {}};
         static const QRegularExpression console(QStringLiteral(":CONSOLE[:(]"));
@@ -208,6 +248,31 @@ TEST_F(ReportPageRun, ABrowserShowsTheFiguresAndTheSourceValuesAsText)
     EXPECT_TRUE(error.Console[0].contains(QStringLiteral("funcaoQueNaoExiste")));
 
     const TShown shown = open(folder + QStringLiteral("/relatorio.html"));
+
+    // On a phone's width (390 pixels) nothing makes the page scroll sideways:
+    // the page itself in a frame that wide, measured by the page around it.
+    {
+        const QString moldura = home.filePath(QStringLiteral("moldura.html"));
+        QFile f(moldura);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>t</title></head><body>"
+                               "<iframe id=\"f\" src=\"%1\" style=\"width: 390px; height: 900px; border: 0\">"
+                               "</iframe><script>window.onload = function () { var d = "
+                               "document.getElementById('f').contentDocument.documentElement; document.title = "
+                               "'largura ' + d.scrollWidth + ' de ' + d.clientWidth; };</script></body></html>")
+                    .arg(QUrl::fromLocalFile(folder + QStringLiteral("/relatorio.html")).toString())
+                    .toUtf8());
+        f.close();
+        framed = true;
+        const TShown medido = open(moldura);
+        framed = false;
+        static const QRegularExpression titulo(QStringLiteral("<title>largura (\\d+) de (\\d+)</title>"));
+        const QRegularExpressionMatch m = titulo.match(medido.Dom);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(medido.Dom.left(2000));
+        EXPECT_GT(m.captured(2).toInt(), 300);  // 390 but for a scroll bar
+        EXPECT_LE(m.captured(2).toInt(), 390);
+        EXPECT_LE(m.captured(1).toInt(), m.captured(2).toInt());
+    }
     EXPECT_TRUE(shown.Console.isEmpty()) << qPrintable(shown.Console.join(u'\n'));
     ASSERT_TRUE(shown.Dom.contains(QStringLiteral("Linhas de cada tabela da origem"))) << qPrintable(shown.Dom);
     // no element came from the data: the page itself has neither
@@ -216,9 +281,9 @@ TEST_F(ReportPageRun, ABrowserShowsTheFiguresAndTheSourceValuesAsText)
     EXPECT_TRUE(shown.Dom.contains(Escaped(kScript).replace(QStringLiteral("&quot;"), QStringLiteral("\""))));
     EXPECT_TRUE(shown.Dom.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;")));
     for (const char* caption :
-         {"CLIENTES: 28 lidas = 27 gravadas + 1 não gravada", "PRODUTOS: 2 lidas = 2 gravadas + 0 não gravadas"})
+         {"CLIENTES: 28 lidas = 27 gravadas + 1 não gravada", "PRODUTOS: 4 lidas = 2 gravadas + 2 não gravadas"})
         EXPECT_TRUE(shown.Dom.contains(QStringLiteral("<figcaption>%1</figcaption>").arg(QString::fromUtf8(caption))))
             << caption;
-    for (const char* bar : {">28</text>", ">27</text>", ">1</text>", ">2</text>", ">0</text>"})
+    for (const char* bar : {">28</text>", ">27</text>", ">1</text>", ">2</text>", ">4</text>"})
         EXPECT_TRUE(shown.Dom.contains(QString::fromLatin1(bar))) << bar;
 }

@@ -490,6 +490,10 @@ TEST(KeyCollisionRefusal, EveryCollidingGroupIsListedAndNothingChanges)
     // the report keeps them in a spreadsheet too, and says why the run stopped
     EXPECT_EQ(ReadCsv(dir.filePath(QStringLiteral("colisoes.csv"))).size(), 1 + 12);
     const QString resumo = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("resumo.txt"))));
-    EXPECT_TRUE(resumo.contains(QStringLiteral("Resultado: ") + kErro + QStringLiteral("Registros diferentes")));
+    // refused before anything was emptied: said first, then the run's own message
+    EXPECT_TRUE(resumo.contains(QStringLiteral("Resultado: A conversão foi recusada antes de começar: nada foi "
+                                               "alterado.\r\n") +
+                                kErro + QStringLiteral("Registros diferentes")))
+        << qPrintable(resumo);
     EXPECT_TRUE(resumo.contains(QStringLiteral("Nenhuma linha da origem foi convertida.")));
 }

@@ -9,6 +9,7 @@
 
 #include "shell/ResultsDialog.h"
 #include "shell/WindowFixture.h"
+#include "support/DatabaseDump.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ TEST_F(ResultadosTest, AfterARunItsDialogAccountsForEveryRowAndOpensTheReportsPa
                                           QStringLiteral("Cópia de segurança do destino, feita antes da conversão: "
                                                          "\"%1\".")
                                               .arg(Copia()),
+                                          QStringLiteral("\"Desfazer a conversão\" põe a cópia de volta sobre o "
+                                                         "destino e guarda o destino de agora ao lado dele."),
                                           QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(pasta),
                                       })
                               .join(u'\n'));
@@ -135,10 +138,51 @@ TEST_F(ResultadosTest, AfterAFailedRunItsDialogSaysWhatStoppedItAndHowToGetTheDe
     EXPECT_EQ(d->lblCopia->text(),
               QStringLiteral("Cópia de segurança do destino, feita antes da conversão: \"%1\".\nO destino pode voltar "
                              "a como estava antes da conversão: feche os programas que o usam e copie \"%1\" sobre "
-                             "\"%2\".")
+                             "\"%2\" (conversor --desfazer --dest \"%2\" faz isso e guarda o destino de agora ao "
+                             "lado dele).\n\"Desfazer a conversão\" põe a cópia de volta sobre o destino e guarda o "
+                             "destino de agora ao lado dele.")
                   .arg(copia, QDir::toNativeSeparators(dbs.DestPath)));
     EXPECT_EQ(d->lblRelatorio->text(), QStringLiteral("Relatório da conversão: ") + QDir::toNativeSeparators(pasta));
     EXPECT_TRUE(d->btnAbrirRelatorio->isEnabled());
+
+    // "Desfazer a conversão", asked and confirmed: the destination is the copy again,
+    // the file it replaced is kept, and the window has the destination attached again
+    const TDatabaseDump antes = DumpDatabase(copia);
+    const TDatabaseDump convertido = DumpDatabase(dbs.DestPath);
+    ASSERT_TRUE(d->btnDesfazer->isVisible());
+    std::vector<QString> perguntas;
+    bool resposta = false;
+    janela->SetPergunta([&](const QString& texto) {
+        perguntas.push_back(texto);
+        return resposta;
+    });
+    d->btnDesfazer->click();  // "Não": nothing happens
+    ASSERT_EQ(perguntas.size(), 1u);
+    EXPECT_TRUE(perguntas[0].startsWith(
+        QStringLiteral("Desfazer a conversão? O destino \"%1\" volta").arg(QDir::toNativeSeparators(dbs.DestPath))));
+    EXPECT_EQ(caixas.size(), 1u);
+    EXPECT_TRUE(QDir(dbs.Folder()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")}).isEmpty());
+    resposta = true;
+    d->btnDesfazer->click();
+    ASSERT_EQ(caixas.size(), 2u);
+    EXPECT_EQ(caixas[1].Type, TMsgDlgType::mtInformation);
+    const QStringList desfeitos = QDir(dbs.Folder()).entryList({QStringLiteral("VANTORO.FB.desfeito-*")});
+    ASSERT_EQ(desfeitos.size(), 1);
+    const QString desfeito = QDir::toNativeSeparators(dbs.Folder() + u'/' + desfeitos[0]);
+    EXPECT_EQ(caixas[1].Text,
+              QStringLiteral("A conversão foi desfeita: \"%1\" voltou a como estava na cópia de segurança \"%2\". O "
+                             "arquivo que ele substituiu foi guardado como \"%3\".")
+                  .arg(QDir::toNativeSeparators(dbs.DestPath), copia, desfeito));
+    EXPECT_EQ(d->lblAviso->text(), caixas[1].Text);
+    EXPECT_FALSE(d->btnDesfazer->isEnabled());
+    EXPECT_TRUE(janela->ibdVantoro.Connected());
+    EXPECT_TRUE(janela->ibtTransacaoVantoro.InTransaction());
+    janela->ibtTransacaoVantoro.SetActive(false);
+    janela->ibdVantoro.Close();
+    EXPECT_EQ(FirstDifference(antes, DumpDatabase(dbs.DestPath)), QString());
+    EXPECT_EQ(FirstDifference(convertido, DumpDatabase(desfeito)), QString());  // what the run left, kept
+    EXPECT_TRUE(QFile::exists(copia));                                          // the copy stays
+    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
 
     // the next run takes the place of the dialog with its own
     d->btnFechar->click();

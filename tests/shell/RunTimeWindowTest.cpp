@@ -51,7 +51,7 @@ TEST_F(JanelaTest, ALongRunTellsItsElapsedAndRemainingTimeBesideTheGauge)
     EXPECT_FALSE(janela->lblTempo->isVisible());             // idle again
 
     // The longest texts of both labels fit, side by side.
-    janela->SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 999999 de 999999"));
+    janela->SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 999.999 de 999.999"));
     janela->lblTempo->setText(QStringLiteral("Decorrido 99:59:59 · faltam cerca de 99:59:59"));
     EXPECT_GE(janela->lblTempo->width(), janela->lblTempo->sizeHint().width());
     EXPECT_FALSE(janela->lblInfo->geometry().intersects(janela->lblTempo->geometry()));

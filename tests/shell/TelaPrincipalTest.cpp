@@ -58,7 +58,7 @@ TEST_F(JanelaTest, ControlsShowTheirCaptionsWholeWithoutOverlapAndInTabOrder)
     };
     Janela& j = *janela;
     // a long progress text, so that the label has to grow with it
-    j.SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123456 de 123456"));
+    j.SetLabelCaption(QStringLiteral("Convertendo Grupos de produtos - Registro 123.456 de 123.456"));
     const Controle controles[] = {
         {j.lblInfo, "lblInfo", &j, j.LabelCaption(), true},
         {j.Label3, "Label3", &j, QStringLiteral("Caminho do Banco de Dados do Cliente:"), true},
@@ -90,7 +90,9 @@ TEST_F(JanelaTest, ControlsShowTheirCaptionsWholeWithoutOverlapAndInTabOrder)
             EXPECT_GE(l->width(), l->sizeHint().width());  // a caption is never cut
         }
         if (auto* b = qobject_cast<QAbstractButton*>(c.W)) {
-            EXPECT_EQ(b->text(), c.Texto);
+            // the caption as described, one of its letters marked as its key ("&Abrir")
+            EXPECT_EQ(QString(b->text()).remove(u'&'), c.Texto);
+            EXPECT_EQ(b->text().count(u'&'), 1);
             EXPECT_GE(b->width(), b->sizeHint().width());
             if (auto* p = qobject_cast<QPushButton*>(b)) {
                 const QIcon& i = p->icon();
@@ -371,19 +373,19 @@ TEST_F(JanelaTest, DuringARunTheScreenIsRepaintedAtMostOncePerInterval)
     EscolheOsDois();
     janela->chkGruposProdutos->setChecked(true);
     janela->SetIntervaloPintura(std::chrono::hours(1));
-    janela->SetLabelCaption(QStringLiteral("antes"));  // outside a run: on the screen at once
     std::vector<QString> naTela;
     janela->AoProcessar = [&] { naTela.push_back(janela->lblInfo->text()); };
     janela->btnConverter->click();
 
-    EXPECT_EQ(naTela, std::vector<QString>(3, QStringLiteral("antes")));
+    // the first row is shown at once after the copy's notice; the others wait for the interval
+    EXPECT_EQ(naTela, std::vector<QString>(3, QStringLiteral("Convertendo Grupos de produtos - Registro 1 de 3")));
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Text, kSucesso);
     EXPECT_TRUE(janela->lblInfo->text().startsWith(QStringLiteral("Relatório da conversão: ")));
     EXPECT_EQ(janela->Barra->text(), QStringLiteral("0%"));
 }
 
-TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
+TEST_F(JanelaTest, ClosingDuringARunAsksStopsItRollsItBackAndThenCloses)
 {
     GruposNaOrigem(5);
     EscolheOsDois();
@@ -392,6 +394,9 @@ TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
     bool visivelAposFechar = false;
     janela->AoProcessar = [&] {
         if (++linhas == 2) {
+            respostaDaPergunta = false;  // "Não": the run goes on
+            janela->close();
+            respostaDaPergunta = true;
             janela->close();
             visivelAposFechar = janela->isVisible();
         }
@@ -399,13 +404,18 @@ TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
     janela->btnConverter->click();
 
     EXPECT_TRUE(visivelAposFechar);
-    EXPECT_EQ(linhas, 2);  // the next row stopped the run
+    ASSERT_EQ(perguntas.size(), 2u);
+    EXPECT_TRUE(perguntas[0].startsWith(QStringLiteral("Parar a conversão?")));
+    EXPECT_EQ(linhas, 2);  // the run stopped before the row it was at
     ASSERT_EQ(caixas.size(), 1u);
     EXPECT_EQ(caixas[0].Type, TMsgDlgType::mtError);
-    EXPECT_EQ(caixas[0].Text, kErro + QStringLiteral("A conversão foi interrompida porque a janela foi fechada."));
-    EXPECT_EQ(rotulosNasCaixas[0], QStringLiteral("Convertendo Grupos de produtos - Registro 3 de 5"));
+    EXPECT_TRUE(
+        caixas[0].Text.startsWith(QStringLiteral("A conversão foi interrompida a pedido do usuário antes do "
+                                                 "registro 2 de 5 da tabela de origem GRUPO_PRODUTOS.")))
+        << qPrintable(caixas[0].Text);
+    EXPECT_EQ(rotulosNasCaixas[0], QStringLiteral("Convertendo Grupos de produtos - Registro 2 de 5"));
     EXPECT_FALSE(janela->ibtTransacaoVantoro.InTransaction());
-    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);  // rows 1 and 2 rolled back
+    EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);  // row 1 rolled back
     EXPECT_EQ(Habilitados(), kTodosHabilitados);
     QCoreApplication::processEvents();
     EXPECT_FALSE(janela->isVisible());
@@ -413,8 +423,11 @@ TEST_F(JanelaTest, ClosingDuringARunStopsItRollsItBackAndThenCloses)
 
 TEST_F(JanelaTest, ARunThatFailsIsReportedAndLeavesTheControlsEnabled)
 {
-    // no source file chosen, a table ticked: both checks pass, the run fails
-    Escolhe(janela->btnAbrirVantoro, dbs.DestPath);
+    // a destination the run cannot write: the run's checks refuse it
+    GruposNaOrigem(2);
+    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DROP TABLE GRUPROD"));
+    dbs.Vantoro.Close();
+    EscolheOsDois();
     janela->chkGruposProdutos->setChecked(true);
     janela->btnConverter->click();
     ASSERT_EQ(caixas.size(), 1u);

@@ -59,6 +59,11 @@ protected:
             enderecos.push_back(url);
             return abreEnderecos;
         });
+        // The questions ("Parar a conversão?") are kept and answered as the test says.
+        janela->SetPergunta([this](const QString& texto) {
+            perguntas.push_back(texto);
+            return respostaDaPergunta;
+        });
         janela->SetEscolhePasta([this](QWidget*, const QString& inicio) {
             pastasIniciais.push_back(inicio);
             return pastaEscolhida;
@@ -120,6 +125,8 @@ protected:
     std::vector<QUrl> enderecos;  // what the window asked the system to open
     bool abreEnderecos = true;    // the system's answer
     std::vector<QString> pastasIniciais;
+    std::vector<QString> perguntas;        // the questions asked, in order
+    bool respostaDaPergunta = true;        // "Sim"
     QString pastaEscolhida;                // the answer of the folder chooser
     std::vector<QString> perguntasApagar;  // the questions about destination rows a run would delete
     bool respostaApagar = true;            // their answer

@@ -3,9 +3,11 @@
 // grabbing itself while the gauge is part way. With --recusa, the picture of
 // the dialog a run's refusal of many lines opens (colliding group codes).
 // With --resultados, the dialog of a run's results, after every table of the
-// two databases given (the sample's) was converted through the window.
+// two databases given (the sample's) was converted through the window; with
+// --parada, of such a run stopped with "Parar" half-way through the products.
 // Usage: window_screenshot OUTPUT.png [ROWS] | window_screenshot --recusa OUTPUT.png
 //        | window_screenshot --resultados OUTPUT.png ORIGEM.FDB VANTORO.FB
+//        | window_screenshot --parada OUTPUT.png ORIGEM.FDB VANTORO.FB
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -112,11 +114,30 @@ int RefusalPicture(const QString& output)
     return 0;
 }
 
+// The window of a run that its user stops with "Parar" (and "Sim") half-way
+// through the products.
+class Parando : public TFPrincipal {
+public:
+    bool Parar = false;
+
+    void ProcessMessages() override
+    {
+        TFPrincipal::ProcessMessages();
+        if (Parar && LabelCaption().startsWith(QStringLiteral("Convertendo Produtos - Registro 100 de"))) {
+            Parar = false;
+            btnParar->click();
+        }
+    }
+};
+
 // The dialog of a run's results: every table of the two databases converted
-// through the window, the report beside the destination.
-int ResultsPicture(const QString& output, const QString& source, const QString& dest)
+// through the window, the report beside the destination. parar: the run is
+// stopped half-way through the products.
+int ResultsPicture(const QString& output, const QString& source, const QString& dest, bool parar)
 {
-    TFPrincipal janela;
+    Parando janela;
+    janela.Parar = parar;
+    janela.SetPergunta([](const QString&) { return true; });
     FPrincipal = &janela;
     QStringList answers = {source, dest};
     janela.SetEscolheArquivo([&](const QString&, const QString&) { return answers.takeFirst(); });
@@ -153,11 +174,13 @@ int ResultsPicture(const QString& output, const QString& source, const QString& 
 int main(int argc, char* argv[])
 {
     const bool recusa = argc > 1 && std::strcmp(argv[1], "--recusa") == 0;
-    const bool resultados = argc > 1 && std::strcmp(argv[1], "--resultados") == 0;
+    const bool parada = argc > 1 && std::strcmp(argv[1], "--parada") == 0;
+    const bool resultados = parada || (argc > 1 && std::strcmp(argv[1], "--resultados") == 0);
     if (argc < (recusa ? 3 : resultados ? 5 : 2)) {
         std::fputs(
             "Uso: window_screenshot SAIDA.png [LINHAS] | window_screenshot --recusa SAIDA.png\n"
-            "     | window_screenshot --resultados SAIDA.png ORIGEM.FDB VANTORO.FB\n",
+            "     | window_screenshot --resultados SAIDA.png ORIGEM.FDB VANTORO.FB\n"
+            "     | window_screenshot --parada SAIDA.png ORIGEM.FDB VANTORO.FB\n",
             stderr);
         return 2;
     }
@@ -171,7 +194,7 @@ int main(int argc, char* argv[])
         return RefusalPicture(QString::fromLocal8Bit(argv[2]));
     if (resultados)
         return ResultsPicture(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                              QString::fromLocal8Bit(argv[4]));
+                              QString::fromLocal8Bit(argv[4]), parada);
     const int rows = argc > 2 ? std::max(1, std::atoi(argv[2])) : 999;
 
     QTemporaryDir dir;

@@ -5,6 +5,7 @@ conversor_test(window_tests
     OptionsWindowTest.cpp
     ResultsWindowTest.cpp
     RememberedWindowTest.cpp
+    RunStatusWindowTest.cpp
     RunTimeWindowTest.cpp
     SafetyCopyWindowTest.cpp
     TelaPrincipalTest.cpp
