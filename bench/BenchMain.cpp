@@ -32,10 +32,10 @@
 #include "db/AccessSettings.h"
 #include "db/DatabaseError.h"
 #include "db/IBQuery.h"
-#include "shell/ClassesConversaoController.h"
-#include "shell/GuiApplication.h"
-#include "shell/TelaPrincipal.h"
-#include "shell/TerminalUi.h"
+#include "run/ClassesConversaoController.h"
+#include "gui/GuiApplication.h"
+#include "gui/TelaPrincipal.h"
+#include "cli/TerminalUi.h"
 #include "tools/SampleData.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "base/StringList.h"
 #include "db/AccessSettings.h"
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 
 TAccessSettings Speedups(bool on, size_t rowMemory)
 {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <cstdio>
 
-#include "shell/CliHelp.h"
-#include "shell/ProgramVersion.h"
+#include "cli/CliHelp.h"
+#include "run/ProgramVersion.h"
 #include "tools/ManualPage.h"
 
 int main(int argc, char* argv[])

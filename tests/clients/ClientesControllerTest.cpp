@@ -10,8 +10,8 @@
 
 #include "clients/ClientesController.h"
 #include "db/SqlLiteral.h"
-#include "shell/ClassesConversaoController.h"
-#include "shell/RunReport.h"
+#include "run/ClassesConversaoController.h"
+#include "run/RunReport.h"
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"

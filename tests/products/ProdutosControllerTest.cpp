@@ -9,7 +9,7 @@
 #include "db/FormatSettings.h"
 #include "products/ProdutosController.h"
 #include "products/ProdutosFixture.h"
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"

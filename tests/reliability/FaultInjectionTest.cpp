@@ -13,7 +13,7 @@
 
 #include "SmallRun.h"
 #include "db/FaultPoint.h"
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
 

@@ -7,7 +7,7 @@
 
 #include "SmallRun.h"
 #include "db/IBDatabase.h"
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"

@@ -11,7 +11,7 @@
 
 #include "SmallRun.h"
 #include "db/IBDatabase.h"
-#include "shell/SafetyCopy.h"
+#include "run/SafetyCopy.h"
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"

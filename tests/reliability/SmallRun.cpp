@@ -1,7 +1,7 @@
 #include "SmallRun.h"
 
 #include "db/IBTransaction.h"
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RunTables.h"
 

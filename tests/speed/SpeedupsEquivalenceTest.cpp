@@ -12,7 +12,7 @@
 #include "bench/DestinationComparison.h"
 #include "db/AccessSettings.h"
 #include "db/FaultPoint.h"
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "tools/SampleData.h"

@@ -1,6 +1,6 @@
 #include "support/RunTables.h"
 
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 
 TStringList Tick(const QStringList& tables)

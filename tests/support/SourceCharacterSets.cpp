@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "shell/ClassesConversaoController.h"
+#include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
