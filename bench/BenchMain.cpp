@@ -29,13 +29,13 @@
 #include "bench/Figures.h"
 #include "bench/ProcessMemory.h"
 #include "bench/Report.h"
+#include "cli/TerminalUi.h"
 #include "db/AccessSettings.h"
 #include "db/DatabaseError.h"
 #include "db/IBQuery.h"
-#include "run/ClassesConversaoController.h"
 #include "gui/GuiApplication.h"
 #include "gui/TelaPrincipal.h"
-#include "cli/TerminalUi.h"
+#include "run/ClassesConversaoController.h"
 #include "tools/SampleData.h"
 
 namespace {

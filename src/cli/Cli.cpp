@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "db/DatabaseError.h"
 #include "cli/CliArguments.h"
 #include "cli/CliConversion.h"
 #include "cli/CliHelp.h"
 #include "cli/CliOutput.h"
 #include "cli/CliUndo.h"
 #include "cli/PasswordInput.h"
+#include "db/DatabaseError.h"
 #include "run/ProgramVersion.h"
 
 int RunCommandLine(int argc, char* argv[])

@@ -12,13 +12,13 @@
 #include <unistd.h>
 #endif
 
-#include "db/IBDatabase.h"
-#include "db/Platform.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
+#include "cli/TerminalUi.h"
+#include "db/IBDatabase.h"
+#include "db/Platform.h"
 #include "run/ConversionRun.h"
 #include "run/SafetyCopy.h"
-#include "cli/TerminalUi.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <exception>
 
-#include "db/DatabaseError.h"
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
+#include "db/DatabaseError.h"
 #include "run/UndoConversion.h"
 
 int UndoFromCommandLine(const TCliArguments& args)

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #endif
 
-#include "db/DatabaseError.h"
 #include "cli/CliOutput.h"
+#include "db/DatabaseError.h"
 #include "run/PasswordSetting.h"
 
 namespace {

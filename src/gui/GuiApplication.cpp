@@ -7,8 +7,8 @@
 #include <QStyleFactory>
 
 #include "db/DatabaseError.h"
-#include "run/ProgramVersion.h"
 #include "gui/TelaPrincipal.h"
+#include "run/ProgramVersion.h"
 
 GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

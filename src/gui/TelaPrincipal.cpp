@@ -25,16 +25,16 @@
 #include <algorithm>
 
 #include "db/DatabaseError.h"
-#include "run/ClassesConversaoController.h"
-#include "run/ConversionRun.h"
 #include "gui/DeletionQuestion.h"
 #include "gui/LongMessageDialog.h"
+#include "gui/ResultsDialog.h"
+#include "gui/WindowPictures.h"
+#include "run/ClassesConversaoController.h"
+#include "run/ConversionRun.h"
 #include "run/PasswordSetting.h"
 #include "run/ProgramVersion.h"
-#include "gui/ResultsDialog.h"
 #include "run/SafetyCopy.h"
 #include "run/UndoConversion.h"
-#include "gui/WindowPictures.h"
 
 TFPrincipal* FPrincipal = nullptr;
 

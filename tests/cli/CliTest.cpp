@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "base/TextRules.h"
+#include "cli/TerminalUi.h"
 #include "run/PasswordSetting.h"
 #include "run/ProgramVersion.h"
-#include "cli/TerminalUi.h"
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"

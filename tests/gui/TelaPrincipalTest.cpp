@@ -16,10 +16,10 @@
 
 #include "db/DatabaseError.h"
 #include "gui/GuiApplication.h"
-#include "run/PasswordSetting.h"
-#include "run/ProgramVersion.h"
 #include "gui/TelaPrincipal.h"
 #include "gui/WindowFixture.h"
+#include "run/PasswordSetting.h"
+#include "run/ProgramVersion.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 

@@ -21,11 +21,11 @@
 
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "schema/Schema.h"
 #include "gui/GuiApplication.h"
 #include "gui/LongMessageDialog.h"
 #include "gui/ResultsDialog.h"
 #include "gui/TelaPrincipal.h"
+#include "schema/Schema.h"
 
 namespace {
 
