@@ -16,7 +16,7 @@
 #include "run/DryRunCopy.h"
 #include "run/PasswordSetting.h"
 #include "run/RunReport.h"
-#include "run/WrittenRows.h"
+#include "run/WrittenRowLog.h"
 
 // A connection the run opens itself, with its default transaction.
 struct TConversionRun::TConnection {
@@ -142,10 +142,10 @@ TConversionResult TConversionRun::Execute()
         controlador.SetAntesDeEsvaziar(
             [&](const TRowsToDelete& apagadas) { return PBeforeClearing(apagadas, result); });
     // What the run asks the destination to store, kept for the read-back.
-    std::unique_ptr<TWrittenRows> gravadas;
+    std::unique_ptr<TWrittenRowLog> gravadas;
     if (esvazia && (FOptions.ReadBack || FOptions.Verify)) {
         try {
-            gravadas = std::make_unique<TWrittenRows>(*FDestino);
+            gravadas = std::make_unique<TWrittenRowLog>(*FDestino);
         } catch (const std::exception& e) {
             result.ReadBack.Failure = ExceptionMessage(e);
         }
@@ -254,7 +254,7 @@ std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apag
     return std::nullopt;
 }
 
-void TConversionRun::PConfere(TWrittenRows* written, TConversionResult& result)
+void TConversionRun::PConfere(TWrittenRowLog* written, TConversionResult& result)
 {
     FDestino->SetStatementObserver(nullptr);
     TReadBackResult& r = result.ReadBack;

@@ -18,7 +18,7 @@ class TDryRunCopy;
 class TIBDatabase;
 class TIBTransaction;
 class TRunReport;
-class TWrittenRows;
+class TWrittenRowLog;
 
 // What one run did, for a front end to print or show.
 struct TConversionResult {
@@ -196,7 +196,7 @@ private:
     void PReadBack(TConversionResult& result);
     // After the run's last commit: reads back what written recorded (with
     // Verify, from the destination as it was), into result.ReadBack and the report.
-    void PConfere(TWrittenRows* written, TConversionResult& result);
+    void PConfere(TWrittenRowLog* written, TConversionResult& result);
 
     TOptions FOptions;
     ConversionUi& FUi;

@@ -11,7 +11,7 @@
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "run/CsvFile.h"
-#include "run/WrittenRows.h"
+#include "run/WrittenRowLog.h"
 
 using StoredValues::TBound;
 using StoredValues::TCanonical;
@@ -26,46 +26,6 @@ constexpr qint64 kShownFrom = 20000;
 const QString kChanged = QStringLiteral("alterado pelo destino");
 const QString kMissing = QStringLiteral("linha ausente");
 const QString kExtra = QStringLiteral("linha a mais");
-
-// What the database itself makes of a text it was given for a date: the
-// forms ReadDateLiteral does not know (two-digit years, "TODAY", ...).
-class TServerReading {
-public:
-    explicit TServerReading(TIBDatabase& db) : FDatabase(db) {}
-
-    TCanonical Reads(const TBound& value, TType type)
-    {
-        if (value.Kind != TBound::TKind::Text ||
-            (type.Kind != TType::TKind::Timestamp && type.Kind != TType::TKind::Date))
-            return {TCanonical::TKind::Unknown, {}, 0};
-        const QString key = QString::number(int(type.Kind)) + u'|' + value.Text;
-        if (const auto found = FRead.constFind(key); found != FRead.constEnd())
-            return *found;
-        TCanonical c{TCanonical::TKind::Unknown, {}, 0};
-        try {
-            TIBTransaction t(&FDatabase);
-            TIBQuery q(&FDatabase);
-            q.SetTransaction(&t);
-            const bool timestamp = type.Kind == TType::TKind::Timestamp && FDatabase.SQLDialect() != 1;
-            q.SQL().SetText(QStringLiteral("SELECT CAST(CAST(? AS VARCHAR(100)) AS %1) FROM RDB$DATABASE")
-                                .arg(timestamp ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATE")));
-            TStatementValues v;
-            v.AddText(value.Text);
-            q.Open(v);
-            c = StoredValues::FromStored(q.Fields(0), type);
-            q.Close();
-            t.Commit();
-        } catch (const std::exception&) {
-            // a text the database does not read as a date: it could not have stored it either
-        }
-        FRead.insert(key, c);
-        return c;
-    }
-
-private:
-    TIBDatabase& FDatabase;
-    QHash<QString, TCanonical> FRead;
-};
 
 }  // namespace
 
@@ -118,7 +78,7 @@ QStringList TReadBackResult::DifferenceLines() const
     return l;
 }
 
-TReadBackResult ReadBack(TIBDatabase& db, TWrittenRows& written, const std::vector<TDestinationTable>& described,
+TReadBackResult ReadBack(TIBDatabase& db, TWrittenRowLog& written, const std::vector<TDestinationTable>& described,
                          const QString& csvPath, ConversionUi& ui)
 {
     QElapsedTimer clock;
@@ -126,7 +86,7 @@ TReadBackResult ReadBack(TIBDatabase& db, TWrittenRows& written, const std::vect
     TReadBackResult r;
     r.Ran = true;
     r.Unkeyed = written.Unkeyed();
-    for (const TWrittenRows::TTable& t : written.Tables())
+    for (const TWrittenRowLog::TTable& t : written.Tables())
         for (const TDestinationTable& d : described)
             if (d.Name.compare(t.Name, Qt::CaseInsensitive) == 0)
                 for (const TDestinationColumn& c : d.Columns) {
@@ -162,7 +122,7 @@ TReadBackResult ReadBack(TIBDatabase& db, TWrittenRows& written, const std::vect
             r.First.push_back(std::move(d));
     };
 
-    TServerReading server(db);
+    StoredValues::TServerReading server(db);
     const qint64 total = written.RowCount();
     const bool shown = total >= kShownFrom;
     if (shown) {
@@ -172,7 +132,7 @@ TReadBackResult ReadBack(TIBDatabase& db, TWrittenRows& written, const std::vect
     qint64 done = 0;
     try {
         TIBTransaction transaction(&db);
-        for (const TWrittenRows::TTable& t : written.Tables()) {
+        for (const TWrittenRowLog::TTable& t : written.Tables()) {
             if (t.Rows.empty() && !t.Emptied)
                 continue;
             if (shown) {
@@ -237,7 +197,7 @@ TReadBackResult ReadBack(TIBDatabase& db, TWrittenRows& written, const std::vect
                 }
                 ++r.RowsRead;
                 matched[*free] = true;
-                const TWrittenRows::TRow& row = t.Rows[*free];
+                const TWrittenRowLog::TRow& row = t.Rows[*free];
                 const std::vector<int>& shape = shapes[row.Shape];
                 uint64_t digest = StoredValues::kDigestStart;
                 for (const int j : shape)

@@ -8,7 +8,7 @@
 
 class ConversionUi;
 class TIBDatabase;
-class TWrittenRows;
+class TWrittenRowLog;
 
 // One difference between what a run wrote and what the destination holds.
 struct TReadBackDifference {
@@ -56,5 +56,5 @@ struct TReadBackResult {
 // write are differences, each written to csvPath (none when empty).
 // described: the tables as the conversions describe them, whose columns no
 // row named are the ones the destination fills itself.
-TReadBackResult ReadBack(TIBDatabase& db, TWrittenRows& written, const std::vector<TDestinationTable>& described,
+TReadBackResult ReadBack(TIBDatabase& db, TWrittenRowLog& written, const std::vector<TDestinationTable>& described,
                          const QString& csvPath, ConversionUi& ui);

@@ -267,6 +267,34 @@ QString Display(const TBound& value)
     return QString();
 }
 
+TCanonical TServerReading::Reads(const TBound& value, TType type)
+{
+    if (value.Kind != TBound::TKind::Text || (type.Kind != TType::TKind::Timestamp && type.Kind != TType::TKind::Date))
+        return Unknown();
+    const QString key = QString::number(int(type.Kind)) + u'|' + value.Text;
+    if (const auto found = FRead.constFind(key); found != FRead.constEnd())
+        return *found;
+    TCanonical c = Unknown();
+    try {
+        TIBTransaction t(&FDatabase);
+        TIBQuery q(&FDatabase);
+        q.SetTransaction(&t);
+        const bool timestamp = type.Kind == TType::TKind::Timestamp && FDatabase.SQLDialect() != 1;
+        q.SQL().SetText(QStringLiteral("SELECT CAST(CAST(? AS VARCHAR(100)) AS %1) FROM RDB$DATABASE")
+                            .arg(timestamp ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATE")));
+        TStatementValues v;
+        v.AddText(value.Text);
+        q.Open(v);
+        c = FromStored(q.Fields(0), type);
+        q.Close();
+        t.Commit();
+    } catch (const std::exception&) {
+        // a text the database does not read as a date: it could not have stored it either
+    }
+    FRead.insert(key, c);
+    return c;
+}
+
 void Mix(uint64_t& digest, const TCanonical& value)
 {
     auto add = [&digest](const void* data, size_t n) {

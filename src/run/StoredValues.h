@@ -72,6 +72,19 @@ TCanonical FromStored(const TField& field, TType type);
 QString Display(const TCanonical& value, TType type);
 QString Display(const TBound& value);
 
+// What the database itself makes of a text it is given for a date: the forms
+// FromBound does not know (two-digit years, "TODAY", ...), asked once per text.
+class TServerReading {
+public:
+    explicit TServerReading(TIBDatabase& db) : FDatabase(db) {}
+    // Unknown unless value is a text for a date column the database reads.
+    TCanonical Reads(const TBound& value, TType type);
+
+private:
+    TIBDatabase& FDatabase;
+    QHash<QString, TCanonical> FRead;
+};
+
 // Folds a value into a digest.
 void Mix(uint64_t& digest, const TCanonical& value);
 constexpr uint64_t kDigestStart = 14695981039346656037ULL;

@@ -1,4 +1,4 @@
-#include "run/WrittenRows.h"
+#include "run/WrittenRowLog.h"
 
 #include <QRegularExpression>
 #include <cstring>
@@ -9,7 +9,7 @@ using StoredValues::TBound;
 using StoredValues::TCanonical;
 using StoredValues::TType;
 
-struct TWrittenRows::TStatement {
+struct TWrittenRowLog::TStatement {
     enum class TKind { Other, Insert, Delete, Savepoint, Rollback };
     struct TItem {
         enum class TSource { Positional, Named, Constant };
@@ -154,7 +154,7 @@ T Take(const char*& p)
 
 }  // namespace
 
-const std::vector<std::pair<QString, QStringList>>& TWrittenRows::Keys()
+const std::vector<std::pair<QString, QStringList>>& TWrittenRowLog::Keys()
 {
     static const std::vector<std::pair<QString, QStringList>> keys = {
         // The tables the conversions write
@@ -180,7 +180,7 @@ const std::vector<std::pair<QString, QStringList>>& TWrittenRows::Keys()
     return keys;
 }
 
-TWrittenRows::TWrittenRows(TIBDatabase& destino)
+TWrittenRowLog::TWrittenRowLog(TIBDatabase& destino) : FServer(destino)
 {
     QStringList tables;
     for (const auto& [table, key] : Keys())
@@ -188,16 +188,16 @@ TWrittenRows::TWrittenRows(TIBDatabase& destino)
     FTypes = StoredValues::ReadTypes(destino, tables);
 }
 
-TWrittenRows::~TWrittenRows() = default;
+TWrittenRowLog::~TWrittenRowLog() = default;
 
-QStringList TWrittenRows::Unkeyed() const
+QStringList TWrittenRowLog::Unkeyed() const
 {
     QStringList names(FUnkeyed.begin(), FUnkeyed.end());
     names.sort();
     return names;
 }
 
-qint64 TWrittenRows::RowCount() const
+qint64 TWrittenRowLog::RowCount() const
 {
     qint64 n = 0;
     for (const TTable& t : FTables)
@@ -205,7 +205,7 @@ qint64 TWrittenRows::RowCount() const
     return n;
 }
 
-const TWrittenRows::TStatement& TWrittenRows::Parse(const QString& text)
+const TWrittenRowLog::TStatement& TWrittenRowLog::Parse(const QString& text)
 {
     if (const auto found = FStatements.constFind(text); found != FStatements.constEnd())
         return **found;
@@ -300,7 +300,7 @@ const TWrittenRows::TStatement& TWrittenRows::Parse(const QString& text)
     return *s;
 }
 
-void TWrittenRows::StatementRan(const QString& text, const TStatementValues& values)
+void TWrittenRowLog::StatementRan(const QString& text, const TStatementValues& values)
 {
     const TStatement& s = Parse(text);
     if (s.Kind != TStatement::TKind::Insert) {
@@ -320,8 +320,8 @@ void TWrittenRows::StatementRan(const QString& text, const TStatementValues& val
     Record(s, FRowValues);
 }
 
-void TWrittenRows::StatementRan(const QString& text, const QStringList& names,
-                                const std::vector<const TParam::Value*>& values)
+void TWrittenRowLog::StatementRan(const QString& text, const QStringList& names,
+                                  const std::vector<const TParam::Value*>& values)
 {
     const TStatement& s = Parse(text);
     if (s.Kind != TStatement::TKind::Insert) {
@@ -345,7 +345,7 @@ void TWrittenRows::StatementRan(const QString& text, const QStringList& names,
     Record(s, FRowValues);
 }
 
-void TWrittenRows::Record(const TStatement& s, const std::vector<TBound>& bound)
+void TWrittenRowLog::Record(const TStatement& s, const std::vector<TBound>& bound)
 {
     switch (s.Kind) {
     case TStatement::TKind::Other: return;
@@ -380,15 +380,19 @@ void TWrittenRows::Record(const TStatement& s, const std::vector<TBound>& bound)
     row.Offset = FSize;
     row.Key = StoredValues::kDigestStart;
     row.Digest = StoredValues::kDigestStart;
+    auto canonical = [&](size_t i) {
+        const TCanonical c = StoredValues::FromBound(bound[i], s.Items[i].Type);
+        return c.Kind == TCanonical::TKind::Unknown ? FServer.Reads(bound[i], s.Items[i].Type) : c;
+    };
     for (const int k : s.KeyItems)
-        StoredValues::Mix(row.Key, StoredValues::FromBound(bound[size_t(k)], s.Items[size_t(k)].Type));
+        StoredValues::Mix(row.Key, canonical(size_t(k)));
     for (size_t i = 0; i < s.Items.size(); ++i)
-        StoredValues::Mix(row.Digest, StoredValues::FromBound(bound[i], s.Items[i].Type));
+        StoredValues::Mix(row.Digest, canonical(i));
     Spool(bound);
     FTables[size_t(s.Table)].Rows.push_back(row);
 }
 
-void TWrittenRows::Spool(const std::vector<TBound>& values)
+void TWrittenRowLog::Spool(const std::vector<TBound>& values)
 {
     const qsizetype before = FPending.size();
     Put(FPending, quint16(values.size()));
@@ -412,7 +416,7 @@ void TWrittenRows::Spool(const std::vector<TBound>& values)
         Flush();
 }
 
-void TWrittenRows::Flush()
+void TWrittenRowLog::Flush()
 {
     if (FPending.isEmpty())
         return;
@@ -423,7 +427,7 @@ void TWrittenRows::Flush()
     FPending.clear();
 }
 
-std::vector<TBound> TWrittenRows::Values(const TRow& row)
+std::vector<TBound> TWrittenRowLog::Values(const TRow& row)
 {
     Flush();
     std::vector<TBound> values;

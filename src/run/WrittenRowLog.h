@@ -21,7 +21,7 @@ class TIBDatabase;
 // memory holds a few bytes per row whatever the row's width. A table emptied
 // whole ("DELETE FROM T") forgets its rows and holds only what follows; a
 // rollback to a savepoint forgets what followed the savepoint.
-class TWrittenRows : public TStatementObserver {
+class TWrittenRowLog : public TStatementObserver {
 public:
     struct TRow {
         uint64_t Key = 0;     // digest of the key columns' values
@@ -41,11 +41,12 @@ public:
     // The tables whose rows are matched by key, with their keys.
     static const std::vector<std::pair<QString, QStringList>>& Keys();
 
-    // The types of the keyed tables' columns, read from destino.
-    explicit TWrittenRows(TIBDatabase& destino);
-    ~TWrittenRows();
-    TWrittenRows(const TWrittenRows&) = delete;
-    TWrittenRows& operator=(const TWrittenRows&) = delete;
+    // The types of the keyed tables' columns, read from destino, which reads
+    // the date texts of forms the run does not know.
+    explicit TWrittenRowLog(TIBDatabase& destino);
+    ~TWrittenRowLog();
+    TWrittenRowLog(const TWrittenRowLog&) = delete;
+    TWrittenRowLog& operator=(const TWrittenRowLog&) = delete;
 
     void StatementRan(const QString& text, const TStatementValues& values) override;
     void StatementRan(const QString& text, const QStringList& names,
@@ -72,6 +73,7 @@ private:
     void Flush();
 
     StoredValues::TTypes FTypes;
+    StoredValues::TServerReading FServer;  // date texts of other forms, read by the destination
     std::vector<TTable> FTables;
     QHash<QString, int> FTableIndex;
     QSet<QString> FUnkeyed;
