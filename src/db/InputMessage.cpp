@@ -111,7 +111,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
 }
 
 void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDesc>& inputs,
-                         const TStatementValues& values, const TConnectionCharset& charset)
+                         const TStatementValues& values, const TConnectionCharset& charset, bool exact)
 {
     const size_t n = values.Size();
     if (n != inputs.size())
@@ -142,7 +142,9 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
             }
             if (bytes > kMaxText)
                 throw TooLong(int(i + 1), bytes);
-            FNext[i] = kString | (Capacity(bytes, Kind(before) == kString ? before >> 4 : 0) << 4);
+            const uint32_t capacity = exact ? uint32_t(std::max<qsizetype>(bytes, 1))
+                                            : Capacity(bytes, Kind(before) == kString ? before >> 4 : 0);
+            FNext[i] = kString | (capacity << 4);
             break;
         }
         case TStatementValues::TKind::Number:
@@ -154,6 +156,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
                 FNext[i] = x.Exact ? kScaled | (uint32_t(x.Scale) << 4) : kDouble;
             }
             break;
+        case TStatementValues::TKind::Double: FNext[i] = kDouble; break;
         case TStatementValues::TKind::Integer: FNext[i] = kInt; break;
         case TStatementValues::TKind::Timestamp: FNext[i] = kDate; break;
         }
@@ -189,7 +192,8 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
             break;
         }
         case kDouble: {
-            const double x = SqlLiteral::ReadFloat(v.Number).Value;
+            const double x =
+                v.Kind == TStatementValues::TKind::Double ? v.Number : SqlLiteral::ReadFloat(v.Number).Value;
             std::memcpy(data, &x, sizeof x);
             break;
         }

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "db/SqlLiteral.h"
 #include "suppliers/FornecedoresController.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"
