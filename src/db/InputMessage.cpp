@@ -142,7 +142,14 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
             }
             if (bytes > kMaxText)
                 throw TooLong(int(i + 1), bytes);
-            FNext[i] = kString | (Capacity(bytes, Kind(before) == kString ? before >> 4 : 0) << 4);
+            // Described as the statement describes it (a VARCHAR of its width
+            // in the connection's set), the engine takes the value over as it
+            // is; any other description it converts, one value at a time.
+            if (inputs[i].Type == SQL_VARYING && inputs[i].CharSet == charset.Id() &&
+                qsizetype(inputs[i].Length) >= bytes && inputs[i].Length <= kMaxText)
+                FNext[i] = kString | (inputs[i].Length << 4);
+            else
+                FNext[i] = kString | (Capacity(bytes, Kind(before) == kString ? before >> 4 : 0) << 4);
             break;
         }
         case TStatementValues::TKind::Number:
@@ -161,7 +168,10 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
     if (FNext != FSignature || charset.Id() != FCharset || !FMetadata)
         Describe(declared, FNext, charset.Id());
 
-    FBuffer.assign(FLength, 0);
+    // Every value and null flag is written below; the rest of a text's
+    // room is never read.
+    if (FBuffer.size() != FLength)
+        FBuffer.assign(FLength, 0);
     for (size_t i = 0; i < n; ++i) {
         const TStatementValues::TValue& v = values.At(i);
         unsigned char* data = FBuffer.data() + FOffsets[i];
