@@ -144,12 +144,21 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
                 throw TooLong(int(i + 1), bytes);
             // Described as the statement describes it (a VARCHAR of its width
             // in the connection's set), the engine takes the value over as it
-            // is; any other description it converts, one value at a time.
-            if (inputs[i].Type == SQL_VARYING && inputs[i].CharSet == charset.Id() &&
-                qsizetype(inputs[i].Length) >= bytes && inputs[i].Length <= kMaxText)
-                FNext[i] = kString | (inputs[i].Length << 4);
-            else
-                FNext[i] = kString | (Capacity(bytes, Kind(before) == kString ? before >> 4 : 0) << 4);
+            // is; any other description it converts, one value at a time. A
+            // text longer than the width goes the other way, so that the engine
+            // refuses it where and in the words it always has.
+            const bool declaredText = inputs[i].Type == SQL_VARYING && inputs[i].CharSet == charset.Id();
+            const uint32_t declared = inputs[i].Length;
+            if (declaredText && v.Text.size() <= qsizetype(declared / (utf8 ? 4 : 1)) && qsizetype(declared) >= bytes &&
+                declared <= kMaxText) {
+                FNext[i] = kString | (declared << 4);
+            } else {
+                const uint32_t kept = Kind(before) == kString ? before >> 4 : 0;
+                uint32_t cap = Capacity(bytes, declaredText && kept == declared ? 0 : kept);
+                if (declaredText && cap == declared && cap < kMaxText)
+                    cap = std::min<uint32_t>(cap * 2, kMaxText);
+                FNext[i] = kString | (cap << 4);
+            }
             break;
         }
         case TStatementValues::TKind::Number:
