@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "db/SqlLiteral.h"
+#include "db/StatementValues.h"
 
 #include "base/RowLoop.h"
 #include "base/SourceRow.h"
@@ -38,9 +38,10 @@ QSet<QString> ColumnNames(TIBDatabase& db, const QString& table)
 {
     TIBQuery q(&db);
     q.SQL().SetText(
-        QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ") +
-        SqlLiteral::Text(table));
-    q.Open();
+        QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"));
+    TStatementValues nome;
+    nome.AddText(table);
+    q.Open(nome);
     QSet<QString> names;
     for (; !q.Eof(); q.Next())
         names.insert(q.FieldByName(QStringLiteral("NOME")).AsString().trimmed());
@@ -230,6 +231,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             d->Run(BDOrigem, BDDestino, ui);
         }
         conversao.PConfirmaTransacao(Transacao);
+        const TConferencia conferencia = FDepoisDeConfirmar ? FDepoisDeConfirmar() : TConferencia{};
         QString sucesso = simulacao ? QStringLiteral("Simulação concluída: o destino não foi alterado.")
                                     : QStringLiteral("Conversão concluída com sucesso!");
         if (const int recusadas = ui.Journal().RejectedTotal())
@@ -241,8 +243,10 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
                                                          "foram gravadas: elas estão no relatório da conversão "
                                                          "(linhas-nao-gravadas.csv), com a mensagem do destino.")
                                               .arg(recusadas));
+        if (!conferencia.Linha.isEmpty())
+            sucesso += u'\n' + conferencia.Linha;
         ui.Journal().RunEnded(true, sucesso);
-        ui.ShowMessage(TMsgDlgType::mtInformation, sucesso);
+        ui.ShowMessage(conferencia.Aviso ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, sucesso);
         result = true;
         ui.SetGaugeProgress(0);
     } catch (const std::exception& e) {

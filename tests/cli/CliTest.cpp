@@ -165,7 +165,7 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
 
     const QStringList files = QDir(simulado).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, QDir(real).entryList(QDir::Files, QDir::Name));
-    EXPECT_EQ(files.size(), 10);
+    EXPECT_EQ(files.size(), 11);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QFile a(simulado + u'/' + file), b(real + u'/' + file);
