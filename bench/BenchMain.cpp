@@ -376,7 +376,8 @@ void RemoveWithItsFiles(const QString& destination)
 }
 
 // The whole command on a fresh copy of the empty destination, as a user runs
-// it: every table, the safety copy and the report included.
+// it: every table, the safety copy and the report included; the read-back,
+// timed on its own in the headless run, is left out.
 ProcessMemory::TCommandRun TimeCommand(const Options& o, const QString& source, const QString& empty,
                                        const QString& destination)
 {
@@ -388,7 +389,7 @@ ProcessMemory::TCommandRun TimeCommand(const Options& o, const QString& source, 
     const ProcessMemory::TCommandRun run = ProcessMemory::RunCommand(
         o.Program,
         {QStringLiteral("--source"), QFileInfo(source).absoluteFilePath(), QStringLiteral("--dest"), at.fileName(),
-         QStringLiteral("--tables"), QStringLiteral("all")},
+         QStringLiteral("--tables"), QStringLiteral("all"), QStringLiteral("--sem-conferencia")},
         at.absolutePath(), env);
     return run;
 }
@@ -478,7 +479,8 @@ int Parent(const Options& o)
             ceilings.push_back(c);
             destinations.push_back(destination);
 
-            Say(QStringLiteral("   the whole command: %1 --tables all").arg(QFileInfo(o.Program).fileName()));
+            Say(QStringLiteral("   the whole command: %1 --tables all --sem-conferencia")
+                    .arg(QFileInfo(o.Program).fileName()));
             const ProcessMemory::TCommandRun whole = TimeCommand(o, source, empty, command);
             if (whole.ExitCode != 0) {
                 s.Command.Failure = whole.Started ? QStringLiteral("exit status %1").arg(whole.ExitCode)

@@ -43,17 +43,15 @@ struct TRunFigures {
 // The whole command as a user runs it (`conversor --source ... --dest ...
 // --tables all`, from its start to its exit: start-up, opening the files,
 // the checks, the safety copy, the run, the report and the summary), timed
-// from outside, one run per round.
+// from outside, one run per round. The read-back of the rows written is
+// timed on its own (TRunFigures::ReadBackWall, in the headless run) and not
+// counted here: the command runs with --sem-conferencia.
 struct TCommandFigures {
     bool Ok = false;
     std::vector<double> Rounds;  // each round's wall time, in seconds
     std::vector<double> Ratios;  // each round's time over that round's ceiling
     TTiming Total;               // the median round's
     qint64 PeakKiB = 0;          // the median round's largest resident size
-    // The read-back of the rows written, which checks what the destination
-    // holds after the run: timed on its own and not counted in Total. None
-    // while the command has no read-back to time.
-    std::optional<double> ReadBack;
     QString Failure;
 };
 

@@ -159,9 +159,9 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
         "process of the benchmark's own (from its first check to its commit; opening the files and generating "
         "the sample are not in it), with its figures per table. *Rows/s* counts source rows. *Ceiling* is the "
         "same destination rows written again into a fresh copy of the empty destination by one prepared INSERT "
-        "per table with the values bound, in one transaction. *Read-back* is the check of the rows written "
-        "against what the destination holds after the run, timed on its own and not counted in the command's "
-        "time; *not in this version* while the command has none.\n\n");
+        "per table with the values bound, in one transaction. *Read-back* is the check of every row written "
+        "against what the destination holds after the run, timed on its own in the headless run and not "
+        "counted in the command's time (the command runs with `--sem-conferencia`).\n\n");
 
     md += QStringLiteral("### Summary\n\n");
     md += Header({QStringLiteral("scale"), QStringLiteral("source rows"), QStringLiteral("command (s)"),
@@ -178,8 +178,8 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
                    command ? Count(CommandRowsPerSecond(s)) : QStringLiteral("n/a"), Fixed(s.Ceiling.Total.Wall),
                    command ? Ratio(s.Command.Total.Wall, s.Ceiling.Total.Wall) : QStringLiteral("n/a"),
                    command ? MiB(s.Command.PeakKiB) : QStringLiteral("n/a"),
-                   s.Command.ReadBack ? Fixed(*s.Command.ReadBack) : QStringLiteral("not in this version"),
-                   Fixed(s.With.Total.Wall), Ratio(s.With.Total.Wall, s.Ceiling.Total.Wall),
+                   s.With.ReadBackWall ? Fixed(*s.With.ReadBackWall) : QStringLiteral("n/a"), Fixed(s.With.Total.Wall),
+                   Ratio(s.With.Total.Wall, s.Ceiling.Total.Wall),
                    without ? Fixed(s.Without->Total.Wall) : QStringLiteral("n/a"),
                    without ? Count(RowsPerSecond(*s.Without)) : QStringLiteral("n/a"),
                    without ? Ratio(s.Without->Total.Wall, s.With.Total.Wall) : QStringLiteral("n/a"),
