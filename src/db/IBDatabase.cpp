@@ -150,6 +150,7 @@ QString TIBDatabase::LoginValue(const QString& name) const
 
 void TIBDatabase::SetConnected(bool value)
 {
+    NoteWork();
     if (value == Connected())
         return;
     if (value) {
@@ -272,44 +273,59 @@ void TIBDatabase::CheckConnected() const
 quint64 TIBDatabase::TableWrites(int relationId)
 {
     CheckConnected();
-    return fb::Guard([&] {
-        fb::Status status;
-        const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
-                                       isc_info_end};
-        // Six bytes per table written: grows until every table's count fits.
-        for (size_t size = 1024;; size *= 4) {
-            std::vector<unsigned char> buffer(size);
-            FAttachment->getInfo(&status, sizeof items, items, unsigned(size), buffer.data());
-            quint64 writes = 0;
-            bool truncated = false;
-            for (const unsigned char* p = buffer.data(); p < buffer.data() + size && *p != isc_info_end;) {
-                const unsigned char item = *p++;
-                if (item == isc_info_truncated || p + 2 > buffer.data() + size) {
-                    truncated = true;
-                    break;
+    if (!FWritesWork || *FWritesWork != FWork) {
+        FWrites = fb::Guard([&] {
+            fb::Status status;
+            const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
+                                           isc_info_end};
+            // Six bytes per table written: grows until every table's count fits.
+            for (size_t size = 1024;; size *= 4) {
+                std::vector<unsigned char> buffer(size);
+                FAttachment->getInfo(&status, sizeof items, items, unsigned(size), buffer.data());
+                std::vector<std::pair<int, quint64>> writes;
+                bool truncated = false;
+                for (const unsigned char* p = buffer.data(); p < buffer.data() + size && *p != isc_info_end;) {
+                    const unsigned char item = *p++;
+                    if (item == isc_info_truncated || p + 2 > buffer.data() + size) {
+                        truncated = true;
+                        break;
+                    }
+                    const int len = isc_portable_integer(p, 2);
+                    p += 2;
+                    const unsigned char* end = p + len;
+                    if (end > buffer.data() + size) {
+                        truncated = true;
+                        break;
+                    }
+                    for (; p + 6 <= end; p += 6) {
+                        const int relation = int(isc_portable_integer(p, 2));
+                        const quint64 rows = quint32(isc_portable_integer(p + 2, 4));
+                        auto at = std::find_if(writes.begin(), writes.end(),
+                                               [relation](const auto& w) { return w.first == relation; });
+                        if (at == writes.end())
+                            writes.emplace_back(relation, rows);
+                        else
+                            at->second += rows;
+                    }
+                    p = end;
                 }
-                const int len = isc_portable_integer(p, 2);
-                p += 2;
-                const unsigned char* end = p + len;
-                if (end > buffer.data() + size) {
-                    truncated = true;
-                    break;
-                }
-                for (; p + 6 <= end; p += 6)
-                    if (isc_portable_integer(p, 2) == relationId)
-                        writes += quint32(isc_portable_integer(p + 2, 4));
-                p = end;
+                if (!truncated)
+                    return writes;
+                if (size >= (size_t(1) << 24))
+                    throw EDatabaseError(QStringLiteral("O servidor não informou as gravações por tabela."));
             }
-            if (!truncated)
-                return writes;
-            if (size >= (size_t(1) << 24))
-                throw EDatabaseError(QStringLiteral("O servidor não informou as gravações por tabela."));
-        }
-    });
+        });
+        FWritesWork = FWork;
+    }
+    for (const auto& [relation, rows] : FWrites)
+        if (relation == relationId)
+            return rows;
+    return 0;
 }
 
 void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transaction)
 {
+    NoteWork();
     if (!Connected())
         Open();
     if (!transaction.InTransaction())
@@ -327,6 +343,7 @@ void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transacti
 FbRef<ITransaction> TIBDatabase::StartTransactionHandle()
 {
     CheckConnected();
+    NoteWork();
     return fb::Guard([&] {
         fb::Status status;
         return FbRef<ITransaction>(FAttachment->startTransaction(&status, 0, nullptr));

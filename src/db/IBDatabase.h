@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/AccessSettings.h"
@@ -96,6 +97,11 @@ public:
     // making included. What a caller keeps of a table holds while this stays
     // as its own writes left it.
     quint64 TableWrites(int relationId);
+    // Told by whatever runs on the attachment (a statement, a fetch, a
+    // transaction's start or end, attaching and detaching): the engine's
+    // counts above can change only then, so TableWrites asks the engine again
+    // only after such work.
+    void NoteWork() noexcept { ++FWork; }
 
     // Layer internals: what transactions and queries borrow of the attachment.
     // Each raises unless attached; statements are prepared in the database's dialect.
@@ -124,6 +130,11 @@ private:
     std::vector<TConnectionObserver*> FObservers;
     TStatementObserver* FStatementObserver = nullptr;
     std::vector<std::unique_ptr<TIBQuery>> FKeptResults;
+    quint64 FWork = 0;
+    // The engine's counts of rows written per table (RDB$RELATION_ID and
+    // rows), as they stood after the work numbered FWritesWork.
+    std::vector<std::pair<int, quint64>> FWrites;
+    std::optional<quint64> FWritesWork;
 };
 
 // Options for creating a new database file (fixtures, sample data, tools).

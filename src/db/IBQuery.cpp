@@ -279,6 +279,7 @@ TPreparedStatement& TIBQuery::PrepareText(const QString& text)
 
 void TIBQuery::OpenPrepared(TPreparedStatement& p)
 {
+    FDatabase->NoteWork();
     FRows.Start(p.Columns(), FDatabase->Settings().RowMemoryBytes);
     if (p.IsSelect()) {
         FCursor = p.OpenCursor(FTransaction->Handle());
@@ -336,6 +337,7 @@ void TIBQuery::CheckNamed(const TPreparedStatement& p)
 
 void TIBQuery::ExecPrepared(TPreparedStatement& p)
 {
+    FDatabase->NoteWork();
     if (p.IsSelect()) {
         FbRef<IResultSet> rs = p.OpenCursor(FTransaction->Handle());
         fb::Guard([&] {
@@ -355,6 +357,7 @@ bool TIBQuery::FetchRow()
 {
     if (!FCursor)
         return false;
+    FDatabase->NoteWork();
     const int r = fb::Guard([&] {
         fb::Status status;
         return FCursor->fetchNext(&status, FMessage.data());

@@ -61,6 +61,20 @@ TEST(BadData, RefusedRowsAreNamedAndFittingValuesArrive)
           QStringLiteral("Dynamic SQL Error\n-SQL error code = -303\n-arithmetic exception, numeric overflow, or "
                          "string truncation\n-string right truncation\n-expected length 10, actual 21\n"
                          "Na tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2).")}},
+        // Eight characters take 32 bytes in the connection's UTF-8: the first
+        // value fits the column as it is described, the second is refused in
+        // the same words as above.
+        {"a value wider than a column of eight, after one that fits",
+         "WIN1252",
+         {"INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Bebidas')",
+          "INSERT INTO GRUPO_PRODUTOS VALUES ('2', 'Ferragens e parafusos')"},
+         {"ALTER TABLE GRUPROD DROP DESCRICAO", "ALTER TABLE GRUPROD ADD DESCRICAO VARCHAR(8)"},
+         "GRUPOSPRODUTOS",
+         "",
+         {kErro +
+          QStringLiteral("Dynamic SQL Error\n-SQL error code = -303\n-arithmetic exception, numeric overflow, or "
+                         "string truncation\n-string right truncation\n-expected length 8, actual 21\n"
+                         "Na tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2).")}},
         {"characters the destination's character set cannot hold",
          "UTF8",
          {"INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Café “Bom” – 10€ 😀')"},
