@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 #include "db/AccessSettings.h"
@@ -12,7 +11,6 @@
 #include "db/TextCodec.h"
 
 class TIBTransaction;
-class TIBQuery;
 class TConnectionObserver;
 
 // A connection to one database file. A plain path is opened by the embedded
@@ -63,7 +61,7 @@ public:
     const QString& DefaultCharacterSet() const { return FDefaultCharacterSet; }
 
     // How the statements and results of this connection trade work for speed
-    // and memory: the run in progress sets its own for its duration.
+    // and memory.
     const TAccessSettings& Settings() const { return FSettings; }
     void SetSettings(const TAccessSettings& settings) { FSettings = settings; }
 
@@ -73,16 +71,6 @@ public:
 
     // Raises unless attached, naming the connection.
     void CheckConnected() const;
-
-    // A result read to its end, kept for the next query of this connection
-    // that opens the same statement in the same transaction
-    // (TIBQuery::OpenKept): a run's checks and its conversion then read the
-    // source once, and see the same rows. A later result of the same
-    // statement replaces it; a result still fetching is not kept. All are
-    // forgotten on detaching and by ForgetKeptResults.
-    void KeepResult(std::unique_ptr<TIBQuery> query);
-    std::unique_ptr<TIBQuery> TakeKeptResult(const QString& text, const TIBTransaction* transaction);
-    void ForgetKeptResults() noexcept;
 
     // Rows of the table (by its RDB$RELATION_ID) this connection has inserted,
     // updated or deleted since it attached, in every transaction, as the
@@ -116,7 +104,6 @@ private:
     QString FDefaultCharacterSet;
     TAccessSettings FSettings;
     std::vector<TConnectionObserver*> FObservers;
-    std::vector<std::unique_ptr<TIBQuery>> FKeptResults;
 };
 
 // Options for creating a new database file (fixtures, sample data, tools).

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "base/RunSpeedups.h"
 #include "clients/ClientesController.h"
 #include "db/SqlLiteral.h"
 #include "run/ClassesConversaoController.h"
@@ -263,7 +264,8 @@ TEST_F(ClientesTest, EmptySourceEmptiesBothTablesAndShowsNoRow)
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE) VALUES ('1')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO COMPCLIE (CODCLIENTE) VALUES ('1')"));
     dbs.TransacaoVantoro.StartTransaction();
-    TClientesController().PreencheDadosClientes(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TClientesController().PreencheDadosClientes(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // the clearings committed
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("COMPCLIE")), 0);

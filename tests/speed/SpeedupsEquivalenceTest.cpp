@@ -128,7 +128,7 @@ struct BothWays {
         StampFixedTime(with);
     }
 
-    int Convert(const TAccessSettings& settings, RecordingUi& ui, const QString& dest, QStringList& created,
+    int Convert(const TSpeedupSettings& settings, RecordingUi& ui, const QString& dest, QStringList& created,
                 QStringList& notes)
     {
         // The report's lines of reference rows added, with the source row that
@@ -153,7 +153,7 @@ struct BothWays {
     // Without: every speedup off, unless given. With: the program's settings
     // and a small memory budget, so that the sources' rows also go through the
     // temporary file.
-    void ConvertBoth(TAccessSettings withoutSettings = Speedups(false))
+    void ConvertBoth(TSpeedupSettings withoutSettings = Speedups(false))
     {
         QStringList createdWithout, createdWith, notesWithout, notesWith;
         const TAccessCounters start = AccessCounters();
@@ -219,7 +219,7 @@ TEST(Speedups, ValuesBoundStoreWhatTheirLiteralsStore)
 {
     SpeedupsGuard guard;
     BothWays run(2, kMessy, {});
-    TAccessSettings literals = Speedups(true);
+    TSpeedupSettings literals = Speedups(true);
     literals.LiteralStatements = true;
     run.ConvertBoth(literals);
     TIBDatabase db;

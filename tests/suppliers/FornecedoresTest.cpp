@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "base/RunSpeedups.h"
 #include "db/SqlLiteral.h"
 #include "suppliers/FornecedoresController.h"
 #include "support/Fixtures.h"
@@ -184,7 +185,8 @@ TEST_F(FornecedoresTest, EmptySourceStillEmptiesAndCommits)
 {
     TestDatabases::Exec(dbs.Vantoro, u"INSERT INTO FORNECE (CODFORNEC) VALUES ('000001')"_s);
     dbs.TransacaoVantoro.StartTransaction();
-    TFornecedoresController().PreencheConverteFornecedores(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TFornecedoresController().PreencheConverteFornecedores(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // the clearing committed and ended it
 
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, u"FORNECE"_s), 0);
