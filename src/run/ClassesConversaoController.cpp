@@ -106,32 +106,41 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
     return drivers;
 }
 
+namespace {
+
+// Creates the driver, runs its conversion, releases it.
+template <typename TDriver>
+void ConverteCom(void (TDriver::*converte)(TIBDatabase&, TIBDatabase&, ConversionUi&, TRunSpeedups&),
+                 TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, TRunSpeedups& aceleracoes)
+{
+    auto driver = std::make_unique<TDriver>();
+    (driver.get()->*converte)(origem, destino, ui, aceleracoes);
+}
+
+}  // namespace
+
 void TClassesConversaoController::PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
                                                     TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TClientesController>();
-    driver->PreencheDadosClientes(BDOrigem, BDVantoro, ui, aceleracoes);
+    ConverteCom(&TClientesController::PreencheDadosClientes, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
 void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
                                                         TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TFornecedoresController>();
-    driver->PreencheConverteFornecedores(BDOrigem, BDVantoro, ui, aceleracoes);
+    ConverteCom(&TFornecedoresController::PreencheConverteFornecedores, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
 void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,
                                                           ConversionUi& ui, TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TClassPreencheDadosGruposProdutos>();
-    driver->PreencheDadosGruposProdutos(BDOrigem, BDVantoro, ui, aceleracoes);
+    ConverteCom(&TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
 void TClassesConversaoController::PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
                                                     TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TProdutosController>();
-    driver->PreencheDadosProdutos(BDOrigem, BDVantoro, ui, aceleracoes);
+    ConverteCom(&TProdutosController::PreencheDadosProdutos, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
 QStringList TClassesConversaoController::TabelasDisponiveis()
