@@ -18,6 +18,7 @@
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -423,10 +424,7 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
     EXPECT_EQ(primeiro.CheckBox, QStringLiteral("chkClientes"));
 
     QTemporaryDir dir;
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
     const QString origem = dir.filePath(QStringLiteral("ORIGEM.FDB"));
     const QString destino = dir.filePath(QStringLiteral("VANTORO.FB"));
 
@@ -444,11 +442,9 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
     EXPECT_TRUE(saida.startsWith(QStringLiteral("Conversão concluída com sucesso!"))) << qPrintable(saida);
 
     TIBDatabase fonte;
-    fonte.SetDatabaseName(origem);
-    fonte.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(fonte, origem);
     TIBDatabase vantoro;
-    vantoro.SetDatabaseName(destino);
-    vantoro.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(vantoro, destino);
     // the sample's nameless rows are blank, NULL or quotes only
     const int comNome =
         TestDatabases::Scalar(fonte, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "

@@ -15,14 +15,14 @@
 #include "db/IBTransaction.h"
 #include "db/RowBuffer.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 // A database in dir with the table R (ID, T, N as long text), attached.
 void TableR(const QTemporaryDir& dir, TIBDatabase& db)
 {
-    db.SetDatabaseName(CreateEmptyDatabase(dir.path(), QStringLiteral("r.fdb"), 3, QStringLiteral("UTF8")));
-    db.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(db, CreateEmptyDatabase(dir.path(), QStringLiteral("r.fdb"), 3, QStringLiteral("UTF8")));
     TestDatabases::Exec(db, QStringLiteral("CREATE TABLE R (ID INTEGER, T VARCHAR(200), N BLOB SUB_TYPE TEXT)"));
 }
 

@@ -16,6 +16,7 @@
 #include "support/RunTables.h"
 #include "support/SchemaWidths.h"
 #include "support/SourceCharacterSets.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -425,21 +426,14 @@ TEST(SampleConversion, EveryRegisteredTableInOneRun)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
 
-    auto login = [](TIBDatabase& db, const QString& path) {
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
-    };
     TIBDatabase origem;
     TIBTransaction transacaoOrigem(&origem);
     TIBDatabase vantoro;
     TIBTransaction transacaoVantoro(&vantoro);
-    login(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
-    login(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
+    LoginTo(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
+    LoginTo(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
 
     const auto& drivers = TClassesConversaoController::DriversDoPrograma();
     RecordingUi ui;

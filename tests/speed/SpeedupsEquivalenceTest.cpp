@@ -15,21 +15,16 @@
 #include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
-
-void Attach(TIBDatabase& db, const QString& path)
-{
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-}
 
 // Each statement in a transaction of its own (a table made by one is used by the next).
 void Run(const QString& path, const QStringList& statements)
 {
     TIBDatabase db;
-    Attach(db, path);
+    LoginTo(db, path);
     for (const QString& sql : statements)
         TestDatabases::Exec(db, sql);
 }
@@ -187,7 +182,7 @@ TEST(Speedups, EveryDestinationTableIsTheSameWithAndWithoutThem)
     BothWays run(3, kBhte + kOddNamesSource, kOddNamesDestination);
     run.ConvertBoth();
     TIBDatabase db;
-    Attach(db, run.with);
+    LoginTo(db, run.with);
     EXPECT_GT(TestDatabases::Count(db, QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
     auto count = [&](const char* sql) { return TestDatabases::Scalar(db, QString::fromUtf8(sql)).toInt(); };
@@ -223,7 +218,7 @@ TEST(Speedups, ValuesBoundStoreWhatTheirLiteralsStore)
     literals.LiteralStatements = true;
     run.ConvertBoth(literals);
     TIBDatabase db;
-    Attach(db, run.with);
+    LoginTo(db, run.with);
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
 }
 
@@ -247,7 +242,7 @@ TEST(Speedups, TheSameWithCharColumnsAndTheLowestFreeCodes)
          QStringLiteral("INSERT INTO CIDADES VALUES ('99999', 'SAO PAULO', 'SP')")});
     run.ConvertBoth();
     TIBDatabase db;
-    Attach(db, run.with);
+    LoginTo(db, run.with);
     auto scalar = [&](const char* sql) { return TestDatabases::Scalar(db, QString::fromLatin1(sql)); };
     // Every code keeps its width, the lowest free ones were taken, and every
     // client and product points at a row that is there.

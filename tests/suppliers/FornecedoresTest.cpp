@@ -15,6 +15,7 @@
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 using namespace Qt::StringLiterals;
@@ -308,10 +309,7 @@ Result RunConversor(const QStringList& args, const QString& home)
 TEST(FornecedoresCommandLine, ConvertsTheSampleByNameAndWithAll)
 {
     QTemporaryDir dir;
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
     const int fornecedores = SampleData::CountsForScale(1).Fornecedores;
     const QStringList args = {u"--source"_s, dir.filePath(u"ORIGEM.FDB"_s), u"--dest"_s, dir.filePath(u"VANTORO.FB"_s),
                               u"--tables"_s};
