@@ -4,8 +4,8 @@
 // notes it made. With the run's reference copies on (TRunSpeedups) the
 // lookups of CIDADES, GRUPROD, PAISES, CLASCLI, LOCALPROD and UNIDADES are
 // answered from the table read once where the database's answer could not
-// differ; every other call asks the database. Values in lookup conditions are bound in the
-// order of their "?" markers; inserted values are bound by name.
+// differ; every other call asks the database. Values in lookup conditions are
+// bound in the order of their "?" markers; inserted values are bound by name.
 #include <algorithm>
 #include <optional>
 #include <vector>
