@@ -36,6 +36,8 @@
 #include "gui/GuiApplication.h"
 #include "gui/TelaPrincipal.h"
 #include "run/ClassesConversaoController.h"
+#include "run/ReadBack.h"
+#include "run/WrittenRowLog.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -149,11 +151,21 @@ int ChildConvert(const QStringList& args)
         };
     }
     ProcessMemory::ResetPeak();
+    // What the run writes is kept for the read-back, as the program's run keeps it.
+    TWrittenRowLog written(session.Vantoro);
+    session.Vantoro.SetStatementObserver(&written);
     const auto wall = Clock::now();
     const double cpu = ProcessMemory::CpuSeconds();
     const bool ok = session.Run(ui, drivers, settings);
     const double wallSeconds = Seconds(wall) - counting;
     const double cpuSeconds = ProcessMemory::CpuSeconds() - cpu;
+    session.Vantoro.SetStatementObserver(nullptr);
+    const auto readBackStart = Clock::now();
+    const TReadBackResult readBack = ReadBack(session.Vantoro, written, {}, QString(), ui);
+    Print(QStringLiteral("readback %1 %2 %3")
+              .arg(Seconds(readBackStart), 0, 'f', 4)
+              .arg(readBack.RowsRead)
+              .arg(readBack.Done ? readBack.Differences : -1));
     peak = std::max(peak, ProcessMemory::PeakKiB());
     long rows = 0;
     for (const QString& t : ui.Journal().Tables())
@@ -294,6 +306,10 @@ TRunFigures ParseRun(const QString& output, bool ok)
             r.PeakKiB = f[3].toLongLong();
             r.SourceRows = f[4].toLong();
             r.Ok = r.Ok && f[5] == QLatin1String("1");
+        } else if (f.value(0) == QLatin1String("readback") && f.size() == 4) {
+            r.ReadBackWall = f[1].toDouble();
+            r.ReadBackRows = f[2].toLongLong();
+            r.ReadBackDifferences = f[3].toInt();
         } else if (f.value(0) == QLatin1String("counters") && f.size() == 5) {
             r.Prepared = f[1].toULongLong();
             r.RunBound = f[2].toULongLong();

@@ -24,6 +24,11 @@ struct TRunFigures {
     std::vector<TWrittenRows> Written;
     // Statements prepared, run as a shape, run as written; rows kept on disk.
     quint64 Prepared = 0, RunBound = 0, RunAsWritten = 0, RowsToDisk = 0;
+    // Reading back what the run wrote, after its commit: its wall time, the
+    // rows read back and the differences found (-1: it could not read back).
+    std::optional<double> ReadBackWall;
+    qint64 ReadBackRows = 0;
+    int ReadBackDifferences = 0;
     QString Failure;  // what went wrong when not Ok
 
     const TTableFigures* Table(const QString& name) const

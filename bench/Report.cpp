@@ -137,6 +137,23 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
     md += u'\n';
     md += QStringLiteral("![Rows per second against the number of source rows](%1)\n\n").arg(chartFile);
 
+    // After the conversion's commit, every row it wrote is read back and
+    // compared with what was bound (its peak memory is in the one above).
+    md += QStringLiteral("### Read-back\n\n");
+    md += Header({QStringLiteral("scale"), QStringLiteral("conversion (s)"), QStringLiteral("read-back (s)"),
+                  QStringLiteral("read-back / conversion"), QStringLiteral("rows read back"),
+                  QStringLiteral("differences")});
+    for (const TScaleFigures& s : scales) {
+        if (!s.With.ReadBackWall)
+            continue;
+        md += Row({QString::number(s.Scale), Fixed(s.With.Total.Wall), Fixed(*s.With.ReadBackWall),
+                   Fixed(s.With.Total.Wall > 0 ? *s.With.ReadBackWall / s.With.Total.Wall * 100 : 0, 0) + u'%',
+                   Count(double(s.With.ReadBackRows)),
+                   s.With.ReadBackDifferences < 0 ? QStringLiteral("not read back")
+                                                  : QString::number(s.With.ReadBackDifferences)});
+    }
+    md += u'\n';
+
     for (const TScaleFigures& s : scales) {
         md += QStringLiteral("### Scale %1 (%2 source rows)\n\n").arg(s.Scale).arg(Count(double(s.SourceRows)));
         md += Header({QStringLiteral("table"), QStringLiteral("source rows"), QStringLiteral("time (s)"),
@@ -217,6 +234,11 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
                    .arg(Fixed(targets.WindowOverhead * 100, 0)),
                c.WindowOverhead ? Fixed(*c.WindowOverhead * 100, 0) + u'%' : QStringLiteral("not measured"),
                c.WindowOverhead ? Verdict(*c.WindowOverhead <= targets.WindowOverhead) : QString()});
+    if (!scales.empty() && scales.back().With.ReadBackWall && scales.back().With.Total.Wall > 0) {
+        const double share = *scales.back().With.ReadBackWall / scales.back().With.Total.Wall;
+        md += Row({QStringLiteral("the read-back at most 25% of the conversion's time, largest scale"),
+                   Fixed(share * 100, 0) + u'%', Verdict(share <= 0.25)});
+    }
     md += u'\n';
     return md;
 }

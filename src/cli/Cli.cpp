@@ -31,7 +31,8 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.SetPassword) {
         if (args.SourceGiven || args.DestGiven || args.TablesGiven || args.ReportGiven || args.Simulate ||
-            args.SemCopia || args.CharsetDestinoGiven || args.PularRejeitados || args.Desfazer) {
+            args.SemCopia || args.CharsetDestinoGiven || args.PularRejeitados || args.Desfazer || args.Conferir ||
+            args.SemConferencia) {
             PrintError(QStringLiteral("--set-password não se combina com as outras opções."));
             return kBadArguments;
         }
@@ -39,7 +40,7 @@ int RunCommandLine(int argc, char* argv[])
     }
     if (args.Desfazer) {
         if (args.SourceGiven || args.TablesGiven || args.ReportGiven || args.Simulate || args.SemCopia ||
-            args.CharsetDestinoGiven || args.PularRejeitados) {
+            args.CharsetDestinoGiven || args.PularRejeitados || args.Conferir || args.SemConferencia) {
             PrintError(QStringLiteral("--desfazer só se combina com --dest."));
             return kBadArguments;
         }
@@ -49,12 +50,19 @@ int RunCommandLine(int argc, char* argv[])
         Print(stderr, CliHelpText());
         return kBadArguments;
     }
+    if (args.Conferir &&
+        (args.Simulate || args.SemCopia || args.PularRejeitados || args.RecusarSeApagar || args.SemConferencia)) {
+        PrintError(
+            QStringLiteral("--conferir não altera nenhum dos dois arquivos: só se combina com --source, "
+                           "--dest, --tables, --relatorio e --charset-destino."));
+        return kVerifyFailed;
+    }
     try {
         return ConvertFromCommandLine(args);
     } catch (const std::exception& e) {
         // A failure outside the run's own error handling (starting the
         // destination transaction, for one).
         Print(stderr, ExceptionMessage(e) + u'\n');
-        return kRunFailed;
+        return args.Conferir ? int(kVerifyFailed) : int(kRunFailed);
     }
 }

@@ -92,6 +92,10 @@ bool ParseCliArguments(const QStringList& args, TCliArguments& out, QString& err
             out.Desfazer = true;
         } else if (a == QLatin1String("--recusar-se-apagar") && !hasValue) {
             out.RecusarSeApagar = true;
+        } else if (a == QLatin1String("--sem-conferencia") && !hasValue) {
+            out.SemConferencia = true;
+        } else if (a == QLatin1String("--conferir") && !hasValue) {
+            out.Conferir = true;
         } else if (a == QLatin1String("--set-password") && !hasValue) {
             out.SetPassword = true;
         } else {

@@ -21,6 +21,8 @@ struct TCliArguments {
     bool Desfazer = false;
     bool PularRejeitados = false;
     bool RecusarSeApagar = false;
+    bool SemConferencia = false;
+    bool Conferir = false;
     QString CharsetDestino;
     bool CharsetDestinoGiven = false;
 };

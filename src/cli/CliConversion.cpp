@@ -100,6 +100,22 @@ int PrintRefusal(const TConversionResult& r, const TCliArguments& args)
     return kBadArguments;
 }
 
+// What the read-back found: its line, the columns not compared, the tables
+// not read back, each difference.
+QString ReadBackLines(const TReadBackResult& r)
+{
+    if (!r.Ran)
+        return QString();
+    QString text;
+    for (const QString& line : r.SummaryLines())
+        text += line + u'\n';
+    for (const QString& line : r.DifferenceLines())
+        text += line + u'\n';
+    if (!r.File.isEmpty())
+        text += QStringLiteral("Diferenças da conferência: ") + QDir::toNativeSeparators(r.File) + u'\n';
+    return text;
+}
+
 }  // namespace
 
 QString RunSummary(const TConversionResult& result)
@@ -107,6 +123,7 @@ QString RunSummary(const TConversionResult& result)
     QString text;
     for (const TConversionResult::TTable& t : result.Tables)
         text += TableLines(t, result.DryRun);
+    text += ReadBackLines(result.ReadBack);
     if (!result.Ok && result.SafetyCopy && result.SafetyCopy->Made)
         text += result.SafetyCopy->RestoreHint() + u'\n';
     return text + result.Report.TerminalLines.join(u'\n') + u'\n';
@@ -119,12 +136,13 @@ int ConvertFromCommandLine(const TCliArguments& args)
         Print(stderr, QStringLiteral("O caminho do banco de dados está vazio!\n"));
         return kBadArguments;
     }
-    if (!args.TablesGiven) {
+    if (!args.TablesGiven && !args.Conferir) {
         PrintError(QStringLiteral("informe as tabelas a converter com --tables (veja conversor --help)."));
         return kBadArguments;
     }
     QString erro;
-    const QStringList tables = CliTables(args.Tables, erro);
+    // --conferir checks every table unless told which.
+    const QStringList tables = CliTables(args.TablesGiven ? args.Tables : QStringLiteral("all"), erro);
     if (tables.isEmpty()) {
         PrintError(erro);
         return kBadArguments;
@@ -151,6 +169,8 @@ int ConvertFromCommandLine(const TCliArguments& args)
     options.CodePageForNone = codePage;
     options.CountRows = true;
     options.RefuseDeletions = args.RecusarSeApagar;
+    options.ReadBack = !args.SemConferencia;
+    options.Verify = args.Conferir;
     TerminalUi ui(stderr, stdout, Platform::IsTerminal(stderr));
     // From here Ctrl+C and SIGTERM ask the run to stop at its next row (and
     // before it begins, to not begin), instead of ending the program.
@@ -161,8 +181,17 @@ int ConvertFromCommandLine(const TCliArguments& args)
     notices.SafetyCopyMade = [](const TSafetyCopy& copia) { Print(stderr, copia.Note() + u'\n'); };
     run.SetNotices(std::move(notices));
     const TConversionResult result = run.Execute();
-    if (result.Refused != TRefusal::None)
-        return PrintRefusal(result, args);
+    if (result.Refused != TRefusal::None) {
+        const int status = PrintRefusal(result, args);
+        return args.Conferir ? int(kVerifyFailed) : status;
+    }
     Print(stdout, RunSummary(result));
-    return result.Ok ? kSuccess : kRunFailed;
+    if (args.Conferir) {
+        if (!result.Ok || !result.ReadBack.Done)
+            return kVerifyFailed;
+        return result.ReadBack.Differences == 0 ? kVerifySame : kVerifyDiffers;
+    }
+    if (!result.Ok)
+        return kRunFailed;
+    return result.ReadBackClean() ? kSuccess : kReadBackDiffers;
 }

@@ -12,6 +12,7 @@
 
 class TIBTransaction;
 class TConnectionObserver;
+class TStatementObserver;
 
 // A connection to one database file. A plain path is opened by the embedded
 // engine in this process; "host:path" goes to a server.
@@ -69,6 +70,11 @@ public:
     // for scripts (DDL, triggers). Starts the transaction when needed.
     void ExecuteImmediate(const QString& sql, TIBTransaction& transaction);
 
+    // Told of every statement its queries run with ExecSQL once the server
+    // has accepted it; nullptr: none. The caller keeps it.
+    void SetStatementObserver(TStatementObserver* observer) { FStatementObserver = observer; }
+    TStatementObserver* StatementObserver() const { return FStatementObserver; }
+
     // Raises unless attached, naming the connection.
     void CheckConnected() const;
 
@@ -104,6 +110,7 @@ private:
     QString FDefaultCharacterSet;
     TAccessSettings FSettings;
     std::vector<TConnectionObserver*> FObservers;
+    TStatementObserver* FStatementObserver = nullptr;
 };
 
 // Options for creating a new database file (fixtures, sample data, tools).

@@ -10,6 +10,7 @@
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 #include "db/SqlParams.h"
+#include "db/StatementObserver.h"
 
 using namespace Firebird;
 
@@ -311,8 +312,11 @@ void TIBQuery::ExecSQL()
     EnsureReady();
     TPreparedStatement& p = PrepareCurrent();
     CheckNamed(p);
-    p.Bind(ParamValues(p), FDatabase->CharacterSet());
+    const std::vector<const TParam::Value*> values = ParamValues(p);
+    p.Bind(values, FDatabase->CharacterSet());
     ExecPrepared(p);
+    if (TStatementObserver* observer = FDatabase->StatementObserver())
+        observer->StatementRan(FSQL.Text(), p.ParamNames(), values);
 }
 
 void TIBQuery::ExecSQL(const TStatementValues& values)
@@ -323,9 +327,11 @@ void TIBQuery::ExecSQL(const TStatementValues& values)
     if (FDatabase->Settings().LiteralStatements) {
         CheckLiterals(values);
         RunPositional(nullptr, values, false);
-        return;
+    } else {
+        RunPositional(&PreparePositional(), values, false);
     }
-    RunPositional(&PreparePositional(), values, false);
+    if (TStatementObserver* observer = FDatabase->StatementObserver())
+        observer->StatementRan(FSQL.Text(), values);
 }
 
 void TIBQuery::CheckLiterals(const TStatementValues& values) const

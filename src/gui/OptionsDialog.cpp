@@ -22,6 +22,10 @@ TOptionsDialog::TOptionsDialog(const TRunOptions& opcoes, QWidget* parent) : QDi
     chkSimular = new QCheckBox(QStringLiteral("&Simular: converter uma cópia temporária, sem alterar o destino"), this);
     chkSimular->setObjectName(QStringLiteral("chkSimular"));
     chkSimular->setChecked(opcoes.Simular);
+    chkConferir = new QCheckBox(
+        QStringLiteral("Con&ferir: comparar o destino com a conversão da origem, sem alterar nenhum dos dois"), this);
+    chkConferir->setObjectName(QStringLiteral("chkConferir"));
+    chkConferir->setChecked(opcoes.Conferir);
 
     auto* lblPasta = new QLabel(QStringLiteral("Pasta do &relatório:"), this);
     edtPastaRelatorio = new QLineEdit(QDir::toNativeSeparators(opcoes.PastaRelatorio), this);
@@ -58,16 +62,17 @@ TOptionsDialog::TOptionsDialog(const TRunOptions& opcoes, QWidget* parent) : QDi
 
     auto* grade = new QGridLayout;
     grade->addWidget(chkSimular, 0, 0, 1, 4);
-    grade->addWidget(lblPasta, 1, 0);
-    grade->addWidget(edtPastaRelatorio, 1, 1);
-    grade->addWidget(btnEscolherPasta, 1, 2);
-    grade->addWidget(btnPastaPadrao, 1, 3);
-    grade->addWidget(chkPularRejeitados, 2, 0, 1, 4);
+    grade->addWidget(chkConferir, 1, 0, 1, 4);
+    grade->addWidget(lblPasta, 2, 0);
+    grade->addWidget(edtPastaRelatorio, 2, 1);
+    grade->addWidget(btnEscolherPasta, 2, 2);
+    grade->addWidget(btnPastaPadrao, 2, 3);
+    grade->addWidget(chkPularRejeitados, 3, 0, 1, 4);
     auto* conjunto = new QHBoxLayout;
     conjunto->addWidget(lblConjunto);
     conjunto->addWidget(cbxConjuntoDestino);
     conjunto->addStretch(1);
-    grade->addLayout(conjunto, 3, 0, 1, 4);
+    grade->addLayout(conjunto, 4, 0, 1, 4);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnOk);
@@ -99,6 +104,7 @@ TRunOptions TOptionsDialog::Opcoes() const
 {
     TRunOptions o;
     o.Simular = chkSimular->isChecked();
+    o.Conferir = chkConferir->isChecked();
     const QString pasta = edtPastaRelatorio->text().trimmed();
     o.PastaRelatorio = pasta.isEmpty() ? QString() : QDir::fromNativeSeparators(pasta);
     o.PularRejeitados = chkPularRejeitados->isChecked();

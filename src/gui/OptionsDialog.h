@@ -12,9 +12,14 @@ class QPushButton;
 
 // The window's choices for a run beyond the tables, the ones the command line
 // takes as options: a dry run, where the report goes, leaving out rows the
-// destination refuses, and the code page of a destination of no character set.
+// destination refuses, the code page of a destination of no character set,
+// and checking the destination against the source.
 struct TRunOptions {
-    bool Simular = false;          // convert a temporary copy; the destination stays as it is
+    bool Simular = false;  // convert a temporary copy; the destination stays as it is
+    // Check the destination against the source, changing neither: the
+    // conversion runs on a copy and what it writes is compared with the
+    // destination as it is.
+    bool Conferir = false;
     QString PastaRelatorio;        // empty: next to the destination, named after it and the time
     bool PularRejeitados = false;  // leave out a row the destination refuses instead of ending the run
     QString ConjuntoDestino = QStringLiteral("WIN1252");  // a destination that declares no character set
@@ -42,6 +47,7 @@ public:
     void SetPastaInicial(const QString& pasta) { FPastaInicial = pasta; }
 
     QCheckBox* chkSimular;
+    QCheckBox* chkConferir;
     QLineEdit* edtPastaRelatorio;
     QPushButton* btnEscolherPasta;
     QPushButton* btnPastaPadrao;

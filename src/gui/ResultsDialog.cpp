@@ -129,6 +129,15 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     lblEstado = NovoTexto(this, "lblEstado", estado);
     lblEstado->setWordWrap(false);
     lblEstado->setVisible(!estado.isEmpty());
+    // What reading back the rows written found, in a warning colour when it
+    // found differences or could not read back.
+    lblConferencia = NovoTexto(this, "lblConferencia",
+                               result.Ok && result.ReadBack.Ran
+                                   ? (result.ReadBack.SummaryLines() + result.ReadBack.DifferenceLines()).join(u'\n')
+                                   : QString());
+    lblConferencia->setVisible(result.Ok && result.ReadBack.Ran);
+    if (result.Ok && !result.ReadBackClean())
+        lblConferencia->setStyleSheet(QStringLiteral("color: #8a4b00; font-weight: bold;"));
     lblNumeros = NovoTexto(this, "lblNumeros", Numeros(result, journal));
     lblNumeros->setWordWrap(false);
     lblCopia = NovoTexto(this, "lblCopia", Copia(result));
@@ -175,6 +184,7 @@ TResultsDialog::TResultsDialog(const TConversionResult& result, const TRunJourna
     tudo->addSpacing(4);
     tudo->addWidget(lblTabelas);
     tudo->addWidget(lblEstado);
+    tudo->addWidget(lblConferencia);
     tudo->addSpacing(4);
     tudo->addWidget(lblNumeros);
     tudo->addSpacing(4);
@@ -224,8 +234,8 @@ void TResultsDialog::Abre(const QString& caminho)
 QString TResultsDialog::Texto() const
 {
     QStringList linhas;
-    for (const QLabel* l :
-         {lblResultado, lblSimulacao, lblTabelas, lblEstado, lblNumeros, lblCopia, lblRelatorio, lblAviso})
+    for (const QLabel* l : {lblResultado, lblSimulacao, lblTabelas, lblEstado, lblConferencia, lblNumeros, lblCopia,
+                            lblRelatorio, lblAviso})
         if (!l->isHidden() && !l->text().isEmpty())
             linhas << l->text();
     return linhas.join(u'\n');

@@ -39,14 +39,15 @@ public:
     // and left a safety copy; the button does what undo does.
     void SetDesfazer(TUndo undo);
 
-    QLabel* lblResultado;  // the outcome: the first line of the run's message
-    QLabel* lblSimulacao;  // a dry run's note that nothing was changed; hidden otherwise
-    QLabel* lblTabelas;    // one line per table
-    QLabel* lblEstado;     // after a stopped or failed run that emptied tables: what each holds now; hidden otherwise
-    QLabel* lblNumeros;    // documents, codes, values, reference rows, refused rows, character set
-    QLabel* lblCopia;      // the safety copy, or why there is none
-    QLabel* lblRelatorio;  // where the report is
-    QLabel* lblAviso;      // an address the system would not open
+    QLabel* lblResultado;    // the outcome: the first line of the run's message
+    QLabel* lblSimulacao;    // a dry run's note that nothing was changed; hidden otherwise
+    QLabel* lblTabelas;      // one line per table
+    QLabel* lblEstado;       // after a stopped or failed run that emptied tables: what each holds now; hidden otherwise
+    QLabel* lblConferencia;  // what reading back the rows written found; hidden after a failed run
+    QLabel* lblNumeros;      // documents, codes, values, reference rows, refused rows, character set
+    QLabel* lblCopia;        // the safety copy, or why there is none
+    QLabel* lblRelatorio;    // where the report is
+    QLabel* lblAviso;        // an address the system would not open
     QPushButton* btnDesfazer;  // hidden unless the run can be undone
     QPushButton* btnAbrirRelatorio;
     QPushButton* btnAbrirPasta;

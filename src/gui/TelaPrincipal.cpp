@@ -121,6 +121,7 @@ const QString kLembraOrigem = QStringLiteral("origem");
 const QString kLembraDestino = QStringLiteral("destino");
 const QString kLembraTabelas = QStringLiteral("tabelas");
 const QString kLembraSimular = QStringLiteral("opcoes/simular");
+const QString kLembraConferir = QStringLiteral("opcoes/conferir");
 const QString kLembraPastaRelatorio = QStringLiteral("opcoes/pastaRelatorio");
 const QString kLembraPularRejeitados = QStringLiteral("opcoes/pularRejeitados");
 const QString kLembraConjuntoDestino = QStringLiteral("opcoes/conjuntoDestino");
@@ -132,6 +133,8 @@ QString ResumoDasOpcoes(const TRunOptions& o, const QString& pasta)
     QStringList partes;
     if (o.Simular)
         partes << QStringLiteral("simular (o destino não será alterado)");
+    if (o.Conferir)
+        partes << QStringLiteral("conferir com a origem (nada será alterado)");
     if (o.PularRejeitados)
         partes << QStringLiteral("pular linhas recusadas");
     if (!o.PastaRelatorio.isEmpty())
@@ -476,6 +479,7 @@ void TFPrincipal::LembraEscolhas(std::unique_ptr<QSettings> preferencias)
     // The options first: the destination is attached with its code page.
     TRunOptions opcoes;
     opcoes.Simular = preferencias->value(kLembraSimular, opcoes.Simular).toBool();
+    opcoes.Conferir = preferencias->value(kLembraConferir, opcoes.Conferir).toBool();
     opcoes.PastaRelatorio = preferencias->value(kLembraPastaRelatorio).toString();
     opcoes.PularRejeitados = preferencias->value(kLembraPularRejeitados, opcoes.PularRejeitados).toBool();
     const QString conjunto = preferencias->value(kLembraConjuntoDestino).toString();
@@ -525,6 +529,7 @@ void TFPrincipal::PLembraOpcoes()
     if (!FPreferencias)
         return;
     FPreferencias->setValue(kLembraSimular, FOpcoes.Simular);
+    FPreferencias->setValue(kLembraConferir, FOpcoes.Conferir);
     FPreferencias->setValue(kLembraPastaRelatorio, FOpcoes.PastaRelatorio);
     FPreferencias->setValue(kLembraPularRejeitados, FOpcoes.PularRejeitados);
     FPreferencias->setValue(kLembraConjuntoDestino, FOpcoes.ConjuntoDestino);
@@ -701,7 +706,7 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     // A destination let go of for a dry run: a run that writes attaches it
     // again as "Abrir" does; another dry run copies its file as it is.
-    if (FDestinoLiberado && !FOpcoes.Simular)
+    if (FDestinoLiberado && !FOpcoes.Simular && !FOpcoes.Conferir)
         PAbreDestino(ibdVantoro.DatabaseName());
     if (!FDestinoLiberado && VerificaConexaoBD())
         return;
@@ -709,7 +714,8 @@ void TFPrincipal::btnConverterClick(QObject*)
     opcoes.Tables = TabelasMarcadas();
     if (!opcoes.Tables.isEmpty() && !VerificaOrigem())
         return;
-    opcoes.DryRun = FOpcoes.Simular;
+    opcoes.DryRun = FOpcoes.Simular || FOpcoes.Conferir;
+    opcoes.Verify = FOpcoes.Conferir;
     opcoes.ReportFolder = FOpcoes.PastaRelatorio;
     opcoes.SkipRejected = FOpcoes.PularRejeitados;
     // The run's report goes next to the destination (or where the options

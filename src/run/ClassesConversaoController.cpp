@@ -258,6 +258,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TOpcoesDaConversao& Opc
             d->Run(BDOrigem, BDDestino, ui, aceleracoes);
         }
         conversao.PConfirmaTransacao(Transacao);
+        const TConferencia conferencia = FDepoisDeConfirmar ? FDepoisDeConfirmar() : TConferencia{};
         QString sucesso = simulacao ? QStringLiteral("Simulação concluída: o destino não foi alterado.")
                                     : QStringLiteral("Conversão concluída com sucesso!");
         if (const int recusadas = ui.Journal().RejectedTotal())
@@ -269,8 +270,10 @@ bool TClassesConversaoController::FEfetuaConversao(const TOpcoesDaConversao& Opc
                                                          "foram gravadas: elas estão no relatório da conversão "
                                                          "(linhas-nao-gravadas.csv), com a mensagem do destino.")
                                               .arg(recusadas));
+        if (!conferencia.Linha.isEmpty())
+            sucesso += u'\n' + conferencia.Linha;
         ui.Journal().RunEnded(true, sucesso);
-        ui.ShowMessage(TMsgDlgType::mtInformation, sucesso);
+        ui.ShowMessage(conferencia.Aviso ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, sucesso);
         result = true;
         ui.SetGaugeProgress(0);
     } catch (const std::exception& e) {

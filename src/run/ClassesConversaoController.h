@@ -38,6 +38,16 @@ public:
     using TAntesDeEsvaziar = std::function<std::optional<QString>(const TRowsToDelete& apagadas)>;
     void SetAntesDeEsvaziar(TAntesDeEsvaziar antes) { FAntesDeEsvaziar = std::move(antes); }
 
+    // After the run's last commit, before its closing message: a line the
+    // message adds (what reading the rows back found), and whether that makes
+    // the message a warning.
+    struct TConferencia {
+        QString Linha;
+        bool Aviso = false;
+    };
+    using TDepoisDeConfirmar = std::function<TConferencia()>;
+    void SetDepoisDeConfirmar(TDepoisDeConfirmar depois) { FDepoisDeConfirmar = std::move(depois); }
+
     // True when the run ended with the commit and the success message, false
     // when it ended in the error branch. The source transaction is used, never
     // ended. Ajustes: how the run trades work for speed (the program's
@@ -90,4 +100,5 @@ private:
 
     std::vector<TConversionDriver> FDrivers;
     TAntesDeEsvaziar FAntesDeEsvaziar;
+    TDepoisDeConfirmar FDepoisDeConfirmar;
 };

@@ -16,6 +16,7 @@
 #include "run/DryRunCopy.h"
 #include "run/PasswordSetting.h"
 #include "run/RunReport.h"
+#include "run/WrittenRowLog.h"
 
 // A connection the run opens itself, with its default transaction.
 struct TConversionRun::TConnection {
@@ -54,6 +55,7 @@ bool Refuse(TConversionResult& result, TRefusal refusal, const QString& message)
 TConversionRun::TConversionRun(QString source, QString destination, TOptions options, ConversionUi& ui)
     : FOptions(std::move(options)), FUi(ui), FSource(std::move(source)), FDestination(std::move(destination))
 {
+    FOptions.DryRun = FOptions.DryRun || FOptions.Verify;
 }
 
 TConversionRun::TConversionRun(TIBDatabase& origem, TIBTransaction& transacaoOrigem, TIBDatabase& destino,
@@ -67,6 +69,7 @@ TConversionRun::TConversionRun(TIBDatabase& origem, TIBTransaction& transacaoOri
       FDestino(&destino),
       FTransacaoDestino(&transacaoDestino)
 {
+    FOptions.DryRun = FOptions.DryRun || FOptions.Verify;
 }
 
 TConversionRun::~TConversionRun() = default;
@@ -131,6 +134,38 @@ TConversionResult TConversionRun::Execute()
     if (esvazia)
         controlador.SetAntesDeEsvaziar(
             [&](const TRowsToDelete& apagadas) { return PBeforeClearing(apagadas, result); });
+    // What the run asks the destination to store, kept for the read-back.
+    std::unique_ptr<TWrittenRowLog> gravadas;
+    if (esvazia && (FOptions.ReadBack || FOptions.Verify)) {
+        try {
+            gravadas = std::make_unique<TWrittenRowLog>(*FDestino);
+        } catch (const std::exception& e) {
+            result.ReadBack.Failure = ExceptionMessage(e);
+        }
+    }
+    struct TObserva {
+        TIBDatabase& Destino;
+        ~TObserva() { Destino.SetStatementObserver(nullptr); }
+    } observa{*FDestino};
+    FDestino->SetStatementObserver(gravadas.get());
+    if (esvazia)
+        controlador.SetDepoisDeConfirmar([&] {
+            PConfere(gravadas.get(), result);
+            const TReadBackResult& r = result.ReadBack;
+            // A clean read-back leaves the message as it was; the summary, the
+            // page and the results say it.
+            if (r.Off || (r.Done && r.Differences == 0))
+                return TClassesConversaoController::TConferencia{};
+            TClassesConversaoController::TConferencia c{r.Line() + u'.', true};
+            if (r.Done)
+                c.Linha += FOptions.Verify ? QStringLiteral(
+                                                 "\nO destino não guarda o que a conversão da origem grava: as "
+                                                 "diferenças estão no relatório da conversão (conferencia.csv).")
+                                           : QStringLiteral(
+                                                 "\nO destino não guarda tudo como a conversão gravou: as diferenças "
+                                                 "estão no relatório da conversão (conferencia.csv).");
+            return c;
+        });
     TClassesConversaoController::TOpcoesDaConversao opcoes;
     opcoes.Tabelas = FOptions.Tables;
     opcoes.PularRejeitados = FOptions.SkipRejected;
@@ -216,6 +251,29 @@ std::optional<QString> TConversionRun::PBeforeClearing(const TRowsToDelete& apag
     return std::nullopt;
 }
 
+void TConversionRun::PConfere(TWrittenRowLog* written, TConversionResult& result)
+{
+    FDestino->SetStatementObserver(nullptr);
+    TReadBackResult& r = result.ReadBack;
+    r.Ran = true;
+    if (!FOptions.ReadBack && !FOptions.Verify) {
+        r.Off = true;
+    } else if (written) {
+        std::vector<TDestinationTable> described;
+        for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
+            if (FOptions.Tables.contains(d.Param))
+                described.insert(described.end(), d.Requirements.DestinationTables.begin(),
+                                 d.Requirements.DestinationTables.end());
+        const QString csv = FReport ? QDir(FReport->Folder()).filePath(QStringLiteral("conferencia.csv")) : QString();
+        TIBDatabase& alvo = FPristineConnection ? FPristineConnection->Database : *FDestino;
+        r = ReadBack(alvo, *written, described, csv, FUi);
+    } else if (r.Failure.isEmpty()) {
+        r.Failure = QStringLiteral("as linhas gravadas não puderam ser guardadas para a conferência");
+    }
+    if (FReport)
+        FReport->SetReadBack(r);
+}
+
 std::vector<std::pair<QString, int>> TConversionRun::PPlan()
 {
     std::vector<std::pair<QString, int>> plano;
@@ -287,6 +345,8 @@ bool TConversionRun::POpen(TConversionResult& result)
         } catch (const std::exception& e) {
             return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
         }
+        if (!PCopyForVerify(result))
+            return false;
         FOwnDestination = std::make_unique<TConnection>();
         TIBDatabase& copia = FOwnDestination->Database;
         copia.Params() = FDestino->Params();
@@ -300,7 +360,7 @@ bool TConversionRun::POpen(TConversionResult& result)
         FOwnDestination->Transaction.SetActive(true);
         FDestino = &copia;
         FTransacaoDestino = &FOwnDestination->Transaction;
-        return true;
+        return POpenPristine(result);
     }
 
     // A dry run's copy is made before anything attaches the destination:
@@ -312,6 +372,19 @@ bool TConversionRun::POpen(TConversionResult& result)
             FCopy = std::make_unique<TDryRunCopy>(FDestination);
         } catch (const std::exception& e) {
             return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
+        }
+        if (!PCopyForVerify(result))
+            return false;
+        if (FOptions.Verify) {
+            // The source is read from a copy as well: attaching it would write its header page.
+            try {
+                FSourceCopy = std::make_unique<TDryRunCopy>(FSource);
+            } catch (const std::exception& e) {
+                return Refuse(result, TRefusal::DryRunCopy,
+                              ExceptionMessage(e)
+                                  .replace(QStringLiteral("de destino"), QStringLiteral("de origem"))
+                                  .replace(QStringLiteral("O destino"), QStringLiteral("A origem")));
+            }
         }
     }
     FOwnSource = std::make_unique<TConnection>();
@@ -325,7 +398,7 @@ bool TConversionRun::POpen(TConversionResult& result)
     ApplyLogin(*FDestino);
 
     // Both files opened as the window's "Abrir" buttons open them.
-    FOrigem->SetDatabaseName(FSource);
+    FOrigem->SetDatabaseName(FSourceCopy ? FSourceCopy->Path() : FSource);
     try {
         FOrigem->Open();
         if (FOrigem->TestConnected())
@@ -343,6 +416,36 @@ bool TConversionRun::POpen(TConversionResult& result)
     if (!FDestino->TestConnected())
         return Refuse(result, TRefusal::OpenDestination, falha);
     FTransacaoDestino->SetActive(true);
+    return POpenPristine(result);
+}
+
+bool TConversionRun::PCopyForVerify(TConversionResult& result)
+{
+    if (!FOptions.Verify)
+        return true;
+    // The destination as it is, made from the dry run's copy before anything attaches that.
+    try {
+        FPristine = std::make_unique<TDryRunCopy>(FCopy->Path());
+    } catch (const std::exception& e) {
+        return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
+    }
+    return true;
+}
+
+bool TConversionRun::POpenPristine(TConversionResult& result)
+{
+    if (!FPristine)
+        return true;
+    FPristineConnection = std::make_unique<TConnection>();
+    TIBDatabase& db = FPristineConnection->Database;
+    db.Params() = FDestino->Params();
+    db.SetCodePageForNone(FDestino->CodePageForNone());
+    db.SetDatabaseName(FPristine->Path());
+    try {
+        db.Open();
+    } catch (const std::exception& e) {
+        return Refuse(result, TRefusal::OpenDestination, ExceptionMessage(e));
+    }
     return true;
 }
 

@@ -11,12 +11,14 @@
 #include "base/ConversionUi.h"
 #include "base/RunJournal.h"
 #include "base/StringList.h"
+#include "run/ReadBack.h"
 #include "run/SafetyCopy.h"
 
 class TDryRunCopy;
 class TIBDatabase;
 class TIBTransaction;
 class TRunReport;
+class TWrittenRowLog;
 
 // What one run did, for a front end to print or show.
 struct TConversionResult {
@@ -81,6 +83,17 @@ struct TConversionResult {
         QString Accounting() const;
     };
     std::vector<TTable> Tables;
+
+    // What reading back the rows the run wrote found, after its last commit
+    // (with Verify: the destination as it is, against what the conversion
+    // of the source writes now).
+    TReadBackResult ReadBack;
+    // The run wrote and committed, and the read-back was done or switched
+    // off: the read-back found nothing to say against it.
+    bool ReadBackClean() const
+    {
+        return Ok && (!ReadBack.Ran || ReadBack.Off || (ReadBack.Done && ReadBack.Differences == 0));
+    }
 };
 
 // One conversion run as both front ends start it: the command line with the
@@ -111,6 +124,15 @@ public:
         // A run that would delete destination rows no source row writes again
         // does not start; otherwise the UI is asked (ConfirmDeletions).
         bool RefuseDeletions = false;
+        // After the last commit, read back every row written and compare it
+        // with the values bound for it.
+        bool ReadBack = true;
+        // Check the destination against its source, changing neither: the
+        // conversion runs on a temporary copy of the destination (from a
+        // copy of the source, when the run opens the files itself), and the
+        // rows it writes are compared with another copy of the destination
+        // as it is. Implies DryRun.
+        bool Verify = false;
     };
 
     // What the front end shows while the run gets ready.
@@ -152,6 +174,9 @@ private:
 
     bool POpen(TConversionResult& result);
     bool PMakeReport(TConversionResult& result);
+    // Verify: the copy of the destination as it is, taken from the dry run's copy.
+    bool PCopyForVerify(TConversionResult& result);
+    bool POpenPristine(TConversionResult& result);
     // Refuses when the user asked to stop meanwhile.
     bool PNotStopped(TConversionResult& result);
     // Before anything is emptied: room on the destination's disk for the
@@ -167,6 +192,9 @@ private:
     // The names of the registered tables asked for (clientes, ...), in run order.
     QStringList PTableNames() const;
     void PReadBack(TConversionResult& result);
+    // After the run's last commit: reads back what written recorded (with
+    // Verify, from the destination as it was), into result.ReadBack and the report.
+    void PConfere(TWrittenRowLog* written, TConversionResult& result);
 
     TOptions FOptions;
     ConversionUi& FUi;
@@ -175,6 +203,11 @@ private:
     QString FDestination;  // as the user named it, also in a dry run
     // The dry run's copy: it outlives the connection attached to it.
     std::unique_ptr<TDryRunCopy> FCopy;
+    // Verify: the copy of the source converted, and the destination as it
+    // was, which the converted copy is compared with.
+    std::unique_ptr<TDryRunCopy> FSourceCopy;
+    std::unique_ptr<TDryRunCopy> FPristine;
+    std::unique_ptr<TConnection> FPristineConnection;
     // Connections the run opened itself.
     std::unique_ptr<TConnection> FOwnSource;
     std::unique_ptr<TConnection> FOwnDestination;

@@ -47,6 +47,12 @@ public:
         // Absent when they were not looked for (the run goes, or there was no destination to read).
         std::optional<TLikelyDuplicates::TResult> Duplicates;
         QString DeletedKeptIn;  // where the destination rows the run deletes are still kept
+        // What reading back the rows written found: its lines, how many
+        // differences, and the first of them (table, key, column, written,
+        // stored, reason). Empty when there was none.
+        QStringList ReadBack;
+        int ReadBackDifferences = 0;
+        std::vector<QStringList> ReadBackRows;
     };
 
     void Record(const TRunJournal::TEvent& e);

@@ -309,6 +309,17 @@ bool TRunReport::WritePage(QString& error) const
         facts.Summary = QString::fromLatin1(kSummaryFile);
     facts.MappedTo = FMappedTo;
     facts.Duplicates = FDuplicates;
+    if (FReadBack) {
+        facts.ReadBack = FReadBack->SummaryLines();
+        facts.ReadBackDifferences = FReadBack->Differences;
+        for (const TReadBackDifference& d : FReadBack->First)
+            facts.ReadBackRows.push_back({d.Table, d.Key, d.Column, d.Written, d.Stored, d.Reason});
+        if (!FReadBack->File.isEmpty())
+            facts.Files.push_back({QFileInfo(FReadBack->File).fileName(),
+                                   QStringLiteral("cada diferença entre o que a conversão gravou e o que o destino "
+                                                  "guarda, por tabela, chave e coluna"),
+                                   FReadBack->Differences, std::nullopt});
+    }
 
     return FPageFile->Write(FPage.Html(facts, FJournal).toUtf8(), error);
 }
@@ -348,6 +359,12 @@ QString TRunReport::Summary() const
         l << QStringLiteral("Resultado: ") + FJournal.Outcome();
         if (!FJournal.Succeeded())
             l << FailureNote(FInfo.Simulation, FJournal.AnyCommitted());
+    }
+    // What the read-back found (its line once: an outcome that warns has it).
+    if (FReadBack) {
+        const QStringList lines = FReadBack->SummaryLines();
+        l << lines.mid(FJournal.Outcome().contains(lines.first()) ? 1 : 0);
+        l << FReadBack->DifferenceLines();
     }
     l << QString();
 

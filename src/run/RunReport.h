@@ -12,6 +12,7 @@
 #include "base/RunJournal.h"
 #include "base/StringList.h"
 #include "run/LikelyDuplicates.h"
+#include "run/ReadBack.h"
 #include "run/ReportPage.h"
 
 class TCsvFile;
@@ -64,6 +65,9 @@ public:
     // copy's path, or why there is none), for the rows journaled from now on.
     void SetDeletedRowsKeptIn(const QString& where) { FDeletedKeptIn = where; }
 
+    // What reading back the rows the run wrote found (conferencia.csv is its own).
+    void SetReadBack(const TReadBackResult& readBack) { FReadBack = readBack; }
+
     const QString& Folder() const { return FFolder; }
     // relatorio.html, with the system's separators.
     QString PagePath() const;
@@ -107,4 +111,5 @@ private:
     TLikelyDuplicates FCreatedCodes;
     std::optional<TLikelyDuplicates::TResult> FDuplicates;
     bool FPageWritten = false;
+    std::optional<TReadBackResult> FReadBack;
 };

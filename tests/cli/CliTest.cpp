@@ -20,16 +20,6 @@
 
 namespace {
 
-QByteArray Sha256(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
-}
-
 // The report folders beside a destination.
 QStringList ReportsBeside(const QString& dest)
 {
@@ -147,7 +137,7 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
 
     const QStringList files = QDir(simulado).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, QDir(real).entryList(QDir::Files, QDir::Name));
-    EXPECT_EQ(files.size(), 10);
+    EXPECT_EQ(files.size(), 11);
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QFile a(simulado + u'/' + file), b(real + u'/' + file);

@@ -192,7 +192,7 @@ TEST_F(ReportPageRun, ListsWhatTheRunDidGroupedAndEscaped)
 
     // a link to each spreadsheet of the folder
     const QStringList csvs = QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files);
-    EXPECT_EQ(csvs.size(), 8);
+    EXPECT_EQ(csvs.size(), 9);
     const QString arquivos = SectionOf(page, QStringLiteral("arquivos"));
     for (const QString& csv : csvs + QStringList{QStringLiteral("resumo.txt")})
         EXPECT_TRUE(arquivos.contains(QStringLiteral("<a href=\"%1\">%1</a>").arg(csv))) << qPrintable(csv);

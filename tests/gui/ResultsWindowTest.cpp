@@ -67,6 +67,10 @@ TEST_F(ResultadosTest, AfterARunItsDialogAccountsForEveryRowAndOpensTheReportsPa
                                           kSucesso,
                                           QStringLiteral("Produtos: 5 lidas = 3 gravadas + 2 não gravadas (2 "
                                                          "recusadas pelo destino)."),
+                                          QStringLiteral("Conferência: 11 linhas relidas, nenhuma diferença.\n"
+                                                         "Colunas que o destino preenche sozinho, não conferidas: "
+                                                         "PRODUTO.DT_CADASTRO, PRODUTO.DATA_ULT_ENT1, "
+                                                         "PRODUTO.DATA_ULT_REAJUSTE, PRODUTO.DATA_ULT_ALTERACAO."),
                                           QStringLiteral("Documentos a conferir no sistema novo: 0"),
                                           QStringLiteral("Códigos cortados ou limpos no destino: 0"),
                                           QStringLiteral("Valores ajustados ao conjunto de caracteres do destino: 0"),

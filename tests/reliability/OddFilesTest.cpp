@@ -65,7 +65,8 @@ TEST_F(OddFiles, TheReportAndTheSafetyCopyNeverWriteThroughALink)
                                QStringLiteral("documentos.csv"),
                                QStringLiteral("valores-ajustados.csv"),
                                QStringLiteral("cadastros-criados.csv"),
-                               QStringLiteral("apagadas.csv")};
+                               QStringLiteral("apagadas.csv"),
+                               QStringLiteral("conferencia.csv")};
     std::map<QString, QByteArray> victims;
     for (const QString& name : names) {
         const QString victim = Victim(name);

@@ -1,5 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include "support/Fixtures.h"
 
 void LoginTo(TIBDatabase& db, const QString& path)
@@ -20,6 +23,16 @@ int CountIn(const QString& path, const QString& table)
     TIBDatabase db;
     LoginTo(db, path);
     return TestDatabases::Count(db, table);
+}
+
+QByteArray Sha256(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
 }
 
 SampleData::TSampleCounts CreateTestSample(const QString& folder, int scale)

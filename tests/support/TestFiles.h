@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "tools/SampleData.h"
@@ -15,6 +16,8 @@ void LoginTo(TIBDatabase& db, const QString& path);
 void ExecIn(const QString& path, const QString& sql);
 // The rows of a table of the database file, read in a connection of its own.
 int CountIn(const QString& path, const QString& table);
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray Sha256(const QString& path);
 
 // The generated sample (ORIGEM.FDB and VANTORO.FB) in the folder, as the
 // tests use it: forced writes off, the fixtures' password.

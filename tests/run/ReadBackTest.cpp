@@ -1,0 +1,199 @@
+// Reading back what a run wrote: the real run on generated samples, plain and
+// messy, real and dry, with refused rows left out, and a destination whose
+// trigger changes what it is given.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "run/ClassesConversaoController.h"
+#include "run/ConversionRun.h"
+#include "support/Fixtures.h"
+#include "support/RecordingUi.h"
+#include "tools/SampleData.h"
+
+namespace {
+
+void Exec(const QString& path, const QStringList& statements)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    for (const QString& sql : statements)
+        TestDatabases::Exec(db, sql);
+}
+
+int Count(const QString& path, const QString& table)
+{
+    TIBDatabase db;
+    db.SetDatabaseName(path);
+    db.Params() << QStringLiteral("password=") + kTestPassword;
+    return TestDatabases::Count(db, table);
+}
+
+QString FileText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Values that bound and stored could tell apart: dates the destination reads
+// by its own rules, numbers of every magnitude, apostrophes.
+const QStringList kMessy = {
+    QStringLiteral("UPDATE CLIENTES SET DATA_NASCIMENTO = '5/3/85' WHERE MOD(CODIGO, 5) = 1"),
+    QStringLiteral("UPDATE CLIENTES SET DATA_NASCIMENTO = '31.12.49' WHERE MOD(CODIGO, 5) = 2"),
+    QStringLiteral("UPDATE CLIENTES SET LIMITE_CREDITO = 1234567890123.45 WHERE MOD(CODIGO, 7) = 3"),
+    QStringLiteral("UPDATE CLIENTES SET NOME = 'D''AVILA ' || NOME WHERE MOD(CODIGO, 6) = 4"),
+    QStringLiteral("UPDATE PRODUTOS SET PRECO_CUSTO = 0.0001 WHERE CODIGO LIKE '%3'"),
+    QStringLiteral("UPDATE PRODUTOS SET PRECO_VENDA = 9876543210.99 WHERE CODIGO LIKE '%4'"),
+    QStringLiteral("UPDATE PRODUTOS SET PRECO_VENDA = 0.01, PRECO_CUSTO = 2.675 WHERE CODIGO LIKE '%5'"),
+    QStringLiteral("ALTER TABLE PRODUTOS DROP ESTOQUE_MINIMO"),
+    QStringLiteral("ALTER TABLE PRODUTOS ADD ESTOQUE_MINIMO DOUBLE PRECISION"),
+    QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) / 7e0"),
+    QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) * 1e20 / 3 WHERE CODIGO LIKE '%7'"),
+};
+
+class ReadBack : public ::testing::Test {
+protected:
+    void SetUp() override { Fresh(); }
+    // A new sample in a folder of its own.
+    void Fresh()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        SampleData::TSampleOptions options;
+        options.ForcedWrites = false;
+        options.Password = kTestPassword;
+        SampleData::CreateSample(dir->path(), options);
+        source = dir->filePath(QStringLiteral("ORIGEM.FDB"));
+        dest = dir->filePath(QStringLiteral("VANTORO.FB"));
+    }
+    TConversionResult Run(TConversionRun::TOptions options)
+    {
+        if (options.Tables.isEmpty())
+            options.Tables = TClassesConversaoController::TabelasDisponiveis();
+        options.SafetyCopy = false;
+        options.ReportFolder = dir->filePath(QStringLiteral("relatorio-%1").arg(++runs));
+        ui.Messages.clear();
+        TConversionRun run(source, dest, options, ui);
+        return run.Execute();
+    }
+    QString Csv(const TConversionResult& r) const
+    {
+        return FileText(QDir(r.Report.Folder).filePath(QStringLiteral("conferencia.csv")));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString source, dest;
+    RecordingUi ui;
+    int runs = 0;
+};
+
+}  // namespace
+
+// Every row written and every reference row created is read back and found
+// as it was bound, in the generated sample and in a messy one, in a real run
+// and in a dry run's copy, and with a refused row left out (its writes
+// undone by the savepoint must not count as missing).
+TEST_F(ReadBack, ACleanRunReadsBackEveryRowWithNoDifference)
+{
+    struct TCase {
+        const char* Name;
+        QStringList Source;
+        QStringList Destination;
+        bool DryRun;
+        bool SkipRejected;
+    };
+    const TCase cases[] = {
+        {"sample", {}, {}, false, false},
+        {"messy", kMessy, {}, false, false},
+        {"dry run", kMessy, {}, true, false},
+        {"refused row left out",
+         {},
+         {QStringLiteral("ALTER TABLE CLIENTE ADD CONSTRAINT SEM_O_3 CHECK (CODCLIENTE <> '00000003')")},
+         false,
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Exec(source, c.Source);
+        Exec(dest, c.Destination);
+        TConversionRun::TOptions options;
+        options.DryRun = c.DryRun;
+        options.SkipRejected = c.SkipRejected;
+        const TConversionResult r = Run(options);
+        ASSERT_TRUE(r.Ok) << qPrintable(r.Outcome);
+        EXPECT_EQ(r.Rejected, c.SkipRejected ? 1 : 0);
+        const TReadBackResult& b = r.ReadBack;
+        ASSERT_TRUE(b.Done) << qPrintable(b.Failure);
+        EXPECT_EQ(b.Differences, 0) << qPrintable(b.DifferenceLines().join(u'\n'));
+        EXPECT_TRUE(r.ReadBackClean());
+        // every row of the converted tables, and the reference rows created
+        int created = 0;
+        for (const auto& [table, n] : ui.Journal().CreatedReferences())
+            if (table != QLatin1String("GRUPROD"))
+                created += n;
+        if (!c.DryRun) {
+            qint64 rows = created;
+            for (const char* t : {"CLIENTE", "FORNECE", "GRUPROD", "PRODUTO", "COMPPROD"})
+                rows += Count(dest, QString::fromLatin1(t));
+            EXPECT_EQ(b.RowsRead, rows);
+        }
+        // the run's message as always; the summary says what the read-back found
+        const QString line = QStringLiteral("Conferência: %1 linhas relidas, nenhuma diferença.").arg(b.RowsRead);
+        ASSERT_EQ(ui.Messages.size(), 1u);
+        EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtInformation);
+        EXPECT_FALSE(ui.Messages[0].Text.contains(QStringLiteral("Conferência"))) << qPrintable(ui.Messages[0].Text);
+        const QString resumo = FileText(QDir(r.Report.Folder).filePath(QStringLiteral("resumo.txt")));
+        EXPECT_TRUE(resumo.contains(line)) << qPrintable(resumo);
+        // what the destination fills by itself, named once
+        EXPECT_EQ(resumo.count(QStringLiteral("PRODUTO.DATA_ULT_ALTERACAO")), 1) << qPrintable(resumo);
+        EXPECT_TRUE(b.NotCompared.contains(QStringLiteral("PRODUTO.DATA_ULT_ALTERACAO")));
+        EXPECT_TRUE(Csv(r).endsWith(QStringLiteral("tabela;chave;coluna;valor gravado;valor no destino;motivo\r\n")));
+        EXPECT_EQ(Csv(r).count(u'\n'), 1) << qPrintable(Csv(r));
+    }
+}
+
+// A trigger of the destination that rewrites one client's name on insert:
+// the run's message is a warning with both values, and the report lists it.
+// Switched off, the read-back says so.
+TEST_F(ReadBack, ATriggerThatChangesATextIsListedWithBothValues)
+{
+    Exec(dest, {QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                               "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO PELO GATILHO'; END")});
+    TConversionRun::TOptions options;
+    options.Tables = {QStringLiteral("CLIENTES")};
+    const TConversionResult r = Run(options);
+    ASSERT_TRUE(r.Ok) << qPrintable(r.Outcome);
+    EXPECT_FALSE(r.ReadBackClean());
+    const TReadBackResult& b = r.ReadBack;
+    ASSERT_EQ(b.Differences, 1) << qPrintable(b.DifferenceLines().join(u'\n'));
+    EXPECT_EQ(b.Changed, 1);
+    const TReadBackDifference& d = b.First.at(0);
+    EXPECT_EQ(d.Table, QStringLiteral("CLIENTE"));
+    EXPECT_EQ(d.Key, QStringLiteral("00000002"));
+    EXPECT_EQ(d.Column, QStringLiteral("NOME"));
+    EXPECT_EQ(d.Stored, QStringLiteral("MUDADO PELO GATILHO"));
+    EXPECT_FALSE(d.Written.isEmpty());
+    EXPECT_EQ(d.Reason, QStringLiteral("alterado pelo destino"));
+    EXPECT_TRUE(Csv(r).contains(
+        QStringLiteral("CLIENTE;00000002;NOME;%1;MUDADO PELO GATILHO;alterado pelo destino\r\n").arg(d.Written)))
+        << qPrintable(Csv(r));
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_TRUE(
+        ui.Messages[0].Text.contains(QStringLiteral("relidas, 1 diferença (1 alterado pelo destino; veja "
+                                                    "conferencia.csv).")))
+        << qPrintable(ui.Messages[0].Text);
+    const QString page = FileText(r.Report.Page);
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>MUDADO PELO GATILHO</td>"))) << qPrintable(page);
+    EXPECT_TRUE(page.contains(QStringLiteral("resultado atencao")));
+
+    options.ReadBack = false;
+    const TConversionResult off = Run(options);
+    EXPECT_TRUE(off.ReadBack.Off);
+    EXPECT_TRUE(off.ReadBackClean());
+    EXPECT_TRUE(FileText(QDir(off.Report.Folder).filePath(QStringLiteral("resumo.txt")))
+                    .contains(QStringLiteral("Conferência desligada: as linhas gravadas não foram relidas.")));
+}
