@@ -21,7 +21,6 @@ TSpeedupSettings TSpeedupSettings::WithoutSpeedups()
 {
     TSpeedupSettings s;
     s.RowMemoryBytes = 0;
-    s.LiteralStatements = true;
     s.ReferenceCopies = false;
     s.ReadSourceOnce = false;
     return s;

@@ -19,9 +19,8 @@ struct TTabelaReferencia;
 
 // Which speedups a conversion run uses: the defaults are what the program
 // runs with; the benchmark and the equivalence tests compare them with the
-// way every value used to travel (WithoutSpeedups). The access layer's part
-// (how a connection keeps fetched rows and sends values) goes to both
-// connections for the run's duration.
+// plain way (WithoutSpeedups). The access layer's part (how a connection
+// keeps fetched rows) goes to both connections for the run's duration.
 struct TSpeedupSettings : TAccessSettings {
     // The lookups and the products' supplier search answer from the tables
     // they search, read once per destination transaction, wherever the
@@ -31,8 +30,8 @@ struct TSpeedupSettings : TAccessSettings {
     // table's conversion, which then does not read the source again.
     bool ReadSourceOnce = true;
 
-    // Every value a literal, every lookup asked of the database, every
-    // fetched row kept in memory, the source read by every pass.
+    // Every lookup asked of the database, every fetched row kept in memory,
+    // the source read by every pass.
     static TSpeedupSettings WithoutSpeedups();
 };
 

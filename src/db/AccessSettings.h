@@ -10,10 +10,6 @@ struct TAccessSettings {
     // Bytes of fetched rows one source result keeps in memory; the rows
     // beyond wait in a temporary file. 0: every row in memory.
     size_t RowMemoryBytes = size_t(4) << 20;
-    // Every value of a statement written with "?" markers written into its
-    // text as a literal, and each text prepared as it is: the way values used
-    // to travel, kept as the oracle the bound values are compared with.
-    bool LiteralStatements = false;
 };
 
 // What the access layer has done since the process started, for the
@@ -21,7 +17,7 @@ struct TAccessSettings {
 struct TAccessCounters {
     uint64_t Prepared = 0;      // statements prepared on the server
     uint64_t RunBound = 0;      // statements run with their values bound in the order of their "?" markers
-    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals, to be refused
+    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals (TIBQuery)
     uint64_t RowsToDisk = 0;    // fetched rows that went to a temporary file
 };
 TAccessCounters& AccessCounters();
