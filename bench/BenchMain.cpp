@@ -98,7 +98,7 @@ int ChildConvert(const QStringList& args)
 {
     if (args.size() < 2)
         return 2;
-    TAccessSettings settings = Speedups(!args.contains(QStringLiteral("--without-speedups")));
+    TSpeedupSettings settings = Speedups(!args.contains(QStringLiteral("--without-speedups")));
     if (const qsizetype at = args.indexOf(QStringLiteral("--row-memory")); at >= 0)
         settings.RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
     TConversionSession session(args.at(0), args.at(1));
@@ -125,11 +125,11 @@ int ChildConvert(const QStringList& args)
     std::vector<TConversionDriver> drivers = TClassesConversaoController::DriversDoPrograma();
     for (TConversionDriver& d : drivers) {
         d.Run = [run = d.Run, d, &before, &counting, &peak, &lines](TIBDatabase& origem, TIBDatabase& destino,
-                                                                    ConversionUi& ui) {
+                                                                    ConversionUi& ui, TRunSpeedups& aceleracoes) {
             ProcessMemory::ResetPeak();
             const auto wall = Clock::now();
             const double cpu = ProcessMemory::CpuSeconds();
-            run(origem, destino, ui);
+            run(origem, destino, ui, aceleracoes);
             const double wallSeconds = Seconds(wall);
             const double cpuSeconds = ProcessMemory::CpuSeconds() - cpu;
             const qint64 tablePeak = ProcessMemory::PeakKiB();

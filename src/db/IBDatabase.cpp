@@ -9,7 +9,6 @@
 #include "db/ConnectionObserver.h"
 #include "db/DatabaseFileCheck.h"
 #include "db/Firebird.h"
-#include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/Platform.h"
 
@@ -122,7 +121,6 @@ TIBDatabase::TIBDatabase()
 
 TIBDatabase::~TIBDatabase()
 {
-    ForgetKeptResults();
     try {
         SetConnected(false);
     } catch (...) {
@@ -195,40 +193,12 @@ void TIBDatabase::SetConnected(bool value)
 
     // Transactions roll back, queries close their cursors and free their
     // statements, then the attachment itself goes.
-    ForgetKeptResults();
     for (TConnectionObserver* o : std::vector<TConnectionObserver*>(FObservers))
         o->ConnectionDetaching();
     FDialect = 3;
     FDefaultCharacterSet.clear();
     FCharacterSet = TConnectionCharset();
     DetachQuietly(FAttachment);
-}
-
-void TIBDatabase::KeepResult(std::unique_ptr<TIBQuery> query)
-{
-    if (!query || query->Database() != this || !query->ReadToEnd())
-        return;
-    TakeKeptResult(query->SQL().Text(), query->Transaction());  // an earlier result of the statement goes
-    FKeptResults.push_back(std::move(query));
-}
-
-std::unique_ptr<TIBQuery> TIBDatabase::TakeKeptResult(const QString& text, const TIBTransaction* transaction)
-{
-    for (auto i = FKeptResults.begin(); i != FKeptResults.end(); ++i) {
-        if ((*i)->Transaction() != transaction || (*i)->SQL().Text() != text)
-            continue;
-        std::unique_ptr<TIBQuery> kept = std::move(*i);
-        FKeptResults.erase(i);
-        // Rows of a transaction that has ended since are not the next one's to read.
-        return kept->ReadToEnd() ? std::move(kept) : nullptr;
-    }
-    return nullptr;
-}
-
-void TIBDatabase::ForgetKeptResults() noexcept
-{
-    std::vector<std::unique_ptr<TIBQuery>> kept;
-    kept.swap(FKeptResults);
 }
 
 bool TIBDatabase::TestConnected()

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "db/TextCodec.h"
 
 class TIBTransaction;
-class TIBQuery;
 class TConnectionObserver;
 class TStatementObserver;
 
@@ -65,7 +63,7 @@ public:
     const QString& DefaultCharacterSet() const { return FDefaultCharacterSet; }
 
     // How the statements and results of this connection trade work for speed
-    // and memory: the run in progress sets its own for its duration.
+    // and memory.
     const TAccessSettings& Settings() const { return FSettings; }
     void SetSettings(const TAccessSettings& settings) { FSettings = settings; }
 
@@ -80,16 +78,6 @@ public:
 
     // Raises unless attached, naming the connection.
     void CheckConnected() const;
-
-    // A result read to its end, kept for the next query of this connection
-    // that opens the same statement in the same transaction
-    // (TIBQuery::OpenKept): a run's checks and its conversion then read the
-    // source once, and see the same rows. A later result of the same
-    // statement replaces it; a result still fetching is not kept. All are
-    // forgotten on detaching and by ForgetKeptResults.
-    void KeepResult(std::unique_ptr<TIBQuery> query);
-    std::unique_ptr<TIBQuery> TakeKeptResult(const QString& text, const TIBTransaction* transaction);
-    void ForgetKeptResults() noexcept;
 
     // Rows of the table (by its RDB$RELATION_ID) this connection has inserted,
     // updated or deleted since it attached, in every transaction, as the
@@ -129,7 +117,6 @@ private:
     TAccessSettings FSettings;
     std::vector<TConnectionObserver*> FObservers;
     TStatementObserver* FStatementObserver = nullptr;
-    std::vector<std::unique_ptr<TIBQuery>> FKeptResults;
     quint64 FWork = 0;
     // The engine's counts of rows written per table (RDB$RELATION_ID and
     // rows), as they stood after the work numbered FWritesWork.
