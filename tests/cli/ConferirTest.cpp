@@ -9,27 +9,10 @@
 
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
-
-void Exec(const QString& path, const QString& sql)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    TestDatabases::Exec(db, sql);
-}
-
-QByteArray Sha256(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
-}
 
 QString FileText(const QString& path)
 {
@@ -41,10 +24,7 @@ class Conferencia : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SampleData::TSampleOptions options;
-        options.ForcedWrites = false;
-        options.Password = kTestPassword;
-        SampleData::CreateSample(dir.path(), options);
+        CreateTestSample(dir.path());
         source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
         dest = dir.filePath(QStringLiteral("VANTORO.FB"));
     }
@@ -78,8 +58,8 @@ protected:
 // and says why; without the read-back it exits with 0 and says it was off.
 TEST_F(Conferencia, ARunWhoseReadBackFindsADifferenceExitsWithThree)
 {
-    Exec(dest, QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
-                              "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO'; END"));
+    ExecIn(dest, QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                                "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO'; END"));
     const TConversorResult r = Convert();
     EXPECT_EQ(r.ExitCode, 3) << qPrintable(r.Out + r.Err);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("1 diferença (1 alterado pelo destino; veja conferencia.csv)")))
@@ -108,7 +88,7 @@ TEST_F(Conferencia, ConferirComparesTheDestinationWithItsSourceChangingNeither)
     EXPECT_TRUE((same.Out + same.Err).contains(QStringLiteral("linhas relidas, nenhuma diferença.")))
         << qPrintable(same.Out + same.Err);
 
-    Exec(dest, QStringLiteral("UPDATE CLIENTE SET NOME = 'NOME TROCADO' WHERE CODCLIENTE = '00000003'"));
+    ExecIn(dest, QStringLiteral("UPDATE CLIENTE SET NOME = 'NOME TROCADO' WHERE CODCLIENTE = '00000003'"));
     const TConversorResult renamed = Conferir();
     EXPECT_EQ(renamed.ExitCode, 1) << qPrintable(renamed.Out + renamed.Err);
     EXPECT_TRUE(renamed.Out.contains(QStringLiteral("  CLIENTE 00000003 NOME: alterado pelo destino")))
@@ -116,7 +96,7 @@ TEST_F(Conferencia, ConferirComparesTheDestinationWithItsSourceChangingNeither)
     EXPECT_TRUE(Csv().contains(QStringLiteral(";NOME TROCADO;alterado pelo destino\r\n"))) << qPrintable(Csv());
     EXPECT_EQ(Csv().count(QStringLiteral("\r\n")), 2) << qPrintable(Csv());
 
-    Exec(source, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (99999, 'CLIENTE NOVO NA ORIGEM')"));
+    ExecIn(source, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (99999, 'CLIENTE NOVO NA ORIGEM')"));
     const TConversorResult added = Conferir();
     EXPECT_EQ(added.ExitCode, 1) << qPrintable(added.Out + added.Err);
     EXPECT_TRUE(added.Out.contains(QStringLiteral("  CLIENTE 00099999: linha ausente"))) << qPrintable(added.Out);
