@@ -90,7 +90,7 @@ long CountRows(TIBDatabase& db, const QString& table)
 void PrintCounters()
 {
     const TAccessCounters& c = AccessCounters();
-    Print(QStringLiteral("counters %1 %2 %3 %4").arg(c.Prepared).arg(c.RunBound).arg(c.RunAsWritten).arg(c.RowsToDisk));
+    Print(QStringLiteral("counters %1 %2 %3 %4").arg(c.Prepared).arg(c.RunBound).arg(c.RunAgain).arg(c.RowsToDisk));
 }
 
 // conversor-bench --child-convert SOURCE DEST [--without-speedups] [--row-memory BYTES]
@@ -315,7 +315,7 @@ TRunFigures ParseRun(const QString& output, bool ok)
         } else if (f.value(0) == QLatin1String("counters") && f.size() == 5) {
             r.Prepared = f[1].toULongLong();
             r.RunBound = f[2].toULongLong();
-            r.RunAsWritten = f[3].toULongLong();
+            r.RunAgain = f[3].toULongLong();
             r.RowsToDisk = f[4].toULongLong();
         }
     }

@@ -23,7 +23,7 @@ struct TRunFigures {
     long SourceRows = 0;
     std::vector<TWrittenRows> Written;
     // Statements prepared, run as a shape, run as written; rows kept on disk.
-    quint64 Prepared = 0, RunBound = 0, RunAsWritten = 0, RowsToDisk = 0;
+    quint64 Prepared = 0, RunBound = 0, RunAgain = 0, RowsToDisk = 0;
     // Reading back what the run wrote, after its commit: its wall time, the
     // rows read back and the differences found (-1: it could not read back).
     std::optional<double> ReadBackWall;

@@ -239,16 +239,16 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
                            MiB(s.Command.PeakKiB), Fixed(std::max(0.0, s.Command.Total.Wall - s.With.Total.Wall)));
         else if (!s.Command.Failure.isEmpty())
             md += QStringLiteral("The whole command failed: %1.\n\n").arg(s.Command.Failure);
-        md += QStringLiteral(
-                  "Destination rows written: %1 (the ceiling wrote them with %2 s of CPU and %3 s of waiting). "
-                  "Statements prepared: %4 (without speedups: %5); run with their values bound: %6; "
-                  "run again with literals to report a refusal: %7; source rows kept on disk instead of memory: "
-                  "%8.\n\n")
-                  .arg(Count(double(s.Ceiling.Rows)), Fixed(s.Ceiling.Total.Cpu),
-                       Fixed(std::max(0.0, s.Ceiling.Total.Wall - s.Ceiling.Total.Cpu)), Count(double(s.With.Prepared)),
-                       s.Without ? Count(double(s.Without->Prepared)) : QStringLiteral("n/a"),
-                       Count(double(s.With.RunBound)), Count(double(s.With.RunAsWritten)),
-                       Count(double(s.With.RowsToDisk)));
+        md +=
+            QStringLiteral(
+                "Destination rows written: %1 (the ceiling wrote them with %2 s of CPU and %3 s of waiting). "
+                "Statements prepared: %4 (without speedups: %5); run with their values bound: %6; "
+                "run again to word a refusal: %7; source rows kept on disk instead of memory: "
+                "%8.\n\n")
+                .arg(Count(double(s.Ceiling.Rows)), Fixed(s.Ceiling.Total.Cpu),
+                     Fixed(std::max(0.0, s.Ceiling.Total.Wall - s.Ceiling.Total.Cpu)), Count(double(s.With.Prepared)),
+                     s.Without ? Count(double(s.Without->Prepared)) : QStringLiteral("n/a"),
+                     Count(double(s.With.RunBound)), Count(double(s.With.RunAgain)), Count(double(s.With.RowsToDisk)));
     }
 
     md += QStringLiteral("### The same rows\n\n");

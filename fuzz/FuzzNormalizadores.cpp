@@ -15,8 +15,8 @@
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "db/FormatSettings.h"
-#include "db/SqlLiteral.h"
 #include "db/SqlParams.h"
+#include "support/LiteralWriter.h"
 
 namespace {
 

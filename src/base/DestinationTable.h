@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // A destination table as a converter writes it: the columns its statements
@@ -28,4 +29,7 @@ struct TDestinationColumn {
 struct TDestinationTable {
     QString Name;
     std::vector<TDestinationColumn> Columns;
+    // The columns that tell its rows apart, upper case, in order: the
+    // read-back matches the rows a run wrote by them.
+    QStringList Key;
 };

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -36,8 +36,10 @@ public:
         // A value that is no value when empty (a date kept as text): an
         // update sets such a column to NULL rather than leave it out.
         std::function<bool(const R&)> Empty;
-        void (R::*Setter)(const QString&) = nullptr;  // the property's setter, for a column fed from the source
-        std::optional<QString> ResetValue;            // what the reset passes the setter; nothing: left as it is
+        void (R::*Setter)(const QString&) = nullptr;     // the property's setter, for a column fed from the source
+        std::function<void(R&)> ResetAction;             // what the record's reset does; empty: left as it is
+        std::function<void(R&, const QString&)> Assign;  // a text field set directly, not through its setter
+        bool InKey = false;                              // one of the columns that tell the rows apart
 
         // The setter that cleans the column's value.
         TEntry Via(void (R::*setter)(const QString&)) &&
@@ -45,11 +47,35 @@ public:
             Setter = setter;
             return std::move(*this);
         }
-        // The same, and the record's reset passes it value.
-        TEntry Via(void (R::*setter)(const QString&), QString value) &&
+        // The same, and the record's reset passes it value; a setter of a
+        // number or a date the same way.
+        template <class V>
+        TEntry Via(void (R::*setter)(V), std::decay_t<V> value) &&
         {
-            Setter = setter;
-            ResetValue = std::move(value);
+            if constexpr (std::is_same_v<V, const QString&>)
+                Setter = setter;
+            ResetAction = [setter, value](R& r) { (r.*setter)(value); };
+            return std::move(*this);
+        }
+        // The record's reset does what reset does (a value worked out when it runs).
+        TEntry Resets(std::function<void(R&)> reset) &&
+        {
+            ResetAction = std::move(reset);
+            return std::move(*this);
+        }
+        // The record's reset stores value in the text field as it is, not through the setter.
+        TEntry ResetsFieldTo(QString value) &&
+        {
+            if (!Assign)
+                throw std::logic_error("no text field to reset");
+            ResetAction = [assign = Assign, value](R& r) { assign(r, value); };
+            return std::move(*this);
+        }
+
+        // The column is (one of those) that tell the table's rows apart.
+        TEntry Key() &&
+        {
+            InKey = true;
             return std::move(*this);
         }
 
@@ -206,9 +232,12 @@ public:
 
     TDestinationTable Description() const
     {
-        TDestinationTable t{FTable, {}};
-        for (const TEntry& e : FEntries)
+        TDestinationTable t{FTable, {}, {}};
+        for (const TEntry& e : FEntries) {
             t.Columns.push_back(e.Column);
+            if (e.InKey)
+                t.Key << e.Column.Name.toUpper();
+        }
         return t;
     }
 
@@ -225,13 +254,13 @@ public:
         throw std::logic_error("no column of this setter");
     }
 
-    // The record's reset: every setter with a reset value gets it, in the
-    // order of the columns; the other properties keep what they hold.
+    // The record's reset: each column's reset, in the order of the columns;
+    // the properties without one keep what they hold.
     void Reset(R& r) const
     {
         for (const TEntry& e : FEntries)
-            if (e.Setter && e.ResetValue)
-                (r.*e.Setter)(*e.ResetValue);
+            if (e.ResetAction)
+                e.ResetAction(r);
     }
 
     // UPDATE table SET c1 = ?, ... WHERE key = ?: every column but the key and
@@ -307,7 +336,10 @@ typename TTableColumns<R>::TEntry Valor(const QString& name, TColumnKind kind, i
 template <class R>
 typename TTableColumns<R>::TEntry Texto(const QString& name, int width, QString R::*field)
 {
-    return Valor<R>(name, TColumnKind::Text, width, [field](const R& r, TStatementValues& v) { v.AddText(r.*field); });
+    typename TTableColumns<R>::TEntry e =
+        Valor<R>(name, TColumnKind::Text, width, [field](const R& r, TStatementValues& v) { v.AddText(r.*field); });
+    e.Assign = [field](R& r, const QString& value) { r.*field = value; };
+    return e;
 }
 
 template <class R>

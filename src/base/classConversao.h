@@ -147,6 +147,8 @@ public:
     static const TTabelaReferencia& TabelaLocais();
     static TDestinationTable TabelaUnidades();
     static QStringList ComandosUnidades();
+    // Every reference table the lookups add rows to, each with its key.
+    static std::vector<TDestinationTable> TabelasDasBuscas();
 
     // The width in characters the destination declares for a text column;
     // 0 when it declares none. Read once per object.
@@ -190,8 +192,11 @@ private:
     // when no code is a number.
     QString FProximoCodigo(const QString& SqlMaximo, const QString& Campo, const QString& Tabela, int Largura);
     QString FProximoCodigo(const TTabelaReferencia& Tabela);
-    // Runs an insert on QAuxiliar with its text parameters bound by name.
-    void FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores);
+    // Runs an insert on QAuxiliar with its text values bound in the order of its markers.
+    void FInsere(const QString& SqlInsere, const QStringList& Valores);
+    // Opens a search of one text value on QAuxiliar: Campo of its first row,
+    // or nothing when it finds no row or NULL.
+    std::optional<QString> FBuscaTexto(const QString& SqlBusca, const QString& Campo, const QString& Valor);
     void TrocaTrigger(TIBDatabase& DbDestino, TIBTransaction& Transacao, const QString& Comando,
                       const QString& Mensagem);
 

@@ -4,8 +4,9 @@
 // notes it made. With the run's reference copies on (TRunSpeedups) the
 // lookups of CIDADES, GRUPROD, PAISES, CLASCLI, LOCALPROD and UNIDADES are
 // answered from the table read once where the database's answer could not
-// differ; every other call asks the database. Values in lookup conditions are
-// bound in the order of their "?" markers; inserted values are bound by name.
+// differ; every other call asks the database. Values in lookup conditions and
+// inserts are bound in the order of their markers ("?" or the statement's own
+// ":NAME").
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -52,7 +53,7 @@ TDestinationColumn Texto(const QString& name, int width = 0)
 
 TDestinationTable TTabelaReferencia::Descricao() const
 {
-    TDestinationTable t{Tabela, {Codigo}};
+    TDestinationTable t{Tabela, {Codigo}, {Codigo.Name.toUpper()}};
     t.Columns.insert(t.Columns.end(), Chaves.begin(), Chaves.end());
     return t;
 }
@@ -186,7 +187,32 @@ const QString kInsereUnidade = QStringLiteral("Insert Into UNIDADES (UNIDADE) Va
 
 TDestinationTable TConversao::TabelaUnidades()
 {
-    return {QStringLiteral("UNIDADES"), {Texto(QStringLiteral("UNIDADE"), 6)}};
+    return {QStringLiteral("UNIDADES"), {Texto(QStringLiteral("UNIDADE"), 6)}, {QStringLiteral("UNIDADE")}};
+}
+
+std::vector<TDestinationTable> TConversao::TabelasDasBuscas()
+{
+    auto tabela = [](const QString& nome, const QStringList& colunas, int chave) {
+        TDestinationTable t{nome, {}, colunas.mid(0, chave)};
+        for (const QString& coluna : colunas)
+            t.Columns.push_back(Texto(coluna));
+        return t;
+    };
+    return {
+        TabelaCidades().Descricao(),
+        tabela(QStringLiteral("SUBGRUP"),
+               {QStringLiteral("CODGRUPO"), QStringLiteral("CODSUBGRUPO"), QStringLiteral("DESCRICAO")}, 2),
+        tabela(QStringLiteral("CADFABR"), {QStringLiteral("CODFABRIC"), QStringLiteral("DESCRICAO")}, 1),
+        tabela(QStringLiteral("FAMILIA"), {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")}, 1),
+        TabelaPaises().Descricao(),
+        TabelaClassesCliente().Descricao(),
+        TabelaLocais().Descricao(),
+        TabelaUnidades(),
+        tabela(QStringLiteral("CLASFISC"),
+               {QStringLiteral("CODCLASFIS"), QStringLiteral("CODIGONCM"), QStringLiteral("CODNBM"),
+                QStringLiteral("CODNATRECEITA")},
+               1),
+    };
 }
 
 QStringList TConversao::ComandosUnidades()
@@ -213,28 +239,68 @@ QString TConversao::FProximoCodigo(const TTabelaReferencia& Tabela)
 std::optional<QString> TConversao::FBuscaCodigo(const QString& SqlBusca, const QString& Campo,
                                                 const QStringList& Valores)
 {
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(SqlBusca);
-    if (Valores.isEmpty()) {
-        QAuxiliar->Open();
-    } else {
-        FValores.Clear();
-        for (const QString& valor : Valores)
-            FValores.AddText(valor);
-        QAuxiliar->Open(FValores);
+    auto busca = [&](const QStringList& valores) -> std::optional<QString> {
+        QAuxiliar->Close();
+        QAuxiliar->SQL().SetText(SqlBusca);
+        if (valores.isEmpty()) {
+            QAuxiliar->Open();
+        } else {
+            FValores.Clear();
+            for (const QString& valor : valores)
+                FValores.AddText(valor);
+            QAuxiliar->Open(FValores);
+        }
+        if (QAuxiliar->IsEmpty())
+            return std::nullopt;
+        return QAuxiliar->FieldByName(Campo).AsString();
+    };
+    // The server refuses to compare a column with a text longer than the
+    // column. The blanks at a text's end do not count in the comparison, and
+    // without them it may fit; a text that does not fit even so equals no
+    // value the column holds: nothing is found.
+    // SQLSTATE 22001: string data, right truncation.
+    auto longoDemais = [](const EDatabaseError& e) { return e.SqlState() == QLatin1String("22001"); };
+    try {
+        return busca(Valores);
+    } catch (const EDatabaseError& e) {
+        if (!longoDemais(e))
+            throw;
     }
-    if (QAuxiliar->IsEmpty())
+    QStringList semBrancos;
+    for (const QString& valor : Valores)
+        semBrancos << TMirrorGuard::WithoutTrailingBlanks(valor);
+    if (semBrancos == Valores)
         return std::nullopt;
-    return QAuxiliar->FieldByName(Campo).AsString();
+    try {
+        return busca(semBrancos);
+    } catch (const EDatabaseError& e) {
+        if (!longoDemais(e))
+            throw;
+    }
+    return std::nullopt;
 }
 
-void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pair<QString, QString>> Valores)
+void TConversao::FInsere(const QString& SqlInsere, const QStringList& Valores)
 {
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlInsere);
-    for (const auto& [nome, valor] : Valores)
-        QAuxiliar->ParamByName(nome).SetAsString(valor);
-    QAuxiliar->ExecSQL();
+    FValores.Clear();
+    for (const QString& valor : Valores)
+        FValores.AddText(valor);
+    QAuxiliar->ExecSQL(FValores);
+}
+
+std::optional<QString> TConversao::FBuscaTexto(const QString& SqlBusca, const QString& Campo, const QString& Valor)
+{
+    QAuxiliar->Close();
+    QAuxiliar->SQL().SetText(SqlBusca);
+    FValores.Clear();
+    FValores.AddText(Valor);
+    QAuxiliar->Open(FValores);
+    const TField& achado = QAuxiliar->FieldByName(Campo);
+    if (QAuxiliar->IsEmpty() || achado.IsNull())
+        return std::nullopt;
+    return achado.AsString();
 }
 
 TEspelhoReferencia* TConversao::FEspelho(const TTabelaReferencia& Tabela)
@@ -297,13 +363,9 @@ QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringL
             throw Exception(Tabela.Referida->Esgotado.arg(descricao, seguinte));
         codigo = *menor;
     }
-    QAuxiliar->Close();
-    QAuxiliar->SQL().SetText(Tabela.SqlInsere);
-    QAuxiliar->ParamByName(Tabela.Codigo.Name).SetAsString(codigo);
-    for (size_t i = 0; i < Tabela.Chaves.size(); ++i)
-        QAuxiliar->ParamByName(Tabela.Chaves[i].Name).SetAsString(valores.at(qsizetype(i)));
     try {
-        QAuxiliar->ExecSQL();
+        // The insert's markers name the code and the keys in the description's order.
+        FInsere(Tabela.SqlInsere, QStringList{codigo} + valores.mid(0, qsizetype(Tabela.Chaves.size())));
     } catch (...) {
         if (espelho)
             espelho->Esquece();
@@ -392,10 +454,11 @@ int TConversao::FLarguraColuna(const QString& Tabela, const QString& Coluna)
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(QStringLiteral(
         "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
-        "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = :TABELA AND RF.RDB$FIELD_NAME = :COLUNA"));
-    QAuxiliar->ParamByName(QStringLiteral("TABELA")).SetAsString(Tabela);
-    QAuxiliar->ParamByName(QStringLiteral("COLUNA")).SetAsString(Coluna);
-    QAuxiliar->Open();
+        "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?"));
+    FValores.Clear();
+    FValores.AddText(Tabela);
+    FValores.AddText(Coluna);
+    QAuxiliar->Open(FValores);
     const int largura =
         QAuxiliar->IsEmpty() || QAuxiliar->Fields(0).IsNull() ? 0 : int(QAuxiliar->Fields(0).AsInteger());
     QAuxiliar->Close();
@@ -457,14 +520,10 @@ QString TConversao::FFabricante(const QString& Fabricante)
     QString codigo;
     try {
         const QString descricao = FirstChars(Fabricante, 30);
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral(
-            "  SELECT CODFABRIC                   FROM CADFABR                    WHERE DESCRICAO = :PFABRIC    "));
-        QAuxiliar->ParamByName(QStringLiteral("PFABRIC")).SetAsString(descricao);
-        QAuxiliar->Open();
-        const TField& achado = QAuxiliar->FieldByName(QStringLiteral("CODFABRIC"));
-        if (!achado.IsNull())
-            return achado.AsString();
+        if (const auto achado = FBuscaTexto(QStringLiteral("  SELECT CODFABRIC                   FROM CADFABR          "
+                                                           "          WHERE DESCRICAO = :PFABRIC    "),
+                                            QStringLiteral("CODFABRIC"), descricao))
+            return *achado;
         if (Fabricante.isEmpty())
             return codigo;
 
@@ -474,7 +533,7 @@ QString TConversao::FFabricante(const QString& Fabricante)
         FInsere(QStringLiteral("INSERT INTO CADFABR (                           CODFABRIC, "
                                "DESCRICAO)        VALUES(                                    "
                                ":PCODFABRIC, :PFABRIC)  "),
-                {{QStringLiteral("PCODFABRIC"), codigo}, {QStringLiteral("PFABRIC"), descricao}});
+                {codigo, descricao});
         // Journaled before the commit that keeps it: a rollback takes back only what came after.
         Ui.Journal().ReferenceCreated(QStringLiteral("CADFABR"), codigo, descricao);
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
@@ -493,14 +552,10 @@ QString TConversao::FFamilia(const QString& Familia)
     QString codigo;
     try {
         const QString descricao = FirstChars(Familia, 30);
-        QAuxiliar->Close();
-        QAuxiliar->SQL().SetText(QStringLiteral(
-            "  SELECT CODIGO                       FROM FAMILIA                     WHERE DESCRICAO = :DESCRICAO   "));
-        QAuxiliar->ParamByName(QStringLiteral("DESCRICAO")).SetAsString(descricao);
-        QAuxiliar->Open();
-        const TField& achado = QAuxiliar->FieldByName(QStringLiteral("CODIGO"));
-        if (!achado.IsNull())
-            return achado.AsString();
+        if (const auto achado = FBuscaTexto(QStringLiteral("  SELECT CODIGO                       FROM FAMILIA         "
+                                                           "            WHERE DESCRICAO = :DESCRICAO   "),
+                                            QStringLiteral("CODIGO"), descricao))
+            return *achado;
         if (Familia.isEmpty())
             return codigo;
 
@@ -509,7 +564,7 @@ QString TConversao::FFamilia(const QString& Familia)
         FInsere(QStringLiteral("INSERT INTO FAMILIA (                            CODIGO,  "
                                "DESCRICAO)         VALUES(                                    "
                                ":CODIGO, :DESCRICAO)    "),
-                {{QStringLiteral("CODIGO"), codigo}, {QStringLiteral("DESCRICAO"), descricao}});
+                {codigo, descricao});
         // Journaled before the commit that keeps it: a rollback takes back only what came after.
         Ui.Journal().ReferenceCreated(QStringLiteral("FAMILIA"), codigo, descricao);
         QAuxiliar->SQL().SetText(QStringLiteral("COMMIT"));
@@ -545,10 +600,7 @@ QString TConversao::FRetornaCodClasFis(const QString& ClasFis)
     FInsere(QStringLiteral(" Insert Into CLASFISC (CodClasFis, CodigoNCM, CodNBM, CODNATRECEITA     "
                            ")             VALUES   (:CodClasFis, :CodigoNCM, :CodNBM, "
                            ":CODNATRECEITA )"),
-            {{QStringLiteral("CodClasFis"), FirstChars(codigo, 4)},
-             {QStringLiteral("CodigoNCM"), ncm},
-             {QStringLiteral("CodNBM"), ncm},
-             {QStringLiteral("CODNATRECEITA"), QStringLiteral("999")}});
+            {FirstChars(codigo, 4), ncm, ncm, QStringLiteral("999")});
     Ui.Journal().ReferenceCreated(QStringLiteral("CLASFISC"), codigo, ncm);
     return codigo;
 }
@@ -558,13 +610,13 @@ QString TConversao::FGrupoComCodigoPredefinido(const QString& CodGrupo, const QS
     const QString codigo = StrZero(CodGrupo, 3);
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(QStringLiteral("SELECT DESCRICAO FROM GRUPROD WHERE CODGRUPO = :CODGRUPO"));
-    QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(codigo);
-    QAuxiliar->Open();
+    FValores.Clear();
+    FValores.AddText(codigo);
+    QAuxiliar->Open(FValores);
     if (QAuxiliar->IsEmpty()) {
         FInsere(QStringLiteral(
                     " INSERT INTO GRUPROD (CODGRUPO, DESCRICAO)          VALUES         (:CODGRUPO, :DESCRICAO)  "),
-                {{QStringLiteral("CODGRUPO"), codigo},
-                 {QStringLiteral("DESCRICAO"), FirstChars(UpperAscii(Descricao), 30)}});
+                {codigo, FirstChars(UpperAscii(Descricao), 30)});
         Ui.Journal().ReferenceCreated(QStringLiteral("GRUPROD"), codigo, FirstChars(UpperAscii(Descricao), 30));
     }
     return CodGrupo;
@@ -581,15 +633,14 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(
         QStringLiteral("SELECT DESCRICAO FROM SUBGRUP WHERE CODGRUPO = :CODGRUPO AND CODSUBGRUPO = :CODSUBGRUPO"));
-    QAuxiliar->ParamByName(QStringLiteral("CODGRUPO")).SetAsString(grupo);
-    QAuxiliar->ParamByName(QStringLiteral("CODSUBGRUPO")).SetAsString(subgrupo);
-    QAuxiliar->Open();
+    FValores.Clear();
+    FValores.AddText(grupo);
+    FValores.AddText(subgrupo);
+    QAuxiliar->Open(FValores);
     if (QAuxiliar->IsEmpty()) {
         FInsere(QStringLiteral(" INSERT INTO SUBGRUP (CODGRUPO, CODSUBGRUPO, DESCRICAO)          "
                                "VALUES         (:CODGRUPO, :CODSUBGRUPO, :DESCRICAO) "),
-                {{QStringLiteral("CODGRUPO"), grupo},
-                 {QStringLiteral("CODSUBGRUPO"), subgrupo},
-                 {QStringLiteral("DESCRICAO"), FirstChars(UpperAscii(Descricao), 30)}});
+                {grupo, subgrupo, FirstChars(UpperAscii(Descricao), 30)});
         Ui.Journal().ReferenceCreated(QStringLiteral("SUBGRUP"), grupo + u'/' + subgrupo,
                                       FirstChars(UpperAscii(Descricao), 30));
     }
@@ -604,13 +655,14 @@ QString TConversao::FUnidade(const QString& VFUNID)
         if (!existe) {
             QAuxiliar->Close();
             QAuxiliar->SQL().SetText(kBuscaUnidade);
-            QAuxiliar->ParamByName(QStringLiteral("PUNIDADE")).SetAsString(unidade);
-            QAuxiliar->Open();
+            FValores.Clear();
+            FValores.AddText(unidade);
+            QAuxiliar->Open(FValores);
             existe = !QAuxiliar->IsEmpty();
         }
         if (!*existe) {
             try {
-                FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
+                FInsere(kInsereUnidade, {unidade});
             } catch (...) {
                 Aceleracoes().ForgetUnits();
                 throw;

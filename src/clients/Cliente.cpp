@@ -531,7 +531,7 @@ const TTableColumns<TConverteCliente>& TConverteCliente::Colunas()
     static const TTableColumns<R> colunas(
         QStringLiteral("CLIENTE"),
         {
-            Texto(QStringLiteral("codCliente"), kCodCliente, &R::FCodCliente).Via(&R::SetCodCliente, QString()),
+            Texto(QStringLiteral("codCliente"), kCodCliente, &R::FCodCliente).Via(&R::SetCodCliente, QString()).Key(),
             Texto(QStringLiteral("nome"), kNome, &R::FNome).Via(&R::SetNome, QString()),
             Texto(QStringLiteral("nomefantasia"), kNomeFantasia, &R::FNomeFantasia).Via(&R::SetNomeFantasia, QString()),
             Texto(QStringLiteral("endereco"), kEndereco, &R::FEndereco).Via(&R::SetEndereco, QString()),

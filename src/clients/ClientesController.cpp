@@ -144,7 +144,7 @@ TConversionDriver TClientesController::Descricao()
     d.Requirements.TextDestinations = DestinosDosTextos();
     // COMPCLIE is only emptied: the table must be there, no column is written.
     d.Requirements.DestinationTables = {
-        TConverteCliente::Tabela(), {QStringLiteral("COMPCLIE"), {}}, TConversao::TabelaCidades().Descricao()};
+        TConverteCliente::Tabela(), {QStringLiteral("COMPCLIE"), {}, {}}, TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         QStringList comandos{QStringLiteral("Delete from CLIENTE"), QStringLiteral("Delete from COMPCLIE"),
                              TConverteCliente::InsertVerificacao(destino, ui), TDateReading::Statement()};

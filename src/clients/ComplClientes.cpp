@@ -26,19 +26,32 @@ const TTableColumns<R>::TStatement& Insercao()
 const TTableColumns<TConverteCompClie>& TConverteCompClie::Colunas()
 {
     using Coluna::Texto;
-    // The release date goes as the date and time the regional settings read
-    // from its text.
+    // Each column with the setter that cleans its value; the reset sets the
+    // fields themselves, not through the setters. The release date goes as
+    // the date and time the regional settings read from its text.
+    auto dataLib = [] {
+        auto e = Coluna::DataHora<R>(QStringLiteral("DATA_LIB"), [](const R& r) { return StrToDate(r.FData_lib); });
+        e.Assign = [](R& r, const QString& value) { r.FData_lib = value; };
+        return std::move(e).Via(&R::SetData_lib).ResetsFieldTo(QStringLiteral("01/01/1900"));
+    };
     static const TTableColumns<R> colunas(
         QStringLiteral("COMPCLIE"),
         {
-            Texto(QStringLiteral("CODCLIENTE"), kCodCliente, &R::FCodcliente),
-            Texto(QStringLiteral("REFCOMERCIAIS"), 0, &R::FRefComerciais),
-            Texto(QStringLiteral("REFBANCARIAS"), 0, &R::FRefBancarias),
-            Texto(QStringLiteral("USUARIO"), kUsuario, &R::FUsuario),
-            Coluna::DataHora<R>(QStringLiteral("DATA_LIB"), [](const R& r) { return StrToDate(r.FData_lib); }),
-            Texto(QStringLiteral("ENDERECONFE"), kEnderecoNfe, &R::FEnderecoNfe),
-            Texto(QStringLiteral("NUMERONFE"), kNumeroNfe, &R::FNumeroNfe),
-            Texto(QStringLiteral("COMPLEMENTONFE"), kComplementoNfe, &R::FComplementoNfe),
+            Texto(QStringLiteral("CODCLIENTE"), kCodCliente, &R::FCodcliente)
+                .Via(&R::SetCodcliente)
+                .ResetsFieldTo({})
+                .Key(),
+            Texto(QStringLiteral("REFCOMERCIAIS"), 0, &R::FRefComerciais).Via(&R::SetRefComerciais).ResetsFieldTo({}),
+            Texto(QStringLiteral("REFBANCARIAS"), 0, &R::FRefBancarias).Via(&R::SetRefBancarias).ResetsFieldTo({}),
+            Texto(QStringLiteral("USUARIO"), kUsuario, &R::FUsuario).Via(&R::SetUsuario).ResetsFieldTo({}),
+            dataLib(),
+            Texto(QStringLiteral("ENDERECONFE"), kEnderecoNfe, &R::FEnderecoNfe)
+                .Via(&R::SetEnderecoNfe)
+                .ResetsFieldTo({}),
+            Texto(QStringLiteral("NUMERONFE"), kNumeroNfe, &R::FNumeroNfe).Via(&R::SetNumeroNfe).ResetsFieldTo({}),
+            Texto(QStringLiteral("COMPLEMENTONFE"), kComplementoNfe, &R::FComplementoNfe)
+                .Via(&R::SetComplementoNfe)
+                .ResetsFieldTo({}),
         },
         TTableColumns<R>::TRefusalWords::OfAParameter);
     return colunas;
@@ -96,14 +109,7 @@ void TConverteCompClie::SetComplementoNfe(const QString& Value)
 
 void TConverteCompClie::LimpaVariavel()
 {
-    FCodcliente.clear();
-    FRefComerciais.clear();
-    FRefBancarias.clear();
-    FUsuario.clear();
-    FData_lib = QStringLiteral("01/01/1900");
-    FEnderecoNfe.clear();
-    FNumeroNfe.clear();
-    FComplementoNfe.clear();
+    Colunas().Reset(*this);
 }
 
 void TConverteCompClie::LimpaTabela()

@@ -15,9 +15,9 @@ struct TAccessSettings {
 // What the access layer has done since the process started, for the
 // benchmark's profile and the tests.
 struct TAccessCounters {
-    uint64_t Prepared = 0;      // statements prepared on the server
-    uint64_t RunBound = 0;      // statements run with their values bound in the order of their "?" markers
-    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals (TIBQuery)
-    uint64_t RowsToDisk = 0;    // fetched rows that went to a temporary file
+    uint64_t Prepared = 0;    // statements prepared on the server
+    uint64_t RunBound = 0;    // statements run with their values bound in the order of their "?" markers
+    uint64_t RunAgain = 0;    // of those, run again to word a refusal of a text too long (TIBQuery)
+    uint64_t RowsToDisk = 0;  // fetched rows that went to a temporary file
 };
 TAccessCounters& AccessCounters();

@@ -72,9 +72,10 @@ bool TDateReading::Reads(const QString& text)
     if (const auto it = FAnswers.constFind(text); it != FAnswers.cend())
         return *it;
     bool reads = true;
-    FQuery.ParamByName(QStringLiteral("TEXTO")).SetAsString(text);
+    FValues.Clear();
+    FValues.AddText(text);
     try {
-        FQuery.Open();
+        FQuery.Open(FValues);
         FQuery.Close();
     } catch (const EDatabaseError& e) {
         FQuery.Close();

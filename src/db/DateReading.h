@@ -34,5 +34,6 @@ public:
 private:
     TIBDatabase& FDatabase;
     TIBQuery FQuery;
+    TStatementValues FValues;
     QHash<QString, bool> FAnswers;  // of the texts put to the database
 };

@@ -142,14 +142,6 @@ TPreparedStatement& TIBQuery::PrepareCurrent()
     return FCache.Add(std::move(statement), FCurrent);
 }
 
-TPreparedStatement& TIBQuery::PreparePositional()
-{
-    TPreparedStatement& p = PrepareCurrent();
-    if (!p.Positional())
-        throw EDatabaseError(QStringLiteral("O comando usa parâmetros com nome; dê seus valores com ParamByName."));
-    return p;
-}
-
 void TIBQuery::Prepare()
 {
     EnsureReady();
@@ -214,7 +206,7 @@ void TIBQuery::Open(const TStatementValues& values)
         RunWritten(values, true);
         return;
     }
-    TPreparedStatement& p = PreparePositional();
+    TPreparedStatement& p = PrepareCurrent();
     if (p.Columns().empty())
         throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
     RunPositional(p, values, true);
@@ -224,32 +216,26 @@ void TIBQuery::RunPositional(TPreparedStatement& p, const TStatementValues& valu
 {
     ++AccessCounters().RunBound;
     p.Bind(values, FDatabase->CharacterSet(), FParameterWords);
-    try {
+    auto run = [&] {
         if (open)
             OpenPrepared(p);
         else
             ExecPrepared(p);
+    };
+    try {
+        run();
     } catch (const EDatabaseError& e) {
-        // A value the server could not convert to its parameter's type (a
-        // text longer than the column it is compared with or stored in): the
-        // statement runs once more with its values written in as literals, so
-        // that a condition finds what the literal finds and a refusal is the
-        // literal's, word for word (the lengths it names are those of the
-        // literal, not of the field a value came in). A failed statement
+        // A text too long for its column (SQLSTATE 22001): the server names
+        // the length of the field the text came in, which a text shares with
+        // longer ones of other rows. Sent again in a field of its own size, it
+        // is refused in words that name its own length. A failed statement
         // leaves nothing behind.
-        if (FParameterWords || (e.ErrorCode() != isc_arith_except && e.ErrorCode() != isc_convert_error &&
-                                e.ErrorCode() != isc_transliteration_failed))
-            throw;
-        const std::optional<QString> written = WriteLiteralsIn(FSQL.Text(), values.Literals());
-        if (!written)
+        if (e.SqlState() != QLatin1String("22001"))
             throw;
         Close();
-        ++AccessCounters().RunAsWritten;
-        TPreparedStatement& asWritten = PrepareText(*written);
-        if (open)
-            OpenPrepared(asWritten);
-        else
-            ExecPrepared(asWritten);
+        ++AccessCounters().RunAgain;
+        p.Bind(values, FDatabase->CharacterSet(), FParameterWords, true);
+        run();
     }
 }
 
@@ -332,7 +318,7 @@ void TIBQuery::ExecSQL(const TStatementValues& values)
     if (ValueWriter())
         RunWritten(values, false);
     else
-        RunPositional(PreparePositional(), values, false);
+        RunPositional(PrepareCurrent(), values, false);
     if (TStatementObserver* observer = FDatabase->StatementObserver())
         observer->StatementRan(FSQL.Text(), values);
 }

@@ -63,17 +63,17 @@ public:
     // result (the query stays as it was).
     std::optional<TReadResult> TakeResult();
     void ExecSQL();  // any statement; a COMMIT ends the transaction
-    // The same for a text written with "?" markers and no named parameter:
-    // values gives one value per marker, in order, each bound as the server
-    // reads a value of its kind (TInputMessage). The text is prepared once
-    // and the prepared statement kept, whatever the values.
+    // The same with the values given here, one per marker in order ("?" or
+    // ":NAME", a name that repeats taking one value per place), each bound
+    // as the server reads a value of its kind (TInputMessage). The text is
+    // prepared once and the prepared statement kept, whatever the values.
     void Open(const TStatementValues& values);
     void ExecSQL(const TStatementValues& values);
-    // How the server's refusal of a bound value is worded: by default the
-    // refusal itself ("string right truncation", "conversion error from
-    // string"), as the same value written into the text gets it; with
-    // parameter words, under the server's "Dynamic SQL Error" lines for a
-    // parameter, as the statements that always named their parameters say it.
+    // How the server's refusal of a value bound to a text of "?" markers is
+    // worded: by default the refusal itself ("string right truncation",
+    // "conversion error from string"); with parameter words, under the
+    // server's "Dynamic SQL Error" lines for a parameter, as the refusal of a
+    // value bound to a text of named parameters always is.
     void SetParameterWords(bool on) { FParameterWords = on; }
 
     // Tests only: every statement of "?" markers runs as the text writer
@@ -116,7 +116,6 @@ private:
     // The current text, prepared once; a text that names no parameter is
     // positional (its "?" markers take values in order).
     TPreparedStatement& PrepareCurrent();
-    TPreparedStatement& PreparePositional();
     void RunPositional(TPreparedStatement& p, const TStatementValues& values, bool open);
     // The text the test's writer made of the statement and its values, prepared as it stands.
     void RunWritten(const TStatementValues& values, bool open);

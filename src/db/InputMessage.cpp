@@ -111,7 +111,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const QStringList& names,
 }
 
 void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDesc>& inputs,
-                         const TStatementValues& values, const TConnectionCharset& charset)
+                         const TStatementValues& values, const TConnectionCharset& charset, bool exact)
 {
     const size_t n = values.Size();
     if (n != inputs.size())
@@ -149,8 +149,10 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
             // refuses it where and in the words it always has.
             const bool declaredText = inputs[i].Type == SQL_VARYING && inputs[i].CharSet == charset.Id();
             const uint32_t declared = inputs[i].Length;
-            if (declaredText && v.Text.size() <= qsizetype(declared / (utf8 ? 4 : 1)) && qsizetype(declared) >= bytes &&
-                declared <= kMaxText) {
+            if (exact) {
+                FNext[i] = kString | (uint32_t(std::max<qsizetype>(bytes, 1)) << 4);
+            } else if (declaredText && v.Text.size() <= qsizetype(declared / (utf8 ? 4 : 1)) &&
+                       qsizetype(declared) >= bytes && declared <= kMaxText) {
                 FNext[i] = kString | (declared << 4);
             } else {
                 const uint32_t kept = Kind(before) == kString ? before >> 4 : 0;
@@ -170,6 +172,7 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
                 FNext[i] = x.Exact ? kScaled | (uint32_t(x.Scale) << 4) : kDouble;
             }
             break;
+        case TStatementValues::TKind::Double: FNext[i] = kDouble; break;
         case TStatementValues::TKind::Integer: FNext[i] = kInt; break;
         case TStatementValues::TKind::Timestamp: FNext[i] = kDate; break;
         }
@@ -208,7 +211,8 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
             break;
         }
         case kDouble: {
-            const double x = SqlLiteral::ReadFloat(v.Number).Value;
+            const double x =
+                v.Kind == TStatementValues::TKind::Double ? v.Number : SqlLiteral::ReadFloat(v.Number).Value;
             std::memcpy(data, &x, sizeof x);
             break;
         }

@@ -31,9 +31,10 @@ public:
     // floating one, or else as the literal itself (the exact decimal, or the
     // double of a literal with an exponent). inputs: the parameters as the
     // server describes them. A text's field keeps the largest size its
-    // place has needed, so that the description settles after a few rows.
+    // place has needed, so that the description settles after a few rows;
+    // exact: each text in a field of its own size.
     void Fill(Firebird::IMessageMetadata* declared, const std::vector<TColumnDesc>& inputs,
-              const TStatementValues& values, const TConnectionCharset& charset);
+              const TStatementValues& values, const TConnectionCharset& charset, bool exact = false);
     // Both nullptr for a statement without parameters.
     Firebird::IMessageMetadata* Metadata() const { return FMetadata.Get(); }
     unsigned char* Data() { return FBuffer.empty() ? nullptr : FBuffer.data(); }

@@ -67,10 +67,11 @@ void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values, c
     FMessage.Fill(FInput.Get(), FParamNames, values, charset, textCapacities);
 }
 
-void TPreparedStatement::Bind(const TStatementValues& values, const TConnectionCharset& charset, bool parameterWords)
+void TPreparedStatement::Bind(const TStatementValues& values, const TConnectionCharset& charset, bool parameterWords,
+                              bool exact)
 {
     FParameterWords = parameterWords;
-    FMessage.Fill(FInput.Get(), FInputs, values, charset);
+    FMessage.Fill(FInput.Get(), FInputs, values, charset, exact);
 }
 
 FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)

@@ -46,7 +46,9 @@ public:
     // The same for a positional statement: its values in the order of its markers.
     // parameterWords: a refused value is reported under the server's lines
     // for a parameter (TIBQuery::SetParameterWords).
-    void Bind(const TStatementValues& values, const TConnectionCharset& charset, bool parameterWords);
+    // exact: each text in a field of its own size (TInputMessage).
+    void Bind(const TStatementValues& values, const TConnectionCharset& charset, bool parameterWords,
+              bool exact = false);
     FbRef<Firebird::IResultSet> OpenCursor(Firebird::ITransaction* transaction);
     unsigned OutputLength() const { return FOutputLength; }
     // Runs the statement, the single row of its result (if any) going to

@@ -89,30 +89,11 @@ SqlLiteral::TNumber Read(const QString& literal)
 
 namespace SqlLiteral {
 
-QString Text(const QString& value)
-{
-    QString out;
-    out.reserve(value.size() + 2);
-    out += u'\'';
-    for (QChar c : value) {
-        out += c;
-        if (c == u'\'')
-            out += c;
-    }
-    out += u'\'';
-    return out;
-}
-
 QString Float(double value)
 {
     TFormatSettings fs = FormatSettings();
     fs.DecimalSeparator = u'.';
     return FloatToStr(value, fs);
-}
-
-QString Integer(qint64 value)
-{
-    return QString::number(value);
 }
 
 QString DateText(TDateTime value)
@@ -121,16 +102,6 @@ QString DateText(TDateTime value)
     return QString::number(d.day()).rightJustified(2, u'0') + u'.' +
            QString::number(d.month()).rightJustified(2, u'0') + u'.' +
            QString::number(d.year()).rightJustified(4, u'0');
-}
-
-QString Date(TDateTime value)
-{
-    return u'\'' + DateText(value) + u'\'';
-}
-
-QString Null()
-{
-    return QStringLiteral("NULL");
 }
 
 TNumber ReadFloat(double value)

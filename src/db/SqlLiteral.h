@@ -4,24 +4,17 @@
 
 #include "db/FormatSettings.h"
 
-// Values written into a statement text as literals, and what the destination
-// reads from them. The converters' statements bind their values (see
-// TStatementValues) exactly as these literals would be read; the literal
-// texts themselves remain for the few statements built from names the
-// program chooses, and as the oracle the bound statements are tested against.
+// The forms in which values reach the destination: a number as its text of
+// at most 15 significant digits, read the way the server reads that text,
+// and a calendar day as the text the server reads as day, month, year. The
+// converters' numbers and days are bound as these (TStatementValues), and
+// the read-back compares what it finds with them.
 namespace SqlLiteral {
 
-// Between apostrophes, every apostrophe inside doubled.
-QString Text(const QString& value);
 // Shortest form with at most 15 significant digits and a decimal point.
 QString Float(double value);
-QString Integer(qint64 value);
-// The calendar day as 'dd.mm.yyyy', which the server reads as day, month, year.
-QString Date(TDateTime value);
-// The same without the apostrophes: the text a date parameter is bound as.
+// The calendar day as dd.mm.yyyy: the text a date parameter is bound as.
 QString DateText(TDateTime value);
-// The word NULL.
-QString Null();
 
 // What the server reads from the literal Float(value): written without an
 // exponent it is an exact decimal (Digits / 10^Scale); with one it is the

@@ -17,6 +17,7 @@ public:
         Null,       // NULL
         Text,       // a text
         Number,     // a number of at most 15 significant digits (SqlLiteral::Float)
+        Double,     // a double as it is, every bit
         Integer,    // an integer
         Timestamp,  // a date and time, bound as one
     };
@@ -35,15 +36,12 @@ public:
     // day, month, year into a date column.
     void AddDay(TDateTime value);
     void AddNumber(double value) { Next(TKind::Number).Number = value; }
+    void AddDouble(double value) { Next(TKind::Double).Number = value; }
     void AddInteger(qint64 value) { Next(TKind::Integer).Integer = value; }
     void AddTimestamp(TDateTime value) { Next(TKind::Timestamp).Timestamp = value; }
 
     size_t Size() const { return FCount; }
     const TValue& At(size_t i) const { return FValues[i]; }
-    // The literal each value stands for, in order (SqlLiteral; a timestamp as
-    // 'dd.mm.yyyy hh:mm:ss.ffff', to the server's ten-thousandth of a second):
-    // the text a refused value is written into once more (TIBQuery).
-    QStringList Literals() const;
 
 private:
     TValue& Next(TKind kind)

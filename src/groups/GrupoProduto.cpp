@@ -24,7 +24,7 @@ const TTableColumns<TConverteGruposProd>& TConverteGruposProd::Colunas()
     static const TTableColumns<R> colunas(
         QStringLiteral("GRUPROD"),
         {
-            Texto(QStringLiteral("CODGRUPO"), kCodigo, &R::FCodigo).Via(&R::SetCodigo),
+            Texto(QStringLiteral("CODGRUPO"), kCodigo, &R::FCodigo).Via(&R::SetCodigo).Key(),
             Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao).Via(&R::SetDescricao),
             Inteiro(QStringLiteral("DIASESTMAXIMO"), &R::FDiasEstoqueMaximo),
             Inteiro(QStringLiteral("DIASESTMINIMO"), &R::FDiasEstoqueMinimo),

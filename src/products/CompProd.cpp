@@ -19,30 +19,30 @@ void TConverteCompProd::SetCodProd(const QString& Value)
 
 void TConverteCompProd::LimpaVariavel()
 {
-    SetCodProd(QString());
-    SetCodEmpresa(QStringLiteral("00"));
-    SetCodGrade(QStringLiteral("0000"));
-    SetEstoque(0);
-    SetPrecoCusto(0);
+    Colunas().Reset(*this);
 }
 
 const TTableColumns<TConverteCompProd>& TConverteCompProd::Colunas()
 {
     using R = TConverteCompProd;
     using namespace Coluna;
-    static const TTableColumns<R> colunas(QStringLiteral("COMPPROD"),
-                                          {
-                                              Texto(QStringLiteral("codprod"), 0, &R::FCodProd),
-                                              Texto(QStringLiteral("codempresa"), 0, &R::FCodEmpresa),
-                                              Texto(QStringLiteral("codgrade"), 0, &R::FCodGrade),
-                                              Numero(QStringLiteral("estoque"), &R::FEstoque),
-                                              Numero(QStringLiteral("estoqueDisponivel"), &R::FEstoqueDisp),
-                                              Numero(QStringLiteral("estminimo"), &R::FEstMinimo),
-                                              Numero(QStringLiteral("estmaximo"), &R::FEstMaximo),
-                                              Numero(QStringLiteral("precomedio"), &R::FPrecoMedio),
-                                              Numero(QStringLiteral("precocusto"), &R::FPrecoCusto),
-                                              Numero(QStringLiteral("preconf"), &R::FPrecoNF),
-                                          });
+    // One row per product, company and grade. The reset gives code 000000,
+    // company 00, grade 0000, stock and cost 0; the other quantities and
+    // prices keep their values.
+    static const TTableColumns<R> colunas(
+        QStringLiteral("COMPPROD"),
+        {
+            Texto(QStringLiteral("codprod"), 0, &R::FCodProd).Via(&R::SetCodProd, QString()).Key(),
+            Texto(QStringLiteral("codempresa"), 0, &R::FCodEmpresa).Via(&R::SetCodEmpresa, QStringLiteral("00")).Key(),
+            Texto(QStringLiteral("codgrade"), 0, &R::FCodGrade).Via(&R::SetCodGrade, QStringLiteral("0000")).Key(),
+            Numero(QStringLiteral("estoque"), &R::FEstoque).Via(&R::SetEstoque, 0.0),
+            Numero(QStringLiteral("estoqueDisponivel"), &R::FEstoqueDisp),
+            Numero(QStringLiteral("estminimo"), &R::FEstMinimo),
+            Numero(QStringLiteral("estmaximo"), &R::FEstMaximo),
+            Numero(QStringLiteral("precomedio"), &R::FPrecoMedio),
+            Numero(QStringLiteral("precocusto"), &R::FPrecoCusto).Via(&R::SetPrecoCusto, 0.0),
+            Numero(QStringLiteral("preconf"), &R::FPrecoNF),
+        });
     return colunas;
 }
 

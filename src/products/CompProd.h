@@ -13,6 +13,8 @@ public:
     TConverteCompProd(TIBDatabase& cBanco, ConversionUi& ui);
     ~TConverteCompProd() override;
 
+    // COMPPROD's columns, in the order the insert names them.
+    static const TTableColumns<TConverteCompProd>& Colunas();
     // COMPPROD as the insert names it.
     static TDestinationTable Tabela();
     static const QString SqlLimpaTabela;
@@ -50,7 +52,6 @@ private:
     // Code 000000, company 00, grade 0000, stock and cost 0; the other
     // quantities and prices keep their values. Runs only on creation.
     void LimpaVariavel();
-    static const TTableColumns<TConverteCompProd>& Colunas();
     static const TTableColumns<TConverteCompProd>::TStatement& Insercao();
 
     QString FCodProd;

@@ -47,6 +47,13 @@ QString Codigo(const QString& Value, int Width)
     return t.isEmpty() ? t : TConversao::StrZero(t, Width);
 }
 
+// The record's "no date", read under the program's short date format when
+// the record is reset, as every default date always was.
+TDateTime SemData()
+{
+    return StrToDate(QStringLiteral("01/01/1900"));
+}
+
 }  // namespace
 
 const QString TConverteProduto::SqlLimpaTabela = QStringLiteral("Delete from PRODUTO");
@@ -259,111 +266,7 @@ void TConverteProduto::SetCFOPDentroUF(const QString& Value)
 
 void TConverteProduto::LimpaVariavel()
 {
-    // Read under the program's short date format, as every default date always was.
-    const TDateTime semData = StrToDate(QStringLiteral("01/01/1900"));
-    SetData_Ult_Ent(semData);
-    SetData_Ult_Rea(semData);
-    SetData_Ult_Alteracao(semData);
-
-    SetCodProd(QString());
-    SetDescricao(QString());
-    SetDescricao2(QString());
-    SetDescricao3(QString());
-    SetReferencia(QString());
-    SetRefFabricante(QString());
-    SetPrincipalFornecedor(QString());
-    SetCodGrupo(QString());
-    SetCodSubGrupo(QString());
-    SetUnidEntrada(QStringLiteral("UN"));
-    SetUnidSaida(QStringLiteral("UN"));
-    SetCodFamilia(QString());
-    SetCodTipoProduto(QString());
-    SetDescricaoPreco(QString());
-    SetDescricaoPreco2(QString());
-    SetDescricaoPreco3(QString());
-    SetDescricaoPreco4(QString());
-    SetCodLocal(QString());
-    SetCampoLivre1(QString());
-    SetCampoLivre2(QString());
-    SetCampoLivre3(QString());
-    SetCampoLivre4(QString());
-    SetObservacao(QString());
-    SetControleSerie(QString());
-    SetAtivado(QStringLiteral("S"));
-    SetTipoProd(QStringLiteral("R"));
-    SetProdBloqueado(QStringLiteral("N"));
-    SetCodClasFis(QString());
-    SetCodTribut00(QString());
-    SetDt_Cadastro(QString());
-    SetEmbalagem(QString());
-    SetFornec_Ult_Ent1(QString());
-    SetCodFabric(QString());
-    SetCodVolume(QString());
-    SetTipoEntrega(QString());
-    SetMensagem00(QString());
-    SetMensagem01(QString());
-    SetCodTribut02(QString());
-    SetCodTribut03(QString());
-    SetMensagem02(QString());
-    SetMensagem03(QString());
-    SetControleLote(QString());
-    SetCodTributDiversos(QString());
-    SetMensagemDiversos(QString());
-    SetSubsTribSaidaR1(QString());
-    SetSubsTribSaidaR2(QString());
-    SetSubsTribSaidaR3(QString());
-    SetSubsTribSaidaR4(QString());
-    SetSugestao(0);
-    SetPreco(0);
-    SetPreco2(0);
-    SetPreco3(0);
-    SetPreco4(0);
-    SetPreco_Anterior(0);
-    SetPeso(0);
-    SetAliqIcmsReg00(0);
-    SetBaseIcmsReg00(0);
-    SetAliqIcmsPdv(0);
-    SetValorIpi(0);
-    SetAliqIcmsReg02(0);
-    SetAliqIcmsDiversos(0);
-    SetBaseIcmsdiversos(0);
-    SetPercBaseSubsTribSaidaR1(0);
-    SetPercIcmsSubsTribSaidaR1(0);
-    SetPercBaseSubsTribSaidaR2(0);
-    SetPercIcmsSubsTribSaidaR2(0);
-    SetPercBaseSubsTribSaidaR3(0);
-    SetPercIcmsSubsTribSaidaR3(0);
-    SetPercBaseSubsTribSaidaR4(0);
-    SetPercIcmsSubsTribSaidaR4(0);
-    SetQuant_Ult_Ent1(0);
-    SetPrecoPromo(0);
-    SetAliqIpi(0);
-    SetAliqIss(0);
-    SetLucro(0);
-    SetLucro2(0);
-    SetLucro3(0);
-    SetEstMinimo(0);
-    SetEstMaximo(0);
-    SetAliqIcmsReg01(0);
-    SetBaseIcmsReg01(0);
-    SetAliqIcmsReg03(0);
-    SetLucroSubStrib(0);
-    SetPercBaseSubsTribSaida(0);
-    SetPercIcmsSubsTribSaida(0);
-    SetComissao(0);
-    SetSubsTrib(QString());
-    SetSubsTribSaida(QString());
-    SetLucro4(0);
-    FFracionado.clear();
-    SetBaseIcmsReg02(0);
-    SetBaseIcmsReg03(0);
-    SetCodTribut01(QString());
-    SetPercIva(0);
-    SetFatorConversao(0);
-    SetCFOPForaUF(QString());
-    SetCFOPDentroUF(QString());
-    SetGrade(0);
-    SetCodGeneroItem(QString());
+    Colunas().Reset(*this);
 }
 
 // --- Statements --------------------------------------------------------------------
@@ -374,120 +277,143 @@ const TTableColumns<TConverteProduto>& TConverteProduto::Colunas()
     static const TTableColumns<R> colunas(
         QStringLiteral("PRODUTO"),
         {
-            Texto(QStringLiteral("CODPROD"), kCodProd, &R::FCodProd),
-            Texto(QStringLiteral("TIPOPROD"), 0, &R::FTipoProd),
-            Texto(QStringLiteral("ATIVO"), kAtivado, &R::FAtivado),
-            Texto(QStringLiteral("PRODBLOQUEADO"), 0, &R::FProdBloqueado),
-            Texto(QStringLiteral("CONTROLESERIE"), 0, &R::FControleSerie),
-            Texto(QStringLiteral("REFERENCIA"), kReferencia, &R::FReferencia),
-            Texto(QStringLiteral("REFFABRICANTE"), kRefFabricante, &R::FRefFabricante),
-            Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao),
-            Texto(QStringLiteral("DESCRICAO2"), kDescricao2, &R::FDescricao2),
-            Texto(QStringLiteral("DESCRICAO3"), kDescricao3, &R::FDescricao3),
-            Texto(QStringLiteral("FORNEC_ULT_ENT1"), 0, &R::FFornec_Ult_Ent1),
-            Texto(QStringLiteral("CODGRUPO"), kCodGrupo, &R::FCodGrupo),
-            Texto(QStringLiteral("CODSUBGRUPO"), kCodSubGrupo, &R::FCodSubGrupo),
-            Texto(QStringLiteral("PRINCIPALFORNEC"), 0, &R::FPrincipalFornecedor),
-            Texto(QStringLiteral("EMBALAGEM"), kEmbalagem, &R::FEmbalagem),
-            Texto(QStringLiteral("CODFABRIC"), kCodFabric, &R::FCodFabric),
-            Texto(QStringLiteral("OBSERVACAO"), 0, &R::FObservacao),
-            Texto(QStringLiteral("CODLOCAL"), kCodLocal, &R::FCodLocal),
-            Texto(QStringLiteral("CODCLASFIS"), 0, &R::FCodClasFis),
-            Numero(QStringLiteral("ALIQICMSREG00"), &R::FAliqIcmsReg00),
-            Numero(QStringLiteral("BASEICMSREG00"), &R::FBaseIcmsReg00),
-            Numero(QStringLiteral("BASEICMSREG02"), &R::FBaseIcmsReg02),
-            Texto(QStringLiteral("CODTRIBUT00"), 0, &R::FCodTribut00),
-            Texto(QStringLiteral("CODTRIBUT01"), 0, &R::FCodTribut01),
-            Numero(QStringLiteral("ALIQICMSPDV"), &R::FAliqIcmsPdv),
-            Texto(QStringLiteral("SUBSTRIB"), 0, &R::FSubsTrib),
-            Numero(QStringLiteral("AliqIpi"), &R::FAliqIpi),
-            Numero(QStringLiteral("AliqISS"), &R::FAliqIss),
-            Numero(QStringLiteral("PESO"), &R::FPeso),
-            Texto(QStringLiteral("UNIDADEENT"), kUnidEntrada, &R::FUnidEntrada),
-            Texto(QStringLiteral("UNIDADESAIDA"), kUnidSaida, &R::FUnidSaida),
-            Texto(QStringLiteral("CodFamilia"), kCodFamilia, &R::FCodFamilia),
-            Texto(QStringLiteral("CodTipoProduto"), kCodTipoProduto, &R::FCodTipoProduto),
-            Texto(QStringLiteral("CodVolume"), kCodVolume, &R::FCodVolume),
-            Texto(QStringLiteral("TipoEntrega"), kTipoEntrega, &R::FTipoEntrega),
-            Texto(QStringLiteral("CodGeneroItem"), 0, &R::FCodGeneroItem),
-            Numero(QStringLiteral("SUGESTAO"), &R::FSugestao),
-            Numero(QStringLiteral("PRECO"), &R::FPreco),
-            Texto(QStringLiteral("DESCRICAOPRECO"), kDescricaoPreco, &R::FDescricaoPreco),
-            Numero(QStringLiteral("PRECO2"), &R::FPreco2),
-            Texto(QStringLiteral("DESCRICAOPRECO2"), kDescricaoPreco2, &R::FDescricaoPreco2),
-            Numero(QStringLiteral("PRECO3"), &R::FPreco3),
-            Texto(QStringLiteral("DESCRICAOPRECO3"), kDescricaoPreco3, &R::FDescricaoPreco3),
-            Numero(QStringLiteral("PRECO4"), &R::FPreco4),
-            Texto(QStringLiteral("DESCRICAOPRECO4"), kDescricaoPreco4, &R::FDescricaoPreco4),
-            Numero(QStringLiteral("PRECO_ANTERIOR"), &R::FPreco_Anterior),
+            Texto(QStringLiteral("CODPROD"), kCodProd, &R::FCodProd).Via(&R::SetCodProd, QString()).Key(),
+            Texto(QStringLiteral("TIPOPROD"), 0, &R::FTipoProd).Via(&R::SetTipoProd, QStringLiteral("R")),
+            Texto(QStringLiteral("ATIVO"), kAtivado, &R::FAtivado).Via(&R::SetAtivado, QStringLiteral("S")),
+            Texto(QStringLiteral("PRODBLOQUEADO"), 0, &R::FProdBloqueado)
+                .Via(&R::SetProdBloqueado, QStringLiteral("N")),
+            Texto(QStringLiteral("CONTROLESERIE"), 0, &R::FControleSerie).Via(&R::SetControleSerie, QString()),
+            Texto(QStringLiteral("REFERENCIA"), kReferencia, &R::FReferencia).Via(&R::SetReferencia, QString()),
+            Texto(QStringLiteral("REFFABRICANTE"), kRefFabricante, &R::FRefFabricante)
+                .Via(&R::SetRefFabricante, QString()),
+            Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao).Via(&R::SetDescricao, QString()),
+            Texto(QStringLiteral("DESCRICAO2"), kDescricao2, &R::FDescricao2).Via(&R::SetDescricao2, QString()),
+            Texto(QStringLiteral("DESCRICAO3"), kDescricao3, &R::FDescricao3).Via(&R::SetDescricao3, QString()),
+            Texto(QStringLiteral("FORNEC_ULT_ENT1"), 0, &R::FFornec_Ult_Ent1).Via(&R::SetFornec_Ult_Ent1, QString()),
+            Texto(QStringLiteral("CODGRUPO"), kCodGrupo, &R::FCodGrupo).Via(&R::SetCodGrupo, QString()),
+            Texto(QStringLiteral("CODSUBGRUPO"), kCodSubGrupo, &R::FCodSubGrupo).Via(&R::SetCodSubGrupo, QString()),
+            Texto(QStringLiteral("PRINCIPALFORNEC"), 0, &R::FPrincipalFornecedor)
+                .Via(&R::SetPrincipalFornecedor, QString()),
+            Texto(QStringLiteral("EMBALAGEM"), kEmbalagem, &R::FEmbalagem).Via(&R::SetEmbalagem, QString()),
+            Texto(QStringLiteral("CODFABRIC"), kCodFabric, &R::FCodFabric).Via(&R::SetCodFabric, QString()),
+            Texto(QStringLiteral("OBSERVACAO"), 0, &R::FObservacao).Via(&R::SetObservacao, QString()),
+            Texto(QStringLiteral("CODLOCAL"), kCodLocal, &R::FCodLocal).Via(&R::SetCodLocal, QString()),
+            Texto(QStringLiteral("CODCLASFIS"), 0, &R::FCodClasFis).Via(&R::SetCodClasFis, QString()),
+            Numero(QStringLiteral("ALIQICMSREG00"), &R::FAliqIcmsReg00).Via(&R::SetAliqIcmsReg00, 0.0),
+            Numero(QStringLiteral("BASEICMSREG00"), &R::FBaseIcmsReg00).Via(&R::SetBaseIcmsReg00, 0.0),
+            Numero(QStringLiteral("BASEICMSREG02"), &R::FBaseIcmsReg02).Via(&R::SetBaseIcmsReg02, 0.0),
+            Texto(QStringLiteral("CODTRIBUT00"), 0, &R::FCodTribut00).Via(&R::SetCodTribut00, QString()),
+            Texto(QStringLiteral("CODTRIBUT01"), 0, &R::FCodTribut01).Via(&R::SetCodTribut01, QString()),
+            Numero(QStringLiteral("ALIQICMSPDV"), &R::FAliqIcmsPdv).Via(&R::SetAliqIcmsPdv, 0.0),
+            Texto(QStringLiteral("SUBSTRIB"), 0, &R::FSubsTrib).Via(&R::SetSubsTrib, QString()),
+            Numero(QStringLiteral("AliqIpi"), &R::FAliqIpi).Via(&R::SetAliqIpi, 0.0),
+            Numero(QStringLiteral("AliqISS"), &R::FAliqIss).Via(&R::SetAliqIss, 0.0),
+            Numero(QStringLiteral("PESO"), &R::FPeso).Via(&R::SetPeso, 0.0),
+            Texto(QStringLiteral("UNIDADEENT"), kUnidEntrada, &R::FUnidEntrada)
+                .Via(&R::SetUnidEntrada, QStringLiteral("UN")),
+            Texto(QStringLiteral("UNIDADESAIDA"), kUnidSaida, &R::FUnidSaida)
+                .Via(&R::SetUnidSaida, QStringLiteral("UN")),
+            Texto(QStringLiteral("CodFamilia"), kCodFamilia, &R::FCodFamilia).Via(&R::SetCodFamilia, QString()),
+            Texto(QStringLiteral("CodTipoProduto"), kCodTipoProduto, &R::FCodTipoProduto)
+                .Via(&R::SetCodTipoProduto, QString()),
+            Texto(QStringLiteral("CodVolume"), kCodVolume, &R::FCodVolume).Via(&R::SetCodVolume, QString()),
+            Texto(QStringLiteral("TipoEntrega"), kTipoEntrega, &R::FTipoEntrega).Via(&R::SetTipoEntrega, QString()),
+            Texto(QStringLiteral("CodGeneroItem"), 0, &R::FCodGeneroItem).Via(&R::SetCodGeneroItem, QString()),
+            Numero(QStringLiteral("SUGESTAO"), &R::FSugestao).Via(&R::SetSugestao, 0.0),
+            Numero(QStringLiteral("PRECO"), &R::FPreco).Via(&R::SetPreco, 0.0),
+            Texto(QStringLiteral("DESCRICAOPRECO"), kDescricaoPreco, &R::FDescricaoPreco)
+                .Via(&R::SetDescricaoPreco, QString()),
+            Numero(QStringLiteral("PRECO2"), &R::FPreco2).Via(&R::SetPreco2, 0.0),
+            Texto(QStringLiteral("DESCRICAOPRECO2"), kDescricaoPreco2, &R::FDescricaoPreco2)
+                .Via(&R::SetDescricaoPreco2, QString()),
+            Numero(QStringLiteral("PRECO3"), &R::FPreco3).Via(&R::SetPreco3, 0.0),
+            Texto(QStringLiteral("DESCRICAOPRECO3"), kDescricaoPreco3, &R::FDescricaoPreco3)
+                .Via(&R::SetDescricaoPreco3, QString()),
+            Numero(QStringLiteral("PRECO4"), &R::FPreco4).Via(&R::SetPreco4, 0.0),
+            Texto(QStringLiteral("DESCRICAOPRECO4"), kDescricaoPreco4, &R::FDescricaoPreco4)
+                .Via(&R::SetDescricaoPreco4, QString()),
+            Numero(QStringLiteral("PRECO_ANTERIOR"), &R::FPreco_Anterior).Via(&R::SetPreco_Anterior, 0.0),
             Numero(QStringLiteral("Pr_Ult_Ent1"), &R::FPrUltEnt1),
-            Numero(QStringLiteral("Lucro"), &R::FLucro),
-            Numero(QStringLiteral("Lucro2"), &R::Flucro2),
-            Numero(QStringLiteral("Lucro3"), &R::FLucro3),
-            Numero(QStringLiteral("Lucro4"), &R::FLucro4),
-            Numero(QStringLiteral("EstMinimo"), &R::FEstMinimo),
-            Numero(QStringLiteral("EstMaximo"), &R::FEstMaximo),
-            Numero(QStringLiteral("Comissao"), &R::FComissao),
-            Numero(QStringLiteral("Perc_Iva"), &R::FPercIva),
-            Numero(QStringLiteral("FatorConversao"), &R::FFatorConversao),
+            Numero(QStringLiteral("Lucro"), &R::FLucro).Via(&R::SetLucro, 0.0),
+            Numero(QStringLiteral("Lucro2"), &R::Flucro2).Via(&R::SetLucro2, 0.0),
+            Numero(QStringLiteral("Lucro3"), &R::FLucro3).Via(&R::SetLucro3, 0.0),
+            Numero(QStringLiteral("Lucro4"), &R::FLucro4).Via(&R::SetLucro4, 0.0),
+            Numero(QStringLiteral("EstMinimo"), &R::FEstMinimo).Via(&R::SetEstMinimo, 0.0),
+            Numero(QStringLiteral("EstMaximo"), &R::FEstMaximo).Via(&R::SetEstMaximo, 0.0),
+            Numero(QStringLiteral("Comissao"), &R::FComissao).Via(&R::SetComissao, 0.0),
+            Numero(QStringLiteral("Perc_Iva"), &R::FPercIva).Via(&R::SetPercIva, 0.0),
+            Numero(QStringLiteral("FatorConversao"), &R::FFatorConversao).Via(&R::SetFatorConversao, 0.0),
             Texto(QStringLiteral("MultDivide"), 0, &R::FMultiplicaDifica),
-            Numero(QStringLiteral("ValorIpi"), &R::FValorIpi),
-            Numero(QStringLiteral("PrecoPromo"), &R::FPrecoPromo),
+            Numero(QStringLiteral("ValorIpi"), &R::FValorIpi).Via(&R::SetValorIpi, 0.0),
+            Numero(QStringLiteral("PrecoPromo"), &R::FPrecoPromo).Via(&R::SetPrecoPromo, 0.0),
             // Absent dates are left out, so the destination's own default (or
             // trigger, for the date of the last change) decides. The product
             // driver sets none of the four: a run never names them.
-            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro).WhenFilled(false),
-            Data(QStringLiteral("Data_Ult_Ent1"), &R::FData_Ult_Ent).WhenOutsideTheRun([](const R& r) {
-                return r.FData_Ult_Ent != DataVazia();
-            }),
-            Data(QStringLiteral("Data_Ult_Reajuste"), &R::FData_Ult_Rea).WhenOutsideTheRun([](const R& r) {
-                return r.FData_Ult_Rea != DataVazia();
-            }),
-            Data(QStringLiteral("Data_Ult_Alteracao"), &R::FData_Ult_Alt).WhenOutsideTheRun([](const R& r) {
-                return r.FData_Ult_Alt != DataVazia();
-            }),
-            Texto(QStringLiteral("Fracionado"), 0, &R::FFracionado),
-            Texto(QStringLiteral("CAMPOLIVRE1"), kCampoLivre1, &R::FCampoLivre1),
-            Texto(QStringLiteral("CAMPOLIVRE2"), kCampoLivre2, &R::FCampoLivre2),
-            Texto(QStringLiteral("CAMPOLIVRE3"), kCampoLivre3, &R::FCampoLivre3),
-            Texto(QStringLiteral("CAMPOLIVRE4"), kCampoLivre4, &R::FCampoLivre4),
-            Texto(QStringLiteral("mensagem00"), 0, &R::FMensagem00),
-            Numero(QStringLiteral("aliqicmsreg01"), &R::FAliqIcmsReg01),
-            Numero(QStringLiteral("BaseIcmsReg01"), &R::FBaseIcmsReg01),
-            Texto(QStringLiteral("mensagem01"), 0, &R::FMensagem01),
-            Numero(QStringLiteral("aliqicmsreg02"), &R::FAliqIcmsReg02),
-            Texto(QStringLiteral("CODTRIBUT02"), 0, &R::FCodTribut02),
-            Texto(QStringLiteral("mensagem02"), 0, &R::FMensagem02),
-            Numero(QStringLiteral("aliqicmsreg03"), &R::FAliqIcmsReg03),
-            Numero(QStringLiteral("BaseIcmsReg03"), &R::FBaseIcmsReg03),
-            Texto(QStringLiteral("CODTRIBUT03"), 0, &R::FCodTribut03),
-            Texto(QStringLiteral("mensagem03"), 0, &R::FMensagem03),
-            Numero(QStringLiteral("AliqIcmsDiversos"), &R::FAliqIcmsDiversos),
-            Numero(QStringLiteral("BaseIcmsdiversos"), &R::FBaseIcmsdiversos),
-            Texto(QStringLiteral("CodTributDiversos"), 0, &R::FCodTributDiversos),
-            Texto(QStringLiteral("MensagemDiversos"), 0, &R::FMensagemDiversos),
-            Numero(QStringLiteral("lucrosubstrib"), &R::Flucrosubstrib),
-            Texto(QStringLiteral("substribsaida"), 0, &R::FSubsTribSaida),
+            DataTexto(QStringLiteral("DT_CADASTRO"), &R::FDt_Cadastro)
+                .WhenFilled(false)
+                .Via(&R::SetDt_Cadastro, QString()),
+            Data(QStringLiteral("Data_Ult_Ent1"), &R::FData_Ult_Ent)
+                .WhenOutsideTheRun([](const R& r) { return r.FData_Ult_Ent != DataVazia(); })
+                .Resets([](R& r) { r.SetData_Ult_Ent(SemData()); }),
+            Data(QStringLiteral("Data_Ult_Reajuste"), &R::FData_Ult_Rea)
+                .WhenOutsideTheRun([](const R& r) { return r.FData_Ult_Rea != DataVazia(); })
+                .Resets([](R& r) { r.SetData_Ult_Rea(SemData()); }),
+            Data(QStringLiteral("Data_Ult_Alteracao"), &R::FData_Ult_Alt)
+                .WhenOutsideTheRun([](const R& r) { return r.FData_Ult_Alt != DataVazia(); })
+                .Resets([](R& r) { r.SetData_Ult_Alteracao(SemData()); }),
+            Texto(QStringLiteral("Fracionado"), 0, &R::FFracionado).ResetsFieldTo({}),
+            Texto(QStringLiteral("CAMPOLIVRE1"), kCampoLivre1, &R::FCampoLivre1).Via(&R::SetCampoLivre1, QString()),
+            Texto(QStringLiteral("CAMPOLIVRE2"), kCampoLivre2, &R::FCampoLivre2).Via(&R::SetCampoLivre2, QString()),
+            Texto(QStringLiteral("CAMPOLIVRE3"), kCampoLivre3, &R::FCampoLivre3).Via(&R::SetCampoLivre3, QString()),
+            Texto(QStringLiteral("CAMPOLIVRE4"), kCampoLivre4, &R::FCampoLivre4).Via(&R::SetCampoLivre4, QString()),
+            Texto(QStringLiteral("mensagem00"), 0, &R::FMensagem00).Via(&R::SetMensagem00, QString()),
+            Numero(QStringLiteral("aliqicmsreg01"), &R::FAliqIcmsReg01).Via(&R::SetAliqIcmsReg01, 0.0),
+            Numero(QStringLiteral("BaseIcmsReg01"), &R::FBaseIcmsReg01).Via(&R::SetBaseIcmsReg01, 0.0),
+            Texto(QStringLiteral("mensagem01"), 0, &R::FMensagem01).Via(&R::SetMensagem01, QString()),
+            Numero(QStringLiteral("aliqicmsreg02"), &R::FAliqIcmsReg02).Via(&R::SetAliqIcmsReg02, 0.0),
+            Texto(QStringLiteral("CODTRIBUT02"), 0, &R::FCodTribut02).Via(&R::SetCodTribut02, QString()),
+            Texto(QStringLiteral("mensagem02"), 0, &R::FMensagem02).Via(&R::SetMensagem02, QString()),
+            Numero(QStringLiteral("aliqicmsreg03"), &R::FAliqIcmsReg03).Via(&R::SetAliqIcmsReg03, 0.0),
+            Numero(QStringLiteral("BaseIcmsReg03"), &R::FBaseIcmsReg03).Via(&R::SetBaseIcmsReg03, 0.0),
+            Texto(QStringLiteral("CODTRIBUT03"), 0, &R::FCodTribut03).Via(&R::SetCodTribut03, QString()),
+            Texto(QStringLiteral("mensagem03"), 0, &R::FMensagem03).Via(&R::SetMensagem03, QString()),
+            Numero(QStringLiteral("AliqIcmsDiversos"), &R::FAliqIcmsDiversos).Via(&R::SetAliqIcmsDiversos, 0.0),
+            Numero(QStringLiteral("BaseIcmsdiversos"), &R::FBaseIcmsdiversos).Via(&R::SetBaseIcmsdiversos, 0.0),
+            Texto(QStringLiteral("CodTributDiversos"), 0, &R::FCodTributDiversos)
+                .Via(&R::SetCodTributDiversos, QString()),
+            Texto(QStringLiteral("MensagemDiversos"), 0, &R::FMensagemDiversos).Via(&R::SetMensagemDiversos, QString()),
+            Numero(QStringLiteral("lucrosubstrib"), &R::Flucrosubstrib).Via(&R::SetLucroSubStrib, 0.0),
+            Texto(QStringLiteral("substribsaida"), 0, &R::FSubsTribSaida).Via(&R::SetSubsTribSaida, QString()),
             Numero(QStringLiteral("PERCPERDA"), &R::FPercPerda),
-            Numero(QStringLiteral("percbasesubstribsaida"), &R::FPercBaseSubsTribSaida),
-            Numero(QStringLiteral("PercIcmsSubsTribSaida"), &R::FPercIcmsSubsTribSaida),
-            Texto(QStringLiteral("substribsaidaR1"), 0, &R::FSubsTribSaidaR1),
-            Numero(QStringLiteral("percbasesubstribsaidaR1"), &R::FPercBaseSubsTribSaidaR1),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR1"), &R::FPercIcmsSubsTribSaidaR1),
-            Texto(QStringLiteral("substribsaidaR2"), 0, &R::FSubsTribSaidaR2),
-            Numero(QStringLiteral("percbasesubstribsaidaR2"), &R::FPercBaseSubsTribSaidaR2),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR2"), &R::FPercIcmsSubsTribSaidaR2),
-            Texto(QStringLiteral("substribsaidaR3"), 0, &R::FSubsTribSaidaR3),
-            Numero(QStringLiteral("percbasesubstribsaidaR3"), &R::FPercBaseSubsTribSaidaR3),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR3"), &R::FPercIcmsSubsTribSaidaR3),
-            Texto(QStringLiteral("substribsaidaR4"), 0, &R::FSubsTribSaidaR4),
-            Numero(QStringLiteral("percbasesubstribsaidaR4"), &R::FPercBaseSubsTribSaidaR4),
-            Texto(QStringLiteral("ControleLote"), 0, &R::FControleLote),
-            Numero(QStringLiteral("PercIcmsSubsTribSaidaR4"), &R::FPercIcmsSubsTribSaidaR4),
-            Numero(QStringLiteral("Quant_Ult_Ent1"), &R::FQuant_Ult_Ent1),
-            Texto(QStringLiteral("CFOPFORAUF"), kCFOPForaUF, &R::FCFOPForaUF),
-            Texto(QStringLiteral("CFOPDENTROUF"), kCFOPDentroUF, &R::FCFOPDentroUF),
-            Inteiro(QStringLiteral("grade"), &R::FGRADE),
+            Numero(QStringLiteral("percbasesubstribsaida"), &R::FPercBaseSubsTribSaida)
+                .Via(&R::SetPercBaseSubsTribSaida, 0.0),
+            Numero(QStringLiteral("PercIcmsSubsTribSaida"), &R::FPercIcmsSubsTribSaida)
+                .Via(&R::SetPercIcmsSubsTribSaida, 0.0),
+            Texto(QStringLiteral("substribsaidaR1"), 0, &R::FSubsTribSaidaR1).Via(&R::SetSubsTribSaidaR1, QString()),
+            Numero(QStringLiteral("percbasesubstribsaidaR1"), &R::FPercBaseSubsTribSaidaR1)
+                .Via(&R::SetPercBaseSubsTribSaidaR1, 0.0),
+            Numero(QStringLiteral("PercIcmsSubsTribSaidaR1"), &R::FPercIcmsSubsTribSaidaR1)
+                .Via(&R::SetPercIcmsSubsTribSaidaR1, 0.0),
+            Texto(QStringLiteral("substribsaidaR2"), 0, &R::FSubsTribSaidaR2).Via(&R::SetSubsTribSaidaR2, QString()),
+            Numero(QStringLiteral("percbasesubstribsaidaR2"), &R::FPercBaseSubsTribSaidaR2)
+                .Via(&R::SetPercBaseSubsTribSaidaR2, 0.0),
+            Numero(QStringLiteral("PercIcmsSubsTribSaidaR2"), &R::FPercIcmsSubsTribSaidaR2)
+                .Via(&R::SetPercIcmsSubsTribSaidaR2, 0.0),
+            Texto(QStringLiteral("substribsaidaR3"), 0, &R::FSubsTribSaidaR3).Via(&R::SetSubsTribSaidaR3, QString()),
+            Numero(QStringLiteral("percbasesubstribsaidaR3"), &R::FPercBaseSubsTribSaidaR3)
+                .Via(&R::SetPercBaseSubsTribSaidaR3, 0.0),
+            Numero(QStringLiteral("PercIcmsSubsTribSaidaR3"), &R::FPercIcmsSubsTribSaidaR3)
+                .Via(&R::SetPercIcmsSubsTribSaidaR3, 0.0),
+            Texto(QStringLiteral("substribsaidaR4"), 0, &R::FSubsTribSaidaR4).Via(&R::SetSubsTribSaidaR4, QString()),
+            Numero(QStringLiteral("percbasesubstribsaidaR4"), &R::FPercBaseSubsTribSaidaR4)
+                .Via(&R::SetPercBaseSubsTribSaidaR4, 0.0),
+            Texto(QStringLiteral("ControleLote"), 0, &R::FControleLote).Via(&R::SetControleLote, QString()),
+            Numero(QStringLiteral("PercIcmsSubsTribSaidaR4"), &R::FPercIcmsSubsTribSaidaR4)
+                .Via(&R::SetPercIcmsSubsTribSaidaR4, 0.0),
+            Numero(QStringLiteral("Quant_Ult_Ent1"), &R::FQuant_Ult_Ent1).Via(&R::SetQuant_Ult_Ent1, 0.0),
+            Texto(QStringLiteral("CFOPFORAUF"), kCFOPForaUF, &R::FCFOPForaUF).Via(&R::SetCFOPForaUF, QString()),
+            Texto(QStringLiteral("CFOPDENTROUF"), kCFOPDentroUF, &R::FCFOPDentroUF).Via(&R::SetCFOPDentroUF, QString()),
+            Inteiro(QStringLiteral("grade"), &R::FGRADE).Via(&R::SetGrade, 0),
         });
     return colunas;
 }
@@ -574,10 +500,11 @@ void TConverteProduto::GravaRelPrFo(const QString& sCodProduto, const QString& s
         return;
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlRelPrFo);
-    QAuxiliar->ParamByName(QStringLiteral("Produto")).SetAsString(sCodProduto);
-    QAuxiliar->ParamByName(QStringLiteral("Fornecedor")).SetAsString(sPrincipalFornec);
-    QAuxiliar->ParamByName(QStringLiteral("codprodfornec")).SetAsString(scodprodfornec);
-    QAuxiliar->ExecSQL();
+    FValores.Clear();  // :Produto, :Fornecedor, :codprodfornec
+    FValores.AddText(sCodProduto);
+    FValores.AddText(sPrincipalFornec);
+    FValores.AddText(scodprodfornec);
+    QAuxiliar->ExecSQL(FValores);
 }
 
 void TConverteProduto::GravaInventa(const QString& sCodProduto, double sPrecoCusto)
@@ -586,8 +513,9 @@ void TConverteProduto::GravaInventa(const QString& sCodProduto, double sPrecoCus
         return;
     QAuxiliar->Close();
     QAuxiliar->SQL().SetText(SqlInventa);
-    QAuxiliar->ParamByName(QStringLiteral("Data")).SetAsDate(Date());
-    QAuxiliar->ParamByName(QStringLiteral("pCodProd")).SetAsString(sCodProduto);
-    QAuxiliar->ParamByName(QStringLiteral("pPrecoCusto")).SetAsFloat(sPrecoCusto);
-    QAuxiliar->ExecSQL();
+    FValores.Clear();  // :Data, :pCodProd, :pPrecoCusto
+    FValores.AddTimestamp(Date());
+    FValores.AddText(sCodProduto);
+    FValores.AddDouble(sPrecoCusto);
+    QAuxiliar->ExecSQL(FValores);
 }

@@ -281,10 +281,11 @@ public:
     static const TComando& Atualizacao();
     static const TComando& AtualizacaoPreco();
 
-private:
-    // PRODUTO's columns in the order the insert names them, with the field each reads.
+    // PRODUTO's columns in the order the insert names them, with the field
+    // each reads and, for the properties the reset sets, how.
     static const TTableColumns<TConverteProduto>& Colunas();
 
+private:
     TDateTime FData_Ult_Ent = 0;
     TDateTime FData_Ult_Rea = 0;
     TDateTime FData_Ult_Alt = 0;

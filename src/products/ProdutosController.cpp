@@ -4,6 +4,7 @@
 
 #include "base/RowLoop.h"
 #include "base/RunSpeedups.h"
+#include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
@@ -40,18 +41,6 @@ const QString TProdutosController::SqlFornecedorPorCodigo =
 const QString TProdutosController::SqlFornecedorPorNome =
     QStringLiteral("SELECT CODFORNEC FROM FORNECE WHERE NOME = :NOME ORDER BY CODFORNEC");
 
-const TTextDestinations TProdutosController::DestinosDosTextos = {
-    {QStringLiteral("CODIGO"), {QStringLiteral("PRODUTO.CODPROD"), QStringLiteral("COMPPROD.CODPROD")}},
-    {QStringLiteral("DESCRICAO"), {QStringLiteral("PRODUTO.DESCRICAO")}},
-    {QStringLiteral("REFERENCIA"), {QStringLiteral("PRODUTO.REFERENCIA")}},
-    {QStringLiteral("GRUPO"), {QStringLiteral("GRUPROD.DESCRICAO")}},
-    {QStringLiteral("FORNECEDOR"), {QStringLiteral("FORNECE.CODFORNEC"), QStringLiteral("FORNECE.NOME")}},
-    {QStringLiteral("UNIDADE"),
-     {QStringLiteral("UNIDADES.UNIDADE"), QStringLiteral("PRODUTO.UNIDADEENT"),
-      QStringLiteral("PRODUTO.UNIDADESAIDA")}},
-    {QStringLiteral("MARCA"), {QStringLiteral("PRODUTO.CAMPOLIVRE1")}},
-};
-
 TConversionDriver TProdutosController::Descricao()
 {
     TConversionDriver d;
@@ -62,7 +51,7 @@ TConversionDriver TProdutosController::Descricao()
     d.Requirements.SourceTable = QStringLiteral("PRODUTOS");
     d.Requirements.SourceQuery = SqlBusca;
     d.Requirements.BytesPerRow = 450;  // the samples: 320 to 385 bytes per product
-    d.Requirements.TextDestinations = DestinosDosTextos;
+    d.Requirements.TextDestinations = DestinosDosTextos();
     d.Requirements.DestinationTables = {TConverteProduto::Tabela(), TConverteCompProd::Tabela(),
                                         TConversao::TabelaGrupos().Descricao(), TConversao::TabelaUnidades()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
@@ -124,8 +113,9 @@ bool TProdutosController::BuscaPorCodigo(TIBQuery& query, const QString& value)
         return true;
     if (const auto codigo = ComoCodigo(valor)) {
         query.SQL().SetText(SqlFornecedorPorCodigo);
-        query.ParamByName(QStringLiteral("CODFORNEC")).SetAsString(*codigo);
-        query.Open();
+        TStatementValues valores;
+        valores.AddText(*codigo);
+        query.Open(valores);
         if (!query.IsEmpty())
             return true;
     }
@@ -136,8 +126,9 @@ void TProdutosController::BuscaPorNome(TIBQuery& query, const QString& value)
 {
     query.Close();
     query.SQL().SetText(SqlFornecedorPorNome);
-    query.ParamByName(QStringLiteral("NOME")).SetAsString(NomeFornecedor(value));
-    query.Open();
+    TStatementValues valores;
+    valores.AddText(NomeFornecedor(value));
+    query.Open(valores);
 }
 
 TIBQuery& TProdutosController::BuscaFornecedor(TIBQuery& query, const QString& value)
@@ -171,6 +162,81 @@ QString TProdutosController::FornecedorEncontrado(const TIBQuery& query)
     return query.FieldByName(QStringLiteral("CODFORNEC")).AsString();
 }
 
+namespace {
+
+// What the mapping of one row works with.
+struct TLinhaProduto {
+    TConverteProduto* Produto;
+    TConverteCompProd* CompProd;
+    TConversao* Consulta;
+    TIBQuery* Fornecedor;  // on the destination
+    TNomesFornecedores* Nomes;
+};
+using TLeitura = TSourceReading<TLinhaProduto>;
+using P = TConverteProduto;
+
+// The columns of PRODUTOS in the order the driver reads them, each with the
+// setter (or the rule) its text goes through.
+const TLeitura& Leitura()
+{
+    auto texto = [](const QString& coluna, void (P::*setter)(const QString&)) {
+        return TLeitura::Text(coluna, &TLinhaProduto::Produto, setter);
+    };
+    // A price or quantity of the product or of its stock row.
+    auto numero = [](const QString& coluna, auto registro, auto setter) {
+        return TLeitura::Rule(
+            coluna, {}, [=](TLinhaProduto& c, TSourceRow& linha) { ((c.*registro)->*setter)(Numero(linha, coluna)); });
+    };
+    static const TLeitura leitura({
+        texto(QStringLiteral("CODIGO"), &P::SetCodProd)
+            .Fits(TConverteCompProd::Colunas().Destination(&TConverteCompProd::SetCodProd)),
+        texto(QStringLiteral("DESCRICAO"), &P::SetDescricao),
+        texto(QStringLiteral("REFERENCIA"), &P::SetReferencia),
+        TLeitura::Rule(QStringLiteral("GRUPO"), {QStringLiteral("GRUPROD.DESCRICAO")},
+                       [](TLinhaProduto& c, TSourceRow& linha) {
+                           const QString grupo = linha.Text(QStringLiteral("GRUPO"));
+                           if (!TrimText(grupo).isEmpty())
+                               c.Produto->SetCodGrupo(c.Consulta->FGrupo(grupo));
+                       }),
+        TLeitura::Rule(QStringLiteral("FORNECEDOR"),
+                       {QStringLiteral("FORNECE.CODFORNEC"), QStringLiteral("FORNECE.NOME")},
+                       [](TLinhaProduto& c, TSourceRow& linha) {
+                           const QString fornecedor = TProdutosController::FornecedorPrincipal(
+                               *c.Fornecedor, linha.Text(QStringLiteral("FORNECEDOR")), *c.Nomes);
+                           if (!TrimText(fornecedor).isEmpty())
+                               c.Produto->SetPrincipalFornecedor(fornecedor);
+                           // the stock row's code, from the product's
+                           c.CompProd->SetCodProd(c.Produto->CodProd());
+                       }),
+        numero(QStringLiteral("PRECO_CUSTO"), &TLinhaProduto::CompProd, &TConverteCompProd::SetPrecoCusto),
+        numero(QStringLiteral("PRECO_CUSTO_MEDIO"), &TLinhaProduto::CompProd, &TConverteCompProd::SetPrecoMedio),
+        TLeitura::Rule(QStringLiteral("UNIDADE"),
+                       {TConversao::TabelaUnidades().Name + QStringLiteral(".UNIDADE"),
+                        P::Colunas().Destination(&P::SetUnidEntrada), P::Colunas().Destination(&P::SetUnidSaida)},
+                       [](TLinhaProduto& c, TSourceRow& linha) {
+                           c.Produto->SetUnidEntrada(c.Consulta->FUnidade(linha.Text(QStringLiteral("UNIDADE"))));
+                           c.Produto->SetUnidSaida(c.Produto->UnidEntrada());
+                       }),
+        numero(QStringLiteral("ESTOQUE_MINIMO"), &TLinhaProduto::Produto, &P::SetEstMinimo),
+        numero(QStringLiteral("PRECO_VENDA"), &TLinhaProduto::Produto, &P::SetPreco),
+        texto(QStringLiteral("MARCA"), &P::SetCampoLivre1),
+        TLeitura::Rule(QStringLiteral("INATIVO"), {},
+                       [](TLinhaProduto& c, TSourceRow& linha) {
+                           c.Produto->SetAtivado(linha.Text(QStringLiteral("INATIVO")) == QLatin1String("S")
+                                                     ? QStringLiteral("N")
+                                                     : QStringLiteral("S"));
+                       }),
+    });
+    return leitura;
+}
+
+}  // namespace
+
+TTextDestinations TProdutosController::DestinosDosTextos()
+{
+    return Leitura().Destinations();
+}
+
 void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
                                                 TRunSpeedups& Aceleracoes)
 {
@@ -183,34 +249,11 @@ void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDataba
     produto->LimpaTabela();
     compProd->LimpaTabela();
     TNomesFornecedores& nomes = Aceleracoes.SupplierNames(DbDestino);
+    TLinhaProduto contexto{produto.get(), compProd.get(), conversao.get(), qryFornecedor.get(), &nomes};
     BuscaProdutosBDOrigem(*qryBusca, Aceleracoes);
-    PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos,
+    PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos(),
                       QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
-                          produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));
-                          produto->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
-                          produto->SetReferencia(linha.Text(QStringLiteral("REFERENCIA")));
-
-                          const QString grupo = linha.Text(QStringLiteral("GRUPO"));
-                          if (!TrimText(grupo).isEmpty())
-                              produto->SetCodGrupo(conversao->FGrupo(grupo));
-
-                          const QString fornecedor =
-                              FornecedorPrincipal(*qryFornecedor, linha.Text(QStringLiteral("FORNECEDOR")), nomes);
-                          if (!TrimText(fornecedor).isEmpty())
-                              produto->SetPrincipalFornecedor(fornecedor);
-
-                          compProd->SetCodProd(produto->CodProd());
-                          compProd->SetPrecoCusto(Numero(linha, QStringLiteral("PRECO_CUSTO")));
-                          compProd->SetPrecoMedio(Numero(linha, QStringLiteral("PRECO_CUSTO_MEDIO")));
-
-                          produto->SetUnidEntrada(conversao->FUnidade(linha.Text(QStringLiteral("UNIDADE"))));
-                          produto->SetUnidSaida(produto->UnidEntrada());
-                          produto->SetEstMinimo(Numero(linha, QStringLiteral("ESTOQUE_MINIMO")));
-                          produto->SetPreco(Numero(linha, QStringLiteral("PRECO_VENDA")));
-                          produto->SetCampoLivre1(linha.Text(QStringLiteral("MARCA")));
-                          produto->SetAtivado(linha.Text(QStringLiteral("INATIVO")) == QLatin1String("S")
-                                                  ? QStringLiteral("N")
-                                                  : QStringLiteral("S"));
+                          Leitura().Map(contexto, linha);
                           produto->SetCodTipoProduto(QStringLiteral("00"));
                           produto->SetTipoProd(QStringLiteral("R"));
 

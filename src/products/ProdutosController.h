@@ -18,7 +18,7 @@ public:
     // The fixed source query.
     static const QString SqlBusca;
     // The destination columns each source column read as text feeds.
-    static const TTextDestinations DestinosDosTextos;
+    static TTextDestinations DestinosDosTextos();
     // The main supplier by code, and by name (the first in code order when names repeat).
     static const QString SqlFornecedorPorCodigo;
     static const QString SqlFornecedorPorNome;

@@ -3,7 +3,14 @@
 #include <QRegularExpression>
 #include <cstring>
 
+#include "base/classConversao.h"
+#include "clients/Cliente.h"
+#include "clients/ComplClientes.h"
 #include "db/IBDatabase.h"
+#include "groups/GrupoProduto.h"
+#include "products/CompProd.h"
+#include "products/Produto.h"
+#include "suppliers/Fornecedor.h"
 
 using StoredValues::TBound;
 using StoredValues::TCanonical;
@@ -14,7 +21,7 @@ struct TWrittenRowLog::TStatement {
     struct TItem {
         enum class TSource { Positional, Named, Constant };
         TSource Source = TSource::Positional;
-        int Index = 0;  // Positional: which "?" of the text
+        int Index = 0;  // which marker of the text ("?" or ":NAME")
         QString Name;   // Named
         TBound Constant;
         TType Type;
@@ -125,6 +132,10 @@ TBound FromPositional(const TStatementValues::TValue& v)
         b.Kind = TBound::TKind::Literal;
         b.Number = v.Number;
         break;
+    case TStatementValues::TKind::Double:
+        b.Kind = TBound::TKind::Double;
+        b.Number = v.Number;
+        break;
     case TStatementValues::TKind::Integer:
         b.Kind = TBound::TKind::Integer;
         b.Integer = v.Integer;
@@ -156,27 +167,18 @@ T Take(const char*& p)
 
 const std::vector<std::pair<QString, QStringList>>& TWrittenRowLog::Keys()
 {
-    static const std::vector<std::pair<QString, QStringList>> keys = {
-        // The tables the conversions write
-        {QStringLiteral("CLIENTE"), {QStringLiteral("CODCLIENTE")}},
-        {QStringLiteral("COMPCLIE"), {QStringLiteral("CODCLIENTE")}},
-        {QStringLiteral("FORNECE"), {QStringLiteral("CODFORNEC")}},
-        {QStringLiteral("GRUPROD"), {QStringLiteral("CODGRUPO")}},
-        {QStringLiteral("PRODUTO"), {QStringLiteral("CODPROD")}},
-        // one stock row per product, company and grade
-        {QStringLiteral("COMPPROD"),
-         {QStringLiteral("CODPROD"), QStringLiteral("CODEMPRESA"), QStringLiteral("CODGRADE")}},
-        // and the reference tables the lookups add to
-        {QStringLiteral("CIDADES"), {QStringLiteral("CODCIDADE")}},
-        {QStringLiteral("SUBGRUP"), {QStringLiteral("CODGRUPO"), QStringLiteral("CODSUBGRUPO")}},
-        {QStringLiteral("CADFABR"), {QStringLiteral("CODFABRIC")}},
-        {QStringLiteral("FAMILIA"), {QStringLiteral("CODIGO")}},
-        {QStringLiteral("PAISES"), {QStringLiteral("CODPAIS")}},
-        {QStringLiteral("CLASCLI"), {QStringLiteral("CODCLASCLI")}},
-        {QStringLiteral("LOCALPROD"), {QStringLiteral("CODLOCAL")}},
-        {QStringLiteral("UNIDADES"), {QStringLiteral("UNIDADE")}},
-        {QStringLiteral("CLASFISC"), {QStringLiteral("CODCLASFIS")}},
-    };
+    static const std::vector<std::pair<QString, QStringList>> keys = [] {
+        // The tables the conversions write, and the reference tables the lookups add to.
+        std::vector<TDestinationTable> tables = {TConverteCliente::Tabela(), TConverteCompClie::Tabela(),
+                                                 TConverteFornece::Tabela(), TConverteGruposProd::Tabela(),
+                                                 TConverteProduto::Tabela(), TConverteCompProd::Tabela()};
+        for (TDestinationTable& t : TConversao::TabelasDasBuscas())
+            tables.push_back(std::move(t));
+        std::vector<std::pair<QString, QStringList>> out;
+        for (const TDestinationTable& t : tables)
+            out.emplace_back(t.Name.toUpper(), t.Key);
+        return out;
+    }();
     return keys;
 }
 
@@ -264,6 +266,7 @@ const TWrittenRowLog::TStatement& TWrittenRowLog::Parse(const QString& text)
             } else if (item.startsWith(u':')) {
                 it.Source = TStatement::TItem::TSource::Named;
                 it.Name = item.mid(1).trimmed();
+                it.Index = marker++;  // its values may also come in the order of the markers
             } else if (const std::optional<TBound> c = Constant(item)) {
                 it.Source = TStatement::TItem::TSource::Constant;
                 it.Constant = *c;
@@ -312,7 +315,7 @@ void TWrittenRowLog::StatementRan(const QString& text, const TStatementValues& v
         const TStatement::TItem& it = s.Items[i];
         if (it.Source == TStatement::TItem::TSource::Constant)
             FRowValues[i] = it.Constant;
-        else if (it.Source == TStatement::TItem::TSource::Positional && size_t(it.Index) < values.Size())
+        else if (it.Source != TStatement::TItem::TSource::Constant && size_t(it.Index) < values.Size())
             FRowValues[i] = FromPositional(values.At(size_t(it.Index)));
         else
             FRowValues[i] = TBound();

@@ -38,7 +38,7 @@ public:
         std::vector<TRow> Rows;
     };
 
-    // The tables whose rows are matched by key, with their keys.
+    // The tables whose rows are matched by key, with the keys their descriptions name.
     static const std::vector<std::pair<QString, QStringList>>& Keys();
 
     // The types of the keyed tables' columns, read from destino, which reads

@@ -56,7 +56,7 @@ const TTableColumns<TConverteFornece>& TConverteFornece::Colunas()
     static const TTableColumns<R> colunas(
         QStringLiteral("FORNECE"),
         {
-            Texto(QStringLiteral("CodFornec"), kCodFornec, &R::FCodFornec).Via(&R::SetCodFornec, QString()),
+            Texto(QStringLiteral("CodFornec"), kCodFornec, &R::FCodFornec).Via(&R::SetCodFornec, QString()).Key(),
             Texto(QStringLiteral("Nome"), kNome, &R::FNome).Via(&R::SetNome, QString()),
             Texto(QStringLiteral("NomeFantasia"), kNomeFantasia, &R::FNomeFantasia).Via(&R::SetNomeFantasia, QString()),
             Texto(QStringLiteral("Contato"), kContato, &R::FContato).Via(&R::SetContato, QString()),

@@ -9,6 +9,7 @@
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "db/FaultPoint.h"
+#include "db/SqlParams.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 
@@ -339,6 +340,21 @@ TEST(LookupsUnidade, TheCopyAnswersAsTheDatabase)
     EXPECT_EQ(answers[0], answers[1]);
     EXPECT_EQ(searches[1], 6);  // every lookup the database's
     EXPECT_EQ(searches[0], 2);  // the copies answer until another's insert; then the database
+}
+
+// A reference table's insert takes the code and the keys in the order its
+// description gives them, which is how they are bound.
+TEST(LookupsInsert, ItsMarkersFollowTheDescription)
+{
+    for (const TTabelaReferencia* t :
+         {&TConversao::TabelaCidades(), &TConversao::TabelaGrupos(), &TConversao::TabelaPaises(),
+          &TConversao::TabelaClassesCliente(), &TConversao::TabelaLocais()}) {
+        SCOPED_TRACE(t->Tabela.toStdString());
+        QStringList described{t->Codigo.Name.toUpper()};
+        for (const TDestinationColumn& chave : t->Chaves)
+            described << chave.Name.toUpper();
+        EXPECT_EQ(ParseNamedParams(t->SqlInsere).Names, described);
+    }
 }
 
 TEST_F(LookupsTest, ClassificacaoFiscal)

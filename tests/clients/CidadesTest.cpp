@@ -4,8 +4,8 @@
 // finds one row, and a new city is numbered beside codes of letters.
 #include <gtest/gtest.h>
 
-#include "db/SqlLiteral.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 

@@ -10,11 +10,11 @@
 
 #include "base/RunSpeedups.h"
 #include "clients/ClientesController.h"
-#include "db/SqlLiteral.h"
 #include "run/ClassesConversaoController.h"
 #include "run/RunReport.h"
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"

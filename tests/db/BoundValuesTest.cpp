@@ -13,9 +13,9 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/SqlLiteral.h"
 #include "db/StatementValues.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -106,20 +106,24 @@ protected:
         return out;
     }
 
-    void ExpectSame(const QStringList& columns, const std::vector<TValue>& values)
+    // asBound: what the outcome of the literals is for the values bound, when it differs.
+    using TOutcome = std::function<QString(QString)>;
+    void ExpectSame(const QStringList& columns, const std::vector<TValue>& values, const TOutcome& asBound = {})
     {
         QStringList literals;
         for (const TValue& v : values)
             literals << v.Literal;
-        const QString asLiteral = Insert(columns, values, false);
+        QString asLiteral = Insert(columns, values, false);
+        if (asBound)
+            asLiteral = asBound(asLiteral);
         EXPECT_EQ(Insert(columns, values, true), asLiteral) << qPrintable(literals.join(QStringLiteral(", ")));
     }
 
     // The value into every column of the list, one at a time.
-    void ExpectSameInEach(const QStringList& columns, const TValue& value)
+    void ExpectSameInEach(const QStringList& columns, const TValue& value, const TOutcome& asBound = {})
     {
         for (const QString& c : columns)
-            ExpectSame({c}, {value});
+            ExpectSame({c}, {value}, asBound);
     }
 
     QTemporaryDir dir;
@@ -209,9 +213,17 @@ TEST_F(BoundValues, TextsAndNullAreStoredAsTheirLiterals)
           QStringLiteral("1234567890"), QStringLiteral("1234567890   "), QStringLiteral("12345678901"),
           QStringLiteral("€ 5"), QStringLiteral("12"), QStringLiteral("1,5"), QStringLiteral("João \"N\" -- x")}) {
         SCOPED_TRACE(text.toStdString());
-        ExpectSameInEach(
-            {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("I"), QStringLiteral("X")},
-            Text(text));
+        // A text too long for its column is refused in the server's words for
+        // the value: its length in characters, where the literal's counted the
+        // bytes of the statement's text (a column of no character set counts
+        // bytes either way).
+        auto ownLength = [&](QString refusal) {
+            return refusal.replace(QStringLiteral("actual %1").arg(text.toUtf8().size()),
+                                   QStringLiteral("actual %1").arg(text.size()));
+        };
+        ExpectSameInEach({QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("I")},
+                         Text(text), ownLength);
+        ExpectSame({QStringLiteral("X")}, {Text(text)});
     }
     ExpectSame({QStringLiteral("A"), QStringLiteral("F"), QStringLiteral("D")}, {Null(), Null(), Null()});
     ExpectSame({QStringLiteral("A"), QStringLiteral("C")}, {Text(QString()), Null()});

@@ -17,9 +17,9 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/SqlLiteral.h"
 #include "db/UnderLocale.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 #include "support/TestFiles.h"
 
 namespace {

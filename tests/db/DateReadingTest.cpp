@@ -5,8 +5,8 @@
 #include "db/DatabaseError.h"
 #include "db/DateReading.h"
 #include "db/FaultPoint.h"
-#include "db/SqlLiteral.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 
 TEST(DateReading, AnswersAsTheInsertOfTheLiteralDoes)
 {

@@ -3,10 +3,10 @@
 
 #include "db/DatabaseError.h"
 #include "db/FormatSettings.h"
-#include "db/SqlLiteral.h"
 #include "db/SqlParams.h"
 #include "db/SqlScript.h"
 #include "db/UnderLocale.h"
+#include "support/LiteralWriter.h"
 
 // Numbers, dates and literals must come out the same whatever the process locale.
 using RegionalText = UnderLocale;

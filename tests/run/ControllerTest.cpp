@@ -23,7 +23,7 @@ TConversionDriver Driver(const QString& param, const QString& sourceTable, const
     d.Param = param;
     d.Requirements.SourceTable = sourceTable;
     d.Requirements.SourceQuery = QStringLiteral("SELECT CODIGO, DESCRICAO FROM ") + sourceTable;
-    d.Requirements.DestinationTables = {TDestinationTable{destTable, {}}};
+    d.Requirements.DestinationTables = {TDestinationTable{destTable, {}, {}}};
     d.Run = [=](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, TRunSpeedups&) {
         if (order)
             order->push_back(param);

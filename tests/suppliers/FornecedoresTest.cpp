@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "base/RunSpeedups.h"
-#include "db/SqlLiteral.h"
 #include "suppliers/FornecedoresController.h"
 #include "support/Fixtures.h"
+#include "support/LiteralWriter.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"

@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "db/IBQuery.h"
-#include "db/SqlParams.h"
+#include "support/LiteralWriter.h"
 
 namespace WrittenStatements {
 
 QString WrittenIn(const QString& text, const TStatementValues& values)
 {
-    const std::optional<QString> written = WriteLiteralsIn(text, values.Literals());
+    const std::optional<QString> written = WriteLiteralsIn(text, SqlLiteral::Literals(values));
     if (!written)
         throw std::logic_error("the statement's markers and its values differ in number");
     return *written;

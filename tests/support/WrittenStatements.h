@@ -5,14 +5,14 @@
 #include "db/StatementValues.h"
 
 // Statements with their values written into their text as literals
-// (SqlLiteral): the way values once travelled, kept as the oracle the bound
+// (support/LiteralWriter.h): the way values once travelled, kept as the oracle the bound
 // values are compared with.
 namespace WrittenStatements {
 
 // The statement with its values written in; raises when the counts differ.
 QString WrittenIn(const QString& text, const TStatementValues& values);
 
-// While one lives, every statement of "?" markers runs with its values
+// While one lives, every statement whose values are given in order runs with its values
 // written into its text (TIBQuery::SetValueWriter).
 class TAllWritten {
 public:
