@@ -12,7 +12,8 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/SqlLiteral.h"
+#include "db/SqlParams.h"
+#include "db/StatementValues.h"
 
 TTextFitters DestinationFitters(TIBDatabase& destino, const TTextDestinations& destinos)
 {
@@ -21,9 +22,10 @@ TTextFitters DestinationFitters(TIBDatabase& destino, const TTextDestinations& d
         for (const QString& coluna : d.DestinationColumns)
             if (const QString tabela = coluna.section(u'.', 0, 0); !tabelas.contains(tabela))
                 tabelas << tabela;
-    QStringList literais{SqlLiteral::Text(QString())};  // an IN list needs one item
+    TStatementValues nomes;
+    nomes.AddText(QString());  // an IN list needs one item
     for (const QString& tabela : tabelas)
-        literais << SqlLiteral::Text(tabela);
+        nomes.AddText(tabela);
 
     // A transaction of its own: the run's transaction is the run's to start and end.
     TIBTransaction leitura(&destino);
@@ -34,8 +36,8 @@ TTextFitters DestinationFitters(TIBDatabase& destino, const TTextDestinations& d
                                    "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                    "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
                                    "WHERE F.RDB$CHARACTER_SET_ID > 1 AND RF.RDB$RELATION_NAME IN (%1)")
-                        .arg(literais.join(QStringLiteral(", "))));
-    q.Open();
+                        .arg(Markers(int(nomes.Size()))));
+    q.Open(nomes);
     std::vector<std::pair<QString, TTextFitter>> conjuntos;  // columns of a set of their own
     for (; !q.Eof(); q.Next())
         conjuntos.emplace_back(q.Fields(0).AsString(), TTextFitter::ForCharacterSet(q.Fields(1).AsString()));

@@ -12,13 +12,13 @@ TSourceRow::TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextF
 {
 }
 
-const TSourceRow::TColumnSlot& TSourceRow::Slot(const QString& column) const
+TSourceRow::TColumnSlot& TSourceRow::Slot(const QString& column) const
 {
-    for (const TColumnSlot& slot : FSlots)
+    for (TColumnSlot& slot : FSlots)
         if (slot.Name == column)
             return slot;
     const TField& field = FQuery.FieldByName(column);
-    FSlots.push_back({column, &field, FFitters.For(column)});
+    FSlots.push_back({column, &field, FFitters.For(column), 0, {}});
     return FSlots.back();
 }
 
@@ -29,11 +29,15 @@ const TField& TSourceRow::Field(const QString& column) const
 
 QString TSourceRow::Text(const QString& column) const
 {
-    const TColumnSlot& slot = Slot(column);
+    TColumnSlot& slot = Slot(column);
+    if (slot.Row == FNumber && FNumber > 0)
+        return slot.Fitted;
     const QString text = slot.Field->AsString();
     const QString fitted = slot.Fitter.Fit(text);
     if (fitted != text)
         FJournal.TextFitted(FTable, FNumber, Key(), column, text, fitted);
+    slot.Row = FNumber;
+    slot.Fitted = fitted;
     return fitted;
 }
 
@@ -76,6 +80,11 @@ void TSourceRow::Check(DocumentChecks::TDocumentKind kind, const QString& column
 {
     if (const auto problem = DocumentChecks::Problem(kind, source, value))
         FFindings.push_back({column, source, value, *problem});
+}
+
+void TSourceRow::Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value)
+{
+    Check(kind, column, Text(column), value);
 }
 
 void TSourceRow::Finding(const QString& column, const QString& source, const QString& value, const QString& problem)

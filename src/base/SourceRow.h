@@ -21,7 +21,8 @@ class TSourceRow {
 public:
     TSourceRow(TIBQuery& query, QString table, QString keyColumn, TTextFitters fitters, TRunJournal& journal);
 
-    // The column's regional text (AsString), fitted to its destination columns.
+    // The column's regional text (AsString), fitted to its destination
+    // columns; read (and any fitting journaled) once per row.
     QString Text(const QString& column) const;
     // The column itself, for numbers and NULL tests.
     const TField& Field(const QString& column) const;
@@ -42,6 +43,8 @@ public:
     // of the text the source held (source), never changing either; what is
     // wrong is reported under the source column with both texts.
     void Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& source, const QString& value);
+    // The same for the column's text as this row gives it.
+    void Check(DocumentChecks::TDocumentKind kind, const QString& column, const QString& value);
     // A value the converter could not store as the source gave it (source),
     // with what it stored instead and why; reported as a finding.
     void Finding(const QString& column, const QString& source, const QString& value, const QString& problem);
@@ -77,8 +80,10 @@ private:
         QString Name;
         const TField* Field;
         TTextFitter Fitter;
+        int Row = 0;  // the row whose text Fitted holds
+        QString Fitted;
     };
-    const TColumnSlot& Slot(const QString& column) const;
+    TColumnSlot& Slot(const QString& column) const;
 
     TIBQuery& FQuery;
     QString FTable;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -12,16 +13,17 @@
 #include "base/DestinationTable.h"
 #include "db/FormatSettings.h"
 #include "db/IBQuery.h"
-#include "db/SqlLiteral.h"
-#include "db/SqlParams.h"
 #include "db/StatementValues.h"
 
 // One destination table as a converter writes it: each column declared once,
-// with its name, kind and width and the field of the record R it takes its
-// value from. The statements are views of it (the insert, the updates), each
-// with a text fixed per shape (which optional columns a row names) and a "?"
-// for every value, which is bound as the literal it stands for would be read
-// (TStatementValues); no value is ever written into the text itself.
+// with its name, kind and width, the field of the record R it takes its
+// value from and the setter that cleans that value (with the value the
+// record's reset passes it). The statements are views of it (the insert, the
+// updates), each with a text fixed per shape (which optional columns a row
+// names) and a "?" for every value, bound as a value of its kind
+// (TStatementValues); no value is ever written into the text itself. The
+// drivers find here the destination column each source text feeds
+// (Destination), and the records their reset (Reset).
 template <class R>
 class TTableColumns {
 public:
@@ -34,6 +36,22 @@ public:
         // A value that is no value when empty (a date kept as text): an
         // update sets such a column to NULL rather than leave it out.
         std::function<bool(const R&)> Empty;
+        void (R::*Setter)(const QString&) = nullptr;  // the property's setter, for a column fed from the source
+        std::optional<QString> ResetValue;            // what the reset passes the setter; nothing: left as it is
+
+        // The setter that cleans the column's value.
+        TEntry Via(void (R::*setter)(const QString&)) &&
+        {
+            Setter = setter;
+            return std::move(*this);
+        }
+        // The same, and the record's reset passes it value.
+        TEntry Via(void (R::*setter)(const QString&), QString value) &&
+        {
+            Setter = setter;
+            ResetValue = std::move(value);
+            return std::move(*this);
+        }
 
         // The column is named only when the condition holds.
         TEntry When(std::function<bool(const R&)> condition) &&
@@ -67,7 +85,6 @@ public:
         const QString& Bind(const R& r, TStatementValues& values) const
         {
             values.Clear();
-            values.SetRefusal(FRefusal);
             uint64_t shape = 0;
             int bit = 0;
             for (const TEntry& e : FEntries) {
@@ -99,16 +116,8 @@ public:
             const QString& text = Bind(r, values);
             if (query.SQL().Text() != text)
                 query.SQL().SetText(text);
+            query.SetParameterWords(FParameterWords);
             query.ExecSQL(values);
-        }
-
-        // The row's statement with its values written in as literals: the text
-        // a message shows, and what the bound values must store the same as.
-        QString WithLiterals(const R& r) const
-        {
-            TStatementValues values;
-            const QString text = Bind(r, values);
-            return WriteLiteralsIn(text, *values.Literals()).value_or(text);
         }
 
         // The insert the run's pre-flight check prepares: every column the run
@@ -120,7 +129,7 @@ public:
             for (const TEntry& e : FEntries)
                 if (e.Column.Required)
                     required.push_back(e);
-            TStatement all(FTable, std::move(required), nullptr, FUpdate, FRefusal);
+            TStatement all(FTable, std::move(required), nullptr, FUpdate, FParameterWords);
             for (TEntry& e : all.FEntries)
                 e.Present = {};
             return all.Text(0);
@@ -129,9 +138,8 @@ public:
     private:
         friend class TTableColumns;
 
-        TStatement(QString table, std::vector<TEntry> entries, const TEntry* key, bool update,
-                   TStatementValues::TRefusal refusal)
-            : FTable(std::move(table)), FEntries(std::move(entries)), FUpdate(update), FRefusal(refusal)
+        TStatement(QString table, std::vector<TEntry> entries, const TEntry* key, bool update, bool parameterWords)
+            : FTable(std::move(table)), FEntries(std::move(entries)), FUpdate(update), FParameterWords(parameterWords)
         {
             int optional = 0;
             for (const TEntry& e : FEntries)
@@ -144,7 +152,7 @@ public:
             }
         }
         TStatement(const TStatement& other)
-            : TStatement(other.FTable, other.FEntries, other.FKey, other.FUpdate, other.FRefusal)
+            : TStatement(other.FTable, other.FEntries, other.FKey, other.FUpdate, other.FParameterWords)
         {
         }
 
@@ -179,14 +187,17 @@ public:
         TEntry FKeyEntry;
         const TEntry* FKey = nullptr;
         bool FUpdate = false;
-        TStatementValues::TRefusal FRefusal;
+        bool FParameterWords = false;
         mutable std::unordered_map<uint64_t, QString> FTexts;
     };
 
-    // refusal: how the statements report a value the destination refuses.
-    TTableColumns(QString table, std::vector<TEntry> entries,
-                  TStatementValues::TRefusal refusal = TStatementValues::TRefusal::AsLiteral)
-        : FTable(std::move(table)), FEntries(std::move(entries)), FRefusal(refusal)
+    // The words of a value the destination refuses: those of the refusal
+    // itself, or, for a table whose statements always named their parameters,
+    // the server's for a parameter (TIBQuery::SetParameterWords).
+    enum class TRefusalWords { OfTheValue, OfAParameter };
+
+    TTableColumns(QString table, std::vector<TEntry> entries, TRefusalWords words = TRefusalWords::OfTheValue)
+        : FTable(std::move(table)), FEntries(std::move(entries)), FParameterWords(words == TRefusalWords::OfAParameter)
     {
     }
 
@@ -202,7 +213,26 @@ public:
     }
 
     // INSERT INTO table (c1, c2, ...) VALUES (?, ?, ...), the optional columns present or not.
-    TStatement Insert() const { return TStatement(FTable, FEntries, nullptr, false, FRefusal); }
+    TStatement Insert() const { return TStatement(FTable, FEntries, nullptr, false, FParameterWords); }
+
+    // "TABLE.COLUMN" (upper case, as the catalog holds it) of the column whose
+    // value setter cleans: where a source text given to it lands.
+    QString Destination(void (R::*setter)(const QString&)) const
+    {
+        for (const TEntry& e : FEntries)
+            if (e.Setter == setter)
+                return FTable.toUpper() + u'.' + e.Column.Name.toUpper();
+        throw std::logic_error("no column of this setter");
+    }
+
+    // The record's reset: every setter with a reset value gets it, in the
+    // order of the columns; the other properties keep what they hold.
+    void Reset(R& r) const
+    {
+        for (const TEntry& e : FEntries)
+            if (e.Setter && e.ResetValue)
+                (r.*e.Setter)(*e.ResetValue);
+    }
 
     // UPDATE table SET c1 = ?, ... WHERE key = ?: every column but the key and
     // those left out, in the insert's order, each one always (a value empty
@@ -224,7 +254,7 @@ public:
                 u.Null = u.Empty;
             set.push_back(std::move(u));
         }
-        return TStatement(FTable, std::move(set), &KeyEntry(keyName), true, FRefusal);
+        return TStatement(FTable, std::move(set), &KeyEntry(keyName), true, FParameterWords);
     }
 
     // An update of the columns named only (in the insert's order).
@@ -256,7 +286,7 @@ private:
 
     QString FTable;
     std::vector<TEntry> FEntries;
-    TStatementValues::TRefusal FRefusal;
+    bool FParameterWords = false;
     mutable TEntry FKey;
 };
 
@@ -298,8 +328,7 @@ typename TTableColumns<R>::TEntry Inteiro(const QString& name, int R::*field)
 template <class R>
 typename TTableColumns<R>::TEntry Data(const QString& name, TDateTime R::*field)
 {
-    return Valor<R>(name, TColumnKind::Date, 0,
-                    [field](const R& r, TStatementValues& v) { v.AddText(SqlLiteral::DateText(r.*field)); });
+    return Valor<R>(name, TColumnKind::Date, 0, [field](const R& r, TStatementValues& v) { v.AddDay(r.*field); });
 }
 
 // A date kept as text (day.month.year), sent as that text, which the

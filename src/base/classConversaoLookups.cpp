@@ -13,7 +13,6 @@
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
-#include "db/SqlLiteral.h"
 
 namespace {
 

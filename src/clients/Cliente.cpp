@@ -7,7 +7,6 @@
 #include "base/TableColumns.h"
 #include "base/TextRules.h"
 #include "db/DatabaseError.h"
-#include "db/SqlLiteral.h"
 
 namespace {
 
@@ -490,53 +489,7 @@ void TConverteCliente::SetCodVendend1(const QString& Value)
 
 void TConverteCliente::LimpaVariavel()
 {
-    SetCodCliente(QString());
-    SetNome(QString());
-    SetNomeFantasia(QString());
-    SetEndereco(QString());
-    SetEnderecoEntr(QString());
-    SetEnderecoCob(QString());
-    SetBairro(QString());
-    SetBairroEntr(QString());
-    SetBairroCob(QString());
-    SetCodCidade(QString());
-    SetCodCidadeEntr(QString());
-    SetCodCidadeCob(QString());
-    SetEstado(QString());
-    SetEstadoEntr(QString());
-    SetEstadoCob(QString());
-    SetCep(QString());
-    SetCepEntr(QString());
-    SetCepCob(QString());
-    SetCgcCpf(QString());
-    SetInscEst(QString());
-    SetPessoa_FJ(QStringLiteral("F"));
-    SetFone(QString());
-    SetFax(QString());
-    SetPrefixCelular(QString());
-    SetCelular(QString());
-    SetEmail(QString());
-    SetHomePage(QString());
-    SetAtivo(QStringLiteral("S"));
-    SetCliBloqueado(QStringLiteral("N"));
-    SetRetemISS(QString());
-    SetMalaDiretaEletr(QStringLiteral("N"));
-    SetProtestarCliente(QStringLiteral("N"));
-    SetDT_Nascimento(QString());
-    SetDT_Cadastro(QString());
-    SetDt_Ult_Alteracao(QString());
-    SetCampoLivre1(QString());
-    SetCampoLivre2(QString());
-    SetCampoLivre3(QString());
-    SetCampoLivre4(QString());
-    SetCampoLivre5(QString());
-    SetCampoLivre6(QString());
-    SetCampoLivre7(QString());
-    SetCampoLivre8(QString());
-    SetCampoLivre9(QString());
-    SetCampoLivre10(QString());
-    SetCodPais(QString());
-    SetObsercacao(QString());
+    Colunas().Reset(*this);
 }
 
 // --- Writer ----------------------------------------------------------------------
@@ -545,27 +498,29 @@ namespace {
 
 using R = TConverteCliente;
 
+}  // namespace
+
 // The update: every column of the insert but the code, which its condition
 // compares, and a client never blocked.
-const TTableColumns<R>::TStatement& Atualizacao()
+const TConverteCliente::TComando& TConverteCliente::Atualizacao()
 {
     static const TTableColumns<R>::TStatement update = R::Colunas().Update(
         QStringLiteral("codcliente"), {}, {Coluna::Constante<R>(QStringLiteral("CliBloqueado"), kN)});
     return update;
 }
 
-const TTableColumns<R>::TStatement& Insercao()
+const TConverteCliente::TComando& TConverteCliente::Insercao()
 {
-    static const TTableColumns<R>::TStatement insert = R::Colunas().Insert();
+    static const TComando insert = Colunas().Insert();
     return insert;
 }
-
-}  // namespace
 
 const TTableColumns<TConverteCliente>& TConverteCliente::Colunas()
 {
     using Coluna::Constante;
     using Coluna::Texto;
+    // Each column with the setter that cleans its value and, for the
+    // properties the reset clears, what the reset passes that setter.
     // The insert leaves an empty date out (the destination's default applies);
     // the update sets it to NULL. The client driver never sets the date of the
     // last sale nor the one the registration is valid until, and the reset
@@ -574,65 +529,69 @@ const TTableColumns<TConverteCliente>& TConverteCliente::Colunas()
         return Coluna::DataTexto(nome, campo).WhenFilled(naConversao);
     };
     static const TTableColumns<R> colunas(
-        QStringLiteral("CLIENTE"), {
-                                       Texto(QStringLiteral("codCliente"), kCodCliente, &R::FCodCliente),
-                                       Texto(QStringLiteral("nome"), kNome, &R::FNome),
-                                       Texto(QStringLiteral("nomefantasia"), kNomeFantasia, &R::FNomeFantasia),
-                                       Texto(QStringLiteral("endereco"), kEndereco, &R::FEndereco),
-                                       Texto(QStringLiteral("bairro"), kBairro, &R::FBairro),
-                                       Texto(QStringLiteral("codcidade"), kCodCidade, &R::FCodCidade),
-                                       Texto(QStringLiteral("estado"), kEstado, &R::FEstado),
-                                       Texto(QStringLiteral("cep"), kCep, &R::FCep),
-                                       Texto(QStringLiteral("cgccpf"), kCgcCpf, &R::FCgcCpf),
-                                       Texto(QStringLiteral("inscest"), kInscEst, &R::FInscEst),
-                                       Texto(QStringLiteral("pessoa_fj"), kPessoaFJ, &R::FPessoa_FJ),
-                                       Texto(QStringLiteral("fone"), kFone, &R::FFone),
-                                       Texto(QStringLiteral("fax"), kFax, &R::FFax),
-                                       Texto(QStringLiteral("prefixcelular"), kPrefixCelular, &R::FPrefixCelular),
-                                       Texto(QStringLiteral("celular"), kCelular, &R::FCelular),
-                                       Texto(QStringLiteral("campolivre1"), kCampoLivre1, &R::FCampoLivre1),
-                                       Texto(QStringLiteral("campolivre2"), kCampoLivre2, &R::FCampoLivre2),
-                                       Texto(QStringLiteral("campolivre3"), kCampoLivre3, &R::FCampoLivre3),
-                                       Texto(QStringLiteral("campolivre4"), kCampoLivre4, &R::FCampoLivre4),
-                                       Texto(QStringLiteral("campolivre5"), kCampoLivre5, &R::FCampoLivre5),
-                                       Texto(QStringLiteral("campolivre6"), kCampoLivre6, &R::FCampoLivre6),
-                                       Texto(QStringLiteral("campolivre7"), kCampoLivre7, &R::FCampoLivre7),
-                                       Texto(QStringLiteral("campolivre8"), kCampoLivre8, &R::FCampoLivre8),
-                                       Texto(QStringLiteral("campolivre9"), kCampoLivre9, &R::FCampoLivre9),
-                                       Texto(QStringLiteral("campolivre10"), kCampoLivre10, &R::FCampoLivre10),
-                                       Texto(QStringLiteral("observacao"), kObservacao, &R::FObservacao),
-                                       Texto(QStringLiteral("RetemISS"), kRetemISS, &R::FRetemISS),
-                                       Texto(QStringLiteral("email"), kEmail, &R::FEmail),
-                                       Texto(QStringLiteral("homepage"), kHomePage, &R::FHomePage),
-                                       Texto(QStringLiteral("enderecocob"), kEnderecoCob, &R::FEnderecoCob),
-                                       Texto(QStringLiteral("bairrocob"), kBairroCob, &R::FBairroCob),
-                                       Texto(QStringLiteral("cepcob"), kCepCob, &R::FCepCob),
-                                       Texto(QStringLiteral("codcidadecob"), kCodCidadeCob, &R::FCodCidadeCob),
-                                       Texto(QStringLiteral("estadocob"), kEstadoCob, &R::FEstadoCob),
-                                       Texto(QStringLiteral("enderecoent"), kEnderecoEntr, &R::FEnderecoEntr),
-                                       Texto(QStringLiteral("bairroent"), kBairroEntr, &R::FBairroEntr),
-                                       Texto(QStringLiteral("cepent"), kCepEntr, &R::FCepEntr),
-                                       Texto(QStringLiteral("codcidadeent"), kCodCidadeEntr, &R::FCodCidadeEntr),
-                                       Texto(QStringLiteral("estadoent"), kEstadoEntr, &R::FEstadoEntr),
-                                       // the next five are stored as they are set, of any length
-                                       Texto(QStringLiteral("codfornec"), 0, &R::FCodFornec),
-                                       Texto(QStringLiteral("contato"), kContato, &R::FContato),
-                                       Texto(QStringLiteral("CodSegmento"), 0, &R::FCodSegmento),
-                                       Texto(QStringLiteral("CodClasCli"), 0, &R::FCodClasCli),
-                                       Texto(QStringLiteral("CodVendend1"), 0, &R::FCodVendend1),
-                                       Coluna::Numero(QStringLiteral("LimiteCredito"), &R::FLimiteCredito),
-                                       Texto(QStringLiteral("CodPais"), kCodPais, &R::FCodPais),
-                                       Texto(QStringLiteral("nomesocio"), kNomeSocio, &R::FNomeSocio),
-                                       data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento),
-                                       data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false),
-                                       data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao),
-                                       data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro),
-                                       data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false),
-                                       Texto(QStringLiteral("Ativo"), kAtivo, &R::FAtivo),
-                                       Texto(QStringLiteral("CliBloqueado"), kCliBloqueado, &R::FCliBloqueado),
-                                       Constante<R>(QStringLiteral("maladiretaeletr"), kN),
-                                       Constante<R>(QStringLiteral("protestarcliente"), kN),
-                                   });
+        QStringLiteral("CLIENTE"),
+        {
+            Texto(QStringLiteral("codCliente"), kCodCliente, &R::FCodCliente).Via(&R::SetCodCliente, QString()),
+            Texto(QStringLiteral("nome"), kNome, &R::FNome).Via(&R::SetNome, QString()),
+            Texto(QStringLiteral("nomefantasia"), kNomeFantasia, &R::FNomeFantasia).Via(&R::SetNomeFantasia, QString()),
+            Texto(QStringLiteral("endereco"), kEndereco, &R::FEndereco).Via(&R::SetEndereco, QString()),
+            Texto(QStringLiteral("bairro"), kBairro, &R::FBairro).Via(&R::SetBairro, QString()),
+            Texto(QStringLiteral("codcidade"), kCodCidade, &R::FCodCidade).Via(&R::SetCodCidade, QString()),
+            Texto(QStringLiteral("estado"), kEstado, &R::FEstado).Via(&R::SetEstado, QString()),
+            Texto(QStringLiteral("cep"), kCep, &R::FCep).Via(&R::SetCep, QString()),
+            Texto(QStringLiteral("cgccpf"), kCgcCpf, &R::FCgcCpf).Via(&R::SetCgcCpf, QString()),
+            Texto(QStringLiteral("inscest"), kInscEst, &R::FInscEst).Via(&R::SetInscEst, QString()),
+            Texto(QStringLiteral("pessoa_fj"), kPessoaFJ, &R::FPessoa_FJ).Via(&R::SetPessoa_FJ, QStringLiteral("F")),
+            Texto(QStringLiteral("fone"), kFone, &R::FFone).Via(&R::SetFone, QString()),
+            Texto(QStringLiteral("fax"), kFax, &R::FFax).Via(&R::SetFax, QString()),
+            Texto(QStringLiteral("prefixcelular"), kPrefixCelular, &R::FPrefixCelular)
+                .Via(&R::SetPrefixCelular, QString()),
+            Texto(QStringLiteral("celular"), kCelular, &R::FCelular).Via(&R::SetCelular, QString()),
+            Texto(QStringLiteral("campolivre1"), kCampoLivre1, &R::FCampoLivre1).Via(&R::SetCampoLivre1, QString()),
+            Texto(QStringLiteral("campolivre2"), kCampoLivre2, &R::FCampoLivre2).Via(&R::SetCampoLivre2, QString()),
+            Texto(QStringLiteral("campolivre3"), kCampoLivre3, &R::FCampoLivre3).Via(&R::SetCampoLivre3, QString()),
+            Texto(QStringLiteral("campolivre4"), kCampoLivre4, &R::FCampoLivre4).Via(&R::SetCampoLivre4, QString()),
+            Texto(QStringLiteral("campolivre5"), kCampoLivre5, &R::FCampoLivre5).Via(&R::SetCampoLivre5, QString()),
+            Texto(QStringLiteral("campolivre6"), kCampoLivre6, &R::FCampoLivre6).Via(&R::SetCampoLivre6, QString()),
+            Texto(QStringLiteral("campolivre7"), kCampoLivre7, &R::FCampoLivre7).Via(&R::SetCampoLivre7, QString()),
+            Texto(QStringLiteral("campolivre8"), kCampoLivre8, &R::FCampoLivre8).Via(&R::SetCampoLivre8, QString()),
+            Texto(QStringLiteral("campolivre9"), kCampoLivre9, &R::FCampoLivre9).Via(&R::SetCampoLivre9, QString()),
+            Texto(QStringLiteral("campolivre10"), kCampoLivre10, &R::FCampoLivre10).Via(&R::SetCampoLivre10, QString()),
+            Texto(QStringLiteral("observacao"), kObservacao, &R::FObservacao).Via(&R::SetObsercacao, QString()),
+            Texto(QStringLiteral("RetemISS"), kRetemISS, &R::FRetemISS).Via(&R::SetRetemISS, QString()),
+            Texto(QStringLiteral("email"), kEmail, &R::FEmail).Via(&R::SetEmail, QString()),
+            Texto(QStringLiteral("homepage"), kHomePage, &R::FHomePage).Via(&R::SetHomePage, QString()),
+            Texto(QStringLiteral("enderecocob"), kEnderecoCob, &R::FEnderecoCob).Via(&R::SetEnderecoCob, QString()),
+            Texto(QStringLiteral("bairrocob"), kBairroCob, &R::FBairroCob).Via(&R::SetBairroCob, QString()),
+            Texto(QStringLiteral("cepcob"), kCepCob, &R::FCepCob).Via(&R::SetCepCob, QString()),
+            Texto(QStringLiteral("codcidadecob"), kCodCidadeCob, &R::FCodCidadeCob).Via(&R::SetCodCidadeCob, QString()),
+            Texto(QStringLiteral("estadocob"), kEstadoCob, &R::FEstadoCob).Via(&R::SetEstadoCob, QString()),
+            Texto(QStringLiteral("enderecoent"), kEnderecoEntr, &R::FEnderecoEntr).Via(&R::SetEnderecoEntr, QString()),
+            Texto(QStringLiteral("bairroent"), kBairroEntr, &R::FBairroEntr).Via(&R::SetBairroEntr, QString()),
+            Texto(QStringLiteral("cepent"), kCepEntr, &R::FCepEntr).Via(&R::SetCepEntr, QString()),
+            Texto(QStringLiteral("codcidadeent"), kCodCidadeEntr, &R::FCodCidadeEntr)
+                .Via(&R::SetCodCidadeEntr, QString()),
+            Texto(QStringLiteral("estadoent"), kEstadoEntr, &R::FEstadoEntr).Via(&R::SetEstadoEntr, QString()),
+            // the next five are stored as they are set, of any length
+            Texto(QStringLiteral("codfornec"), 0, &R::FCodFornec).Via(&R::SetCodFornec),
+            Texto(QStringLiteral("contato"), kContato, &R::FContato).Via(&R::SetContato),
+            Texto(QStringLiteral("CodSegmento"), 0, &R::FCodSegmento).Via(&R::SetCodSegmento),
+            Texto(QStringLiteral("CodClasCli"), 0, &R::FCodClasCli).Via(&R::SetCodClasCli),
+            Texto(QStringLiteral("CodVendend1"), 0, &R::FCodVendend1).Via(&R::SetCodVendend1),
+            Coluna::Numero(QStringLiteral("LimiteCredito"), &R::FLimiteCredito),
+            Texto(QStringLiteral("CodPais"), kCodPais, &R::FCodPais).Via(&R::SetCodPais, QString()),
+            Texto(QStringLiteral("nomesocio"), kNomeSocio, &R::FNomeSocio).Via(&R::SetNomeSocio),
+            data(QStringLiteral("dt_nascimento"), &R::FDT_Nascimento).Via(&R::SetDT_Nascimento, QString()),
+            data(QStringLiteral("dt_ultvenda"), &R::FDT_Ult_Venda, false).Via(&R::SetDt_Ult_Venda),
+            data(QStringLiteral("Data_Ult_Alteracao"), &R::FDT_Ult_Alteracao).Via(&R::SetDt_Ult_Alteracao, QString()),
+            data(QStringLiteral("dt_cadastro"), &R::FDT_Cadastro).Via(&R::SetDT_Cadastro, QString()),
+            data(QStringLiteral("DT_ValCad"), &R::FDT_Valcad, false).Via(&R::SetDT_ValCad),
+            Texto(QStringLiteral("Ativo"), kAtivo, &R::FAtivo).Via(&R::SetAtivo, QStringLiteral("S")),
+            Texto(QStringLiteral("CliBloqueado"), kCliBloqueado, &R::FCliBloqueado)
+                .Via(&R::SetCliBloqueado, QStringLiteral("N")),
+            Constante<R>(QStringLiteral("maladiretaeletr"), kN).Via(&R::SetMalaDiretaEletr, QStringLiteral("N")),
+            Constante<R>(QStringLiteral("protestarcliente"), kN).Via(&R::SetProtestarCliente, QStringLiteral("N")),
+        });
     return colunas;
 }
 
@@ -649,11 +608,6 @@ QString TConverteCliente::InsertVerificacao(TIBDatabase& cBanco, ConversionUi& u
     cliente.SetDt_Ult_Venda(hoje);
     cliente.SetDT_ValCad(hoje);
     return Insercao().CheckText();
-}
-
-QString TConverteCliente::AtualizaCliente() const
-{
-    return Atualizacao().WithLiterals(*this);
 }
 
 bool TConverteCliente::ExecutaSql(int Acao)

@@ -3,10 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/TableColumns.h"
 #include "base/classConversao.h"
-
-template <class R>
-class TTableColumns;
 
 // One client on its way into CLIENTE. Every text is cleaned as it is set
 // (double quotes cut out, masks stripped, codes zero-padded, names upper-cased
@@ -29,9 +27,11 @@ public:
     // record is reset. Always true: a failure raises and leaves the record as
     // it was. Any other Acao raises without writing anything.
     bool ExecutaSql(int Acao);
-    // The update of the CLIENTE row whose codcliente is CodCliente, with the
-    // record's values written in as literals (what the bound update stores).
-    QString AtualizaCliente() const;
+    // The statements ExecutaSql sends: the insert, and the update of the
+    // CLIENTE row whose codcliente is CodCliente.
+    using TComando = TTableColumns<TConverteCliente>::TStatement;
+    static const TComando& Insercao();
+    static const TComando& Atualizacao();
     // Adds one ncliente row for company "00" with the given count.
     void GravaNCliente(int Quant);
     // Empties CLIENTE, then "Commit;": the run's work so far becomes durable.

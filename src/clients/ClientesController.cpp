@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
@@ -49,28 +50,85 @@ const QString TClientesController::SqlBusca = QStringLiteral(
     "COBRANC_UF, COBRANC_CEP, LIMITE_CREDITO,              E_MAIL1, SEXO, ESTADO_CIVIL, INSCR_IDENT           "
     "FROM CLIENTES                                       ");
 
-const TTextDestinations TClientesController::DestinosDosTextos = {
-    {QStringLiteral("CODIGO"), {QStringLiteral("CLIENTE.CODCLIENTE")}},
-    {QStringLiteral("NOME"), {QStringLiteral("CLIENTE.NOME"), QStringLiteral("CLIENTE.NOMEFANTASIA")}},
-    {QStringLiteral("NOME_FANTASIA"), {QStringLiteral("CLIENTE.NOMEFANTASIA")}},
-    {QStringLiteral("ENDERECO"), {QStringLiteral("CLIENTE.ENDERECO")}},
-    {QStringLiteral("BAIRRO"), {QStringLiteral("CLIENTE.BAIRRO")}},
-    {QStringLiteral("CIDADE"), {QStringLiteral("CIDADES.CIDADE")}},
-    {QStringLiteral("UF"), {QStringLiteral("CLIENTE.ESTADO"), QStringLiteral("CIDADES.ESTADO")}},
-    {QStringLiteral("CEP"), {QStringLiteral("CLIENTE.CEP")}},
-    {QStringLiteral("TELEFONE"), {QStringLiteral("CLIENTE.FONE")}},
-    {QStringLiteral("CONTATO"), {QStringLiteral("CLIENTE.CONTATO")}},
-    {QStringLiteral("CNPJ_CPF"), {QStringLiteral("CLIENTE.CGCCPF")}},
-    {QStringLiteral("INSCR_IDENT"), {QStringLiteral("CLIENTE.INSCEST")}},
-    {QStringLiteral("COBRANC_ENDERECO"), {QStringLiteral("CLIENTE.ENDERECOCOB")}},
-    {QStringLiteral("COBRANC_BAIRRO"), {QStringLiteral("CLIENTE.BAIRROCOB")}},
-    {QStringLiteral("COBRANC_CIDADE"), {QStringLiteral("CIDADES.CIDADE")}},
-    {QStringLiteral("COBRANC_UF"), {QStringLiteral("CLIENTE.ESTADOCOB"), QStringLiteral("CIDADES.ESTADO")}},
-    {QStringLiteral("COBRANC_CEP"), {QStringLiteral("CLIENTE.CEPCOB")}},
-    {QStringLiteral("E_MAIL1"), {QStringLiteral("CLIENTE.EMAIL")}},
-    {QStringLiteral("SEXO"), {QStringLiteral("CLIENTE.CAMPOLIVRE1")}},
-    {QStringLiteral("ESTADO_CIVIL"), {QStringLiteral("CLIENTE.CAMPOLIVRE2")}},
+namespace {
+
+// What the mapping of one row works with.
+struct TLinhaCliente {
+    TConverteCliente* Cliente;
+    TConversao* Consulta;
+    TDateReading* Datas;
 };
+using TLeitura = TSourceReading<TLinhaCliente>;
+using C = TConverteCliente;
+
+// The columns of CLIENTES in the order the driver reads them, each with the
+// setter (or the rule) its text goes through.
+const TLeitura& Leitura()
+{
+    auto texto = [](const QString& coluna, void (C::*setter)(const QString&)) {
+        return TLeitura::Text(coluna, &TLinhaCliente::Cliente, setter);
+    };
+    // A city: looked up (or added) with the state just stored, when filled.
+    auto cidade = [](const QString& coluna, void (C::*setter)(const QString&), const QString& (C::*estado)() const) {
+        return TLeitura::Rule(coluna, {QStringLiteral("CIDADES.CIDADE")}, [=](TLinhaCliente& c, TSourceRow& linha) {
+            const QString nome = linha.Text(coluna);
+            if (Preenchido(nome))
+                (c.Cliente->*setter)(c.Consulta->FCidade(nome, (c.Cliente->*estado)()));
+        });
+    };
+    const QString nomeFantasia = C::Colunas().Destination(&C::SetNomeFantasia);
+    static const TLeitura leitura({
+        texto(QStringLiteral("CODIGO"), &C::SetCodCliente),
+        texto(QStringLiteral("NOME"), &C::SetNome).Fits(nomeFantasia),
+        TLeitura::Rule(QStringLiteral("NOME_FANTASIA"), {nomeFantasia},
+                       [](TLinhaCliente& c, TSourceRow& linha) {
+                           const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
+                           c.Cliente->SetNomeFantasia(Preenchido(fantasia) ? fantasia : c.Cliente->Nome());
+                       }),
+        texto(QStringLiteral("ENDERECO"), &C::SetEndereco),
+        texto(QStringLiteral("CEP"), &C::SetCep),
+        texto(QStringLiteral("BAIRRO"), &C::SetBairro),
+        texto(QStringLiteral("UF"), &C::SetEstado).Fits(QStringLiteral("CIDADES.ESTADO")),
+        cidade(QStringLiteral("CIDADE"), &C::SetCodCidade, &C::Estado),
+        texto(QStringLiteral("TELEFONE"), &C::SetFone),
+        texto(QStringLiteral("CONTATO"), &C::SetContato),
+        texto(QStringLiteral("CNPJ_CPF"), &C::SetCgcCpf),
+        texto(QStringLiteral("INSCR_IDENT"), &C::SetInscEst),
+        TLeitura::Rule(QStringLiteral("DATA_CADASTRO"), {},
+                       [](TLinhaCliente& c, TSourceRow& linha) {
+                           DefineData(linha, QStringLiteral("DATA_CADASTRO"), *c.Cliente, &C::SetDT_Cadastro,
+                                      &C::DT_Cadastro, *c.Datas,
+                                      QStringLiteral("data que o destino não lê; gravada a data da conversão"));
+                       }),
+        TLeitura::Rule(QStringLiteral("DATA_NASCIMENTO"), {},
+                       [](TLinhaCliente& c, TSourceRow& linha) {
+                           DefineData(linha, QStringLiteral("DATA_NASCIMENTO"), *c.Cliente, &C::SetDT_Nascimento,
+                                      &C::DT_Nascimento, *c.Datas,
+                                      QStringLiteral("data que o destino não lê; gravada vazia"));
+                       }),
+        texto(QStringLiteral("COBRANC_ENDERECO"), &C::SetEnderecoCob),
+        texto(QStringLiteral("COBRANC_BAIRRO"), &C::SetBairroCob),
+        texto(QStringLiteral("COBRANC_CEP"), &C::SetCepCob),
+        texto(QStringLiteral("COBRANC_UF"), &C::SetEstadoCob).Fits(QStringLiteral("CIDADES.ESTADO")),
+        cidade(QStringLiteral("COBRANC_CIDADE"), &C::SetCodCidadeCob, &C::EstadoCob),
+        TLeitura::Rule(QStringLiteral("LIMITE_CREDITO"), {},
+                       [](TLinhaCliente& c, TSourceRow& linha) {
+                           const TField& limite = linha.Field(QStringLiteral("LIMITE_CREDITO"));
+                           c.Cliente->SetLimiteCredito(limite.AsString().isEmpty() ? 0 : limite.AsFloat());
+                       }),
+        texto(QStringLiteral("E_MAIL1"), &C::SetEmail),
+        texto(QStringLiteral("SEXO"), &C::SetCampoLivre1),
+        texto(QStringLiteral("ESTADO_CIVIL"), &C::SetCampoLivre2),
+    });
+    return leitura;
+}
+
+}  // namespace
+
+TTextDestinations TClientesController::DestinosDosTextos()
+{
+    return Leitura().Destinations();
+}
 
 TConversionDriver TClientesController::Descricao()
 {
@@ -82,7 +140,7 @@ TConversionDriver TClientesController::Descricao()
     d.Requirements.SourceTable = QStringLiteral("CLIENTES");
     d.Requirements.SourceQuery = SqlBusca;
     d.Requirements.BytesPerRow = 400;  // the samples: 350 to 360 bytes per client
-    d.Requirements.TextDestinations = DestinosDosTextos;
+    d.Requirements.TextDestinations = DestinosDosTextos();
     // COMPCLIE is only emptied: the table must be there, no column is written.
     d.Requirements.DestinationTables = {
         TConverteCliente::Tabela(), {QStringLiteral("COMPCLIE"), {}}, TConversao::TabelaCidades().Descricao()};
@@ -134,52 +192,15 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
     auto consulta = std::make_unique<TConversao>(DbDestino, ui);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
     TDateReading datas(DbDestino);
+    TLinhaCliente contexto{cliente.get(), consulta.get(), &datas};
 
     cliente->LimpaTabela();
     complemento->LimpaTabela();
     BuscaClientesBDOrigem(*qryBusca);
     PercorreRegistros(
-        *qryBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), DestinosDosTextos,
+        *qryBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), DestinosDosTextos(),
         QStringLiteral("Convertendo Clientes - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
-            cliente->SetCodCliente(linha.Text(QStringLiteral("CODIGO")));
-            cliente->SetNome(linha.Text(QStringLiteral("NOME")));
-            const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
-            cliente->SetNomeFantasia(Preenchido(fantasia) ? fantasia : cliente->Nome());
-            cliente->SetEndereco(linha.Text(QStringLiteral("ENDERECO")));
-            const QString cep = linha.Text(QStringLiteral("CEP"));
-            cliente->SetCep(cep);
-            cliente->SetBairro(linha.Text(QStringLiteral("BAIRRO")));
-            const QString uf = linha.Text(QStringLiteral("UF"));
-            cliente->SetEstado(uf);
-            const QString cidade = linha.Text(QStringLiteral("CIDADE"));
-            if (Preenchido(cidade))
-                cliente->SetCodCidade(consulta->FCidade(cidade, cliente->Estado()));
-            cliente->SetFone(linha.Text(QStringLiteral("TELEFONE")));
-            cliente->SetContato(linha.Text(QStringLiteral("CONTATO")));
-            const QString documento = linha.Text(QStringLiteral("CNPJ_CPF"));
-            cliente->SetCgcCpf(documento);
-            cliente->SetInscEst(linha.Text(QStringLiteral("INSCR_IDENT")));
-            DefineData(linha, QStringLiteral("DATA_CADASTRO"), *cliente, &TConverteCliente::SetDT_Cadastro,
-                       &TConverteCliente::DT_Cadastro, datas,
-                       QStringLiteral("data que o destino não lê; gravada a data da conversão"));
-            DefineData(linha, QStringLiteral("DATA_NASCIMENTO"), *cliente, &TConverteCliente::SetDT_Nascimento,
-                       &TConverteCliente::DT_Nascimento, datas,
-                       QStringLiteral("data que o destino não lê; gravada vazia"));
-            cliente->SetEnderecoCob(linha.Text(QStringLiteral("COBRANC_ENDERECO")));
-            cliente->SetBairroCob(linha.Text(QStringLiteral("COBRANC_BAIRRO")));
-            const QString cepCob = linha.Text(QStringLiteral("COBRANC_CEP"));
-            cliente->SetCepCob(cepCob);
-            const QString ufCob = linha.Text(QStringLiteral("COBRANC_UF"));
-            cliente->SetEstadoCob(ufCob);
-            const QString cidadeCob = linha.Text(QStringLiteral("COBRANC_CIDADE"));
-            if (Preenchido(cidadeCob))
-                cliente->SetCodCidadeCob(consulta->FCidade(cidadeCob, cliente->EstadoCob()));
-            const TField& limite = linha.Field(QStringLiteral("LIMITE_CREDITO"));
-            cliente->SetLimiteCredito(limite.AsString().isEmpty() ? 0 : limite.AsFloat());
-            const QString email = linha.Text(QStringLiteral("E_MAIL1"));
-            cliente->SetEmail(email);
-            cliente->SetCampoLivre1(linha.Text(QStringLiteral("SEXO")));
-            cliente->SetCampoLivre2(linha.Text(QStringLiteral("ESTADO_CIVIL")));
+            Leitura().Map(contexto, linha);
 
             cliente->SetPessoa_FJ(cliente->CgcCpf().size() < 12 ? QStringLiteral("F") : QStringLiteral("J"));
             cliente->SetAtivo(QStringLiteral("S"));
@@ -190,12 +211,12 @@ void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDataba
                 cliente->LimpaVariavel();
             } else {
                 linha.MapsTo(QStringLiteral("CLIENTE"), cliente->CodCliente());
-                linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ_CPF"), documento, cliente->CgcCpf());
-                linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cep, cliente->Cep());
-                linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), uf, cliente->Estado());
-                linha.Check(TDocumentKind::Cep, QStringLiteral("COBRANC_CEP"), cepCob, cliente->CepCob());
-                linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), ufCob, cliente->EstadoCob());
-                linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), email, cliente->Email());
+                linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ_CPF"), cliente->CgcCpf());
+                linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cliente->Cep());
+                linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), cliente->Estado());
+                linha.Check(TDocumentKind::Cep, QStringLiteral("COBRANC_CEP"), cliente->CepCob());
+                linha.Check(TDocumentKind::Uf, QStringLiteral("COBRANC_UF"), cliente->EstadoCob());
+                linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), cliente->Email());
                 linha.Write([&] { cliente->ExecutaSql(1); }, [&] { cliente->LimpaVariavel(); });
             }
         });

@@ -40,7 +40,7 @@ const TTableColumns<TConverteCompClie>& TConverteCompClie::Colunas()
             Texto(QStringLiteral("NUMERONFE"), kNumeroNfe, &R::FNumeroNfe),
             Texto(QStringLiteral("COMPLEMENTONFE"), kComplementoNfe, &R::FComplementoNfe),
         },
-        TStatementValues::TRefusal::AsParameter);
+        TTableColumns<R>::TRefusalWords::OfAParameter);
     return colunas;
 }
 

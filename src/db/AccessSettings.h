@@ -8,7 +8,7 @@
 // the run and passed down to where each choice is made (the run gives it to
 // both connections for its duration: TIBDatabase::Settings). The defaults are what
 // the program runs with; the benchmark and the equivalence tests compare them
-// with the way every value used to travel (WithoutSpeedups).
+// with the plain way (WithoutSpeedups).
 struct TAccessSettings {
     // Bytes of fetched rows one source result keeps in memory; the rows
     // beyond wait in a temporary file. 0: every row in memory.
@@ -20,24 +20,18 @@ struct TAccessSettings {
     // The source rows the check for colliding codes reads are kept for the
     // table's conversion, which then does not read the source again.
     bool ReadSourceOnce = true;
-    // Every value of a statement written with "?" markers written into its
-    // text as a literal, and each text prepared as it is: the way values used
-    // to travel, kept as the oracle the bound values are compared with.
-    bool LiteralStatements = false;
     // The tables the run writes, from the drivers' registration: a trigger of
     // theirs that runs statements of its own making could change a table read
     // once. Empty: the triggers of every table of the destination count.
     QStringList WrittenTables;
 
-    // Every value a literal, every lookup asked of the database, every fetched
-    // row kept in memory.
+    // Every lookup asked of the database, every fetched row kept in memory.
     static TAccessSettings WithoutSpeedups()
     {
         TAccessSettings s;
         s.RowMemoryBytes = 0;
         s.ReferenceCopies = false;
         s.ReadSourceOnce = false;
-        s.LiteralStatements = true;
         return s;
     }
 };
@@ -47,7 +41,7 @@ struct TAccessSettings {
 struct TAccessCounters {
     uint64_t Prepared = 0;      // statements prepared on the server
     uint64_t RunBound = 0;      // statements run with their values bound in the order of their "?" markers
-    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals, to be refused
+    uint64_t RunAsWritten = 0;  // of those, run again with their values written in as literals (TIBQuery)
     uint64_t RowsToDisk = 0;    // fetched rows that went to a temporary file
 };
 TAccessCounters& AccessCounters();

@@ -202,49 +202,37 @@ void TIBQuery::Open(const TStatementValues& values)
     FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
     Close();
     EnsureReady();
-    if (FDatabase->Settings().LiteralStatements) {
-        CheckLiterals(values);
-        RunPositional(nullptr, values, true);
+    if (ValueWriter()) {
+        RunWritten(values, true);
         return;
     }
     TPreparedStatement& p = PreparePositional();
     if (p.Columns().empty())
         throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
-    RunPositional(&p, values, true);
+    RunPositional(p, values, true);
 }
 
-void TIBQuery::RunPositional(TPreparedStatement* p, const TStatementValues& values, bool open)
+void TIBQuery::RunPositional(TPreparedStatement& p, const TStatementValues& values, bool open)
 {
-    if (!p) {
-        // The values written in as literals, the text prepared as it stands.
-        const std::optional<QString> written = WrittenWithLiterals(values);
-        TPreparedStatement& asWritten = PrepareText(*written);
-        if (open && asWritten.Columns().empty())
-            throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
-        if (open)
-            OpenPrepared(asWritten);
-        else
-            ExecPrepared(asWritten);
-        return;
-    }
     ++AccessCounters().RunBound;
-    p->Bind(values, FDatabase->CharacterSet());
+    p.Bind(values, FDatabase->CharacterSet(), FParameterWords);
     try {
         if (open)
-            OpenPrepared(*p);
+            OpenPrepared(p);
         else
-            ExecPrepared(*p);
+            ExecPrepared(p);
     } catch (const EDatabaseError& e) {
-        // A value the server could not convert to its parameter's type: the
+        // A value the server could not convert to its parameter's type (a
+        // text longer than the column it is compared with or stored in): the
         // statement runs once more with its values written in as literals, so
-        // that the refusal is the literal's, word for word (the lengths it names
-        // are those of the literal, not of the field a value came in). A failed
-        // statement leaves nothing behind.
-        if (values.Refusal() != TStatementValues::TRefusal::AsLiteral ||
-            (e.ErrorCode() != isc_arith_except && e.ErrorCode() != isc_convert_error &&
-             e.ErrorCode() != isc_transliteration_failed))
+        // that a condition finds what the literal finds and a refusal is the
+        // literal's, word for word (the lengths it names are those of the
+        // literal, not of the field a value came in). A failed statement
+        // leaves nothing behind.
+        if (FParameterWords || (e.ErrorCode() != isc_arith_except && e.ErrorCode() != isc_convert_error &&
+                                e.ErrorCode() != isc_transliteration_failed))
             throw;
-        const std::optional<QString> written = WrittenWithLiterals(values);
+        const std::optional<QString> written = WriteLiteralsIn(FSQL.Text(), values.Literals());
         if (!written)
             throw;
         Close();
@@ -257,10 +245,26 @@ void TIBQuery::RunPositional(TPreparedStatement* p, const TStatementValues& valu
     }
 }
 
-std::optional<QString> TIBQuery::WrittenWithLiterals(const TStatementValues& values) const
+TIBQuery::TValueWriter& TIBQuery::ValueWriter()
 {
-    const std::optional<QStringList> literals = values.Literals();
-    return literals ? WriteLiteralsIn(FSQL.Text(), *literals) : std::nullopt;
+    static TValueWriter writer;
+    return writer;
+}
+
+void TIBQuery::SetValueWriter(TValueWriter writer)
+{
+    ValueWriter() = std::move(writer);
+}
+
+void TIBQuery::RunWritten(const TStatementValues& values, bool open)
+{
+    TPreparedStatement& written = PrepareText(ValueWriter()(FSQL.Text(), values));
+    if (open && written.Columns().empty())
+        throw EDatabaseError(QStringLiteral("O comando não devolve linhas; use ExecSQL."));
+    if (open)
+        OpenPrepared(written);
+    else
+        ExecPrepared(written);
 }
 
 TPreparedStatement& TIBQuery::PrepareText(const QString& text)
@@ -316,25 +320,12 @@ void TIBQuery::ExecSQL(const TStatementValues& values)
     FaultPoint::Hit([this] { return QStringLiteral("ExecSQL: ") + FSQL.Text(); });
     Close();
     EnsureReady();
-    if (FDatabase->Settings().LiteralStatements) {
-        CheckLiterals(values);
-        RunPositional(nullptr, values, false);
-    } else {
-        RunPositional(&PreparePositional(), values, false);
-    }
+    if (ValueWriter())
+        RunWritten(values, false);
+    else
+        RunPositional(PreparePositional(), values, false);
     if (TStatementObserver* observer = FDatabase->StatementObserver())
         observer->StatementRan(FSQL.Text(), values);
-}
-
-void TIBQuery::CheckLiterals(const TStatementValues& values) const
-{
-    const std::optional<QStringList> literals = values.Literals();
-    if (!literals)
-        throw EDatabaseError(QStringLiteral("Um valor do comando não tem forma de literal; ele só pode ir ligado."));
-    if (!WriteLiteralsIn(FSQL.Text(), *literals))
-        throw EDatabaseError(QStringLiteral("O comando tem um número de parâmetros (\"?\") diferente do de valores "
-                                            "dados (%1).")
-                                 .arg(values.Size()));
 }
 
 void TIBQuery::CheckNamed(const TPreparedStatement& p)

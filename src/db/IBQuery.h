@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,10 +52,23 @@ public:
     void ExecSQL();  // any statement; a COMMIT ends the transaction
     // The same for a text written with "?" markers and no named parameter:
     // values gives one value per marker, in order, each bound as the server
-    // reads the literal it stands for (TInputMessage). The text is prepared
-    // once and the prepared statement kept, whatever the values.
+    // reads a value of its kind (TInputMessage). The text is prepared once
+    // and the prepared statement kept, whatever the values.
     void Open(const TStatementValues& values);
     void ExecSQL(const TStatementValues& values);
+    // How the server's refusal of a bound value is worded: by default the
+    // refusal itself ("string right truncation", "conversion error from
+    // string"), as the same value written into the text gets it; with
+    // parameter words, under the server's "Dynamic SQL Error" lines for a
+    // parameter, as the statements that always named their parameters say it.
+    void SetParameterWords(bool on) { FParameterWords = on; }
+
+    // Tests only: every statement of "?" markers runs as the text writer
+    // makes of it and its values, prepared as it stands (the values written
+    // into the text), while one is set; the oracle the bound values are
+    // compared with.
+    using TValueWriter = std::function<QString(const QString& text, const TStatementValues& values)>;
+    static void SetValueWriter(TValueWriter writer);
     void Close();  // drops the result; the prepared statement is kept
     bool Active() const { return FState != TState::Closed; }
     // Open, every row fetched, in the transaction still running.
@@ -90,11 +104,10 @@ private:
     // positional (its "?" markers take values in order).
     TPreparedStatement& PrepareCurrent();
     TPreparedStatement& PreparePositional();
-    // Runs p with values bound; without p (the connection's settings ask for
-    // literal statements), the text with the values written in as literals.
-    void RunPositional(TPreparedStatement* p, const TStatementValues& values, bool open);
-    std::optional<QString> WrittenWithLiterals(const TStatementValues& values) const;
-    void CheckLiterals(const TStatementValues& values) const;
+    void RunPositional(TPreparedStatement& p, const TStatementValues& values, bool open);
+    // The text the test's writer made of the statement and its values, prepared as it stands.
+    void RunWritten(const TStatementValues& values, bool open);
+    static TValueWriter& ValueWriter();
     // A text with nothing to bind, prepared once while it stays in the cache.
     TPreparedStatement& PrepareText(const QString& text);
     // A positional statement run without its values.
@@ -126,6 +139,7 @@ private:
     std::vector<std::unique_ptr<TParam>> FParams;
     QStringList FParamNames;  // per "?" of the current text
     bool FParamsParsed = false;
+    bool FParameterWords = false;
     TStatementCache FCache;
     TPreparedStatement* FCurrent = nullptr;  // statement of the open result
     FbRef<Firebird::IResultSet> FCursor;

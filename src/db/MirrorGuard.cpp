@@ -3,19 +3,20 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/SqlLiteral.h"
+#include "db/SqlParams.h"
+#include "db/StatementValues.h"
 
 namespace {
 
 constexpr int kUtf8 = 4, kIso8859_1 = 21, kWin1252 = 53;  // character set ids
 constexpr int kChar = 14, kVarchar = 37;                  // field types
 
-QString LiteralList(const QStringList& names)
+TStatementValues Names(const QStringList& names)
 {
-    QStringList literals;
+    TStatementValues values;
     for (const QString& name : names)
-        literals << SqlLiteral::Text(name);
-    return literals.join(QStringLiteral(", "));
+        values.AddText(name);
+    return values;
 }
 
 }  // namespace
@@ -25,9 +26,9 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
 {
     FStarted = false;
     FColumns.clear();
-    query.SQL().SetText(QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = %1")
-                            .arg(SqlLiteral::Text(table)));
-    query.Open();
+    const TStatementValues ofTable = Names({table});
+    query.SQL().SetText(QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
+    query.Open(ofTable);
     if (query.IsEmpty())
         return false;
     FRelationId = int(query.Fields(0).AsInteger());
@@ -37,15 +38,14 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
     // page's characters.
     const TConnectionCharset& speaks = query.Database()->CharacterSet();
 
-    query.SQL().SetText(QStringLiteral("SELECT F.RDB$FIELD_TYPE AS TIPO, F.RDB$CHARACTER_SET_ID AS CONJUNTO, "
-                                       "F.RDB$CHARACTER_LENGTH AS LARGURA, COALESCE(RF.RDB$COLLATION_ID, "
-                                       "F.RDB$COLLATION_ID, 0) AS ORDEM FROM RDB$RELATION_FIELDS RF "
-                                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                                       "WHERE RF.RDB$RELATION_NAME = %1 AND RF.RDB$FIELD_NAME = :CAMPO")
-                            .arg(SqlLiteral::Text(table)));
+    query.SQL().SetText(
+        QStringLiteral("SELECT F.RDB$FIELD_TYPE AS TIPO, F.RDB$CHARACTER_SET_ID AS CONJUNTO, "
+                       "F.RDB$CHARACTER_LENGTH AS LARGURA, COALESCE(RF.RDB$COLLATION_ID, "
+                       "F.RDB$COLLATION_ID, 0) AS ORDEM FROM RDB$RELATION_FIELDS RF "
+                       "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?"));
     for (const QString& column : columns) {
-        query.ParamByName(QStringLiteral("CAMPO")).SetAsString(column);
-        query.Open();
+        query.Open(Names({table, column}));
         if (query.IsEmpty())
             return false;
         const int type = int(query.FieldByName(QStringLiteral("TIPO")).AsInteger());
@@ -60,8 +60,7 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
     }
 
     for (const QString& column : distinctColumns) {
-        query.ParamByName(QStringLiteral("CAMPO")).SetAsString(column);
-        query.Open();
+        query.Open(Names({table, column}));
         if (query.IsEmpty())
             return false;
         const int type = int(query.FieldByName(QStringLiteral("TIPO")).AsInteger());
@@ -70,20 +69,20 @@ bool TMirrorGuard::Check(TIBQuery& query, const QString& table, const QStringLis
         query.Close();
     }
 
-    query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = %1 "
-                                       "AND RDB$DEPENDENT_TYPE IN (2, 5, 15, 18, 19)")
-                            .arg(SqlLiteral::Text(table)));
-    query.Open();
+    query.SQL().SetText(
+        QStringLiteral("SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_NAME = ? "
+                       "AND RDB$DEPENDENT_TYPE IN (2, 5, 15, 18, 19)"));
+    query.Open(ofTable);
     if (query.Fields(0).AsInteger() != 0)
         return false;
     // Without a list, the triggers of every table of the database count.
     const QString tables = writtenTables.isEmpty()
                                ? QStringLiteral("RDB$RELATION_NAME IS NOT NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0")
-                               : QStringLiteral("RDB$RELATION_NAME IN (%1)").arg(LiteralList(writtenTables));
+                               : QStringLiteral("RDB$RELATION_NAME IN (%1)").arg(Markers(int(writtenTables.size())));
     query.SQL().SetText(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE %1 AND "
                                        "(RDB$TRIGGER_SOURCE IS NULL OR UPPER(RDB$TRIGGER_SOURCE) CONTAINING 'EXECUTE')")
                             .arg(tables));
-    query.Open();
+    query.Open(Names(writtenTables));
     const bool none = query.Fields(0).AsInteger() == 0;
     query.Close();
     return none;

@@ -67,15 +67,15 @@ void TPreparedStatement::Bind(const std::vector<const TParam::Value*>& values, c
     FMessage.Fill(FInput.Get(), FParamNames, values, charset, textCapacities);
 }
 
-void TPreparedStatement::Bind(const TStatementValues& values, const TConnectionCharset& charset)
+void TPreparedStatement::Bind(const TStatementValues& values, const TConnectionCharset& charset, bool parameterWords)
 {
-    FRefusedAsLiteral = values.Refusal() == TStatementValues::TRefusal::AsLiteral;
+    FParameterWords = parameterWords;
     FMessage.Fill(FInput.Get(), FInputs, values, charset);
 }
 
 FbRef<IResultSet> TPreparedStatement::OpenCursor(ITransaction* transaction)
 {
-    if (FPositional && FRefusedAsLiteral)
+    if (FPositional && !FParameterWords)
         return fb::GuardValues([&] {
             fb::Status status;
             return FbRef<IResultSet>(
@@ -96,5 +96,5 @@ ITransaction* TPreparedStatement::Execute(ITransaction* transaction, unsigned ch
         return FStatement->execute(&status, transaction, FMessage.Metadata(), FMessage.Data(),
                                    hasOutput ? FOutput.Get() : nullptr, hasOutput ? output : nullptr);
     };
-    return FPositional && FRefusedAsLiteral ? fb::GuardValues(execute) : fb::Guard(execute);
+    return FPositional && !FParameterWords ? fb::GuardValues(execute) : fb::Guard(execute);
 }

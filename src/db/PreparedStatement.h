@@ -44,7 +44,9 @@ public:
     void Bind(const std::vector<const TParam::Value*>& values, const TConnectionCharset& charset,
               const std::vector<unsigned>* textCapacities = nullptr);
     // The same for a positional statement: its values in the order of its markers.
-    void Bind(const TStatementValues& values, const TConnectionCharset& charset);
+    // parameterWords: a refused value is reported under the server's lines
+    // for a parameter (TIBQuery::SetParameterWords).
+    void Bind(const TStatementValues& values, const TConnectionCharset& charset, bool parameterWords);
     FbRef<Firebird::IResultSet> OpenCursor(Firebird::ITransaction* transaction);
     unsigned OutputLength() const { return FOutputLength; }
     // Runs the statement, the single row of its result (if any) going to
@@ -56,7 +58,7 @@ private:
     QString FText;
     QStringList FParamNames;
     bool FPositional = false;
-    bool FRefusedAsLiteral = true;  // of the values last bound
+    bool FParameterWords = false;  // of the values last bound
     FbRef<Firebird::IStatement> FStatement;
     unsigned FType = 0;
     FbRef<Firebird::IMessageMetadata> FInput;

@@ -97,3 +97,11 @@ std::optional<QString> WriteLiteralsIn(const QString& text, const QStringList& l
         return std::nullopt;
     return out;
 }
+
+QString Markers(int count)
+{
+    QString out = QStringLiteral("?");
+    for (int i = 1; i < count; ++i)
+        out += QStringLiteral(", ?");
+    return out;
+}

@@ -21,7 +21,7 @@ QString TimestampLiteral(TDateTime value)
 
 }  // namespace
 
-std::optional<QStringList> TStatementValues::Literals() const
+QStringList TStatementValues::Literals() const
 {
     QStringList literals;
     for (size_t i = 0; i < FCount; ++i) {
@@ -35,4 +35,9 @@ std::optional<QStringList> TStatementValues::Literals() const
         }
     }
     return literals;
+}
+
+void TStatementValues::AddDay(TDateTime value)
+{
+    AddText(SqlLiteral::DateText(value));
 }

@@ -2,28 +2,22 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 #include "db/FormatSettings.h"
 
 // The values of a statement whose parameters are "?" markers, one per marker
-// in order, each with the kind of literal it stands for, so that the access
-// layer binds it the way the server would read that literal written into the
-// text (see TInputMessage). The slots are kept from one row to the next: a
-// row's values allocate nothing once the first row has been bound.
+// in order, each with its kind, so that the access layer binds it the way the
+// server reads that kind of value (see TInputMessage). The slots are kept
+// from one row to the next: a row's values allocate nothing once the first
+// row has been bound.
 class TStatementValues {
 public:
-    // How a value the destination refuses is reported: in the words the
-    // literal it stands for gets (the statements once written with literals),
-    // or in those of a bound parameter (the statements that always bound).
-    enum class TRefusal : unsigned char { AsLiteral, AsParameter };
-
     enum class TKind : unsigned char {
         Null,       // NULL
-        Text,       // a text literal
-        Number,     // a number literal of at most 15 significant digits (SqlLiteral::Float)
-        Integer,    // an integer literal
+        Text,       // a text
+        Number,     // a number of at most 15 significant digits (SqlLiteral::Float)
+        Integer,    // an integer
         Timestamp,  // a date and time, bound as one
     };
     struct TValue {
@@ -35,10 +29,11 @@ public:
     };
 
     void Clear() { FCount = 0; }
-    void SetRefusal(TRefusal refusal) { FRefusal = refusal; }
-    TRefusal Refusal() const { return FRefusal; }
     void AddNull() { Next(TKind::Null); }
     void AddText(const QString& value) { Next(TKind::Text).Text = value; }
+    // The calendar day as the text 'dd.mm.yyyy', which the server reads as
+    // day, month, year into a date column.
+    void AddDay(TDateTime value);
     void AddNumber(double value) { Next(TKind::Number).Number = value; }
     void AddInteger(qint64 value) { Next(TKind::Integer).Integer = value; }
     void AddTimestamp(TDateTime value) { Next(TKind::Timestamp).Timestamp = value; }
@@ -46,8 +41,9 @@ public:
     size_t Size() const { return FCount; }
     const TValue& At(size_t i) const { return FValues[i]; }
     // The literal each value stands for, in order (SqlLiteral; a timestamp as
-    // 'dd.mm.yyyy hh:mm:ss.ffff', to the server's ten-thousandth of a second).
-    std::optional<QStringList> Literals() const;
+    // 'dd.mm.yyyy hh:mm:ss.ffff', to the server's ten-thousandth of a second):
+    // the text a refused value is written into once more (TIBQuery).
+    QStringList Literals() const;
 
 private:
     TValue& Next(TKind kind)
@@ -61,5 +57,4 @@ private:
 
     std::vector<TValue> FValues;
     size_t FCount = 0;
-    TRefusal FRefusal = TRefusal::AsLiteral;
 };

@@ -21,14 +21,15 @@ const TTableColumns<R>::TStatement& Insercao()
 const TTableColumns<TConverteGruposProd>& TConverteGruposProd::Colunas()
 {
     using namespace Coluna;
-    static const TTableColumns<R> colunas(QStringLiteral("GRUPROD"),
-                                          {
-                                              Texto(QStringLiteral("CODGRUPO"), kCodigo, &R::FCodigo),
-                                              Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao),
-                                              Inteiro(QStringLiteral("DIASESTMAXIMO"), &R::FDiasEstoqueMaximo),
-                                              Inteiro(QStringLiteral("DIASESTMINIMO"), &R::FDiasEstoqueMinimo),
-                                          },
-                                          TStatementValues::TRefusal::AsParameter);
+    static const TTableColumns<R> colunas(
+        QStringLiteral("GRUPROD"),
+        {
+            Texto(QStringLiteral("CODGRUPO"), kCodigo, &R::FCodigo).Via(&R::SetCodigo),
+            Texto(QStringLiteral("DESCRICAO"), kDescricao, &R::FDescricao).Via(&R::SetDescricao),
+            Inteiro(QStringLiteral("DIASESTMAXIMO"), &R::FDiasEstoqueMaximo),
+            Inteiro(QStringLiteral("DIASESTMINIMO"), &R::FDiasEstoqueMinimo),
+        },
+        TTableColumns<R>::TRefusalWords::OfAParameter);
     return colunas;
 }
 

@@ -3,16 +3,37 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "groups/GrupoProduto.h"
 
 const QString TClassPreencheDadosGruposProdutos::SqlBusca =
     QStringLiteral("SELECT CODIGO, DESCRICAO            FROM GRUPO_PRODUTOS             ");
 
-const TTextDestinations TClassPreencheDadosGruposProdutos::DestinosDosTextos = {
-    {QStringLiteral("CODIGO"), {QStringLiteral("GRUPROD.CODGRUPO")}},
-    {QStringLiteral("DESCRICAO"), {QStringLiteral("GRUPROD.DESCRICAO")}},
+namespace {
+
+// What the mapping of one row works with.
+struct TLinhaGrupo {
+    TConverteGruposProd* Grupo;
 };
+using TLeitura = TSourceReading<TLinhaGrupo>;
+
+// The columns of GRUPO_PRODUTOS in the order the driver reads them.
+const TLeitura& Leitura()
+{
+    static const TLeitura leitura({
+        TLeitura::Text(QStringLiteral("CODIGO"), &TLinhaGrupo::Grupo, &TConverteGruposProd::SetCodigo),
+        TLeitura::Text(QStringLiteral("DESCRICAO"), &TLinhaGrupo::Grupo, &TConverteGruposProd::SetDescricao),
+    });
+    return leitura;
+}
+
+}  // namespace
+
+TTextDestinations TClassPreencheDadosGruposProdutos::DestinosDosTextos()
+{
+    return Leitura().Destinations();
+}
 
 TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
 {
@@ -25,7 +46,7 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     d.Requirements.SourceTable = QStringLiteral("GRUPO_PRODUTOS");
     d.Requirements.SourceQuery = SqlBusca;
     d.Requirements.BytesPerRow = 200;  // the samples: the 800 groups a destination can hold fit in its free pages
-    d.Requirements.TextDestinations = DestinosDosTextos;
+    d.Requirements.TextDestinations = DestinosDosTextos();
     d.Requirements.DestinationTables = {TConverteGruposProd::Tabela()};
     d.Requirements.DestinationStatements = [](TIBDatabase&, ConversionUi&) {
         return QStringList{TConverteGruposProd::InsertVerificacao()};
@@ -59,14 +80,14 @@ void TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos(TIBDatabase&
 {
     auto conversor = std::make_unique<TConverteGruposProd>(DbDestino, ui);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
+    TLinhaGrupo contexto{conversor.get()};
 
     conversor->LimpaTabela();
     BuscaGruposProdutosBDOrigem(*qryBusca);
-    PercorreRegistros(*qryBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos,
+    PercorreRegistros(*qryBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos(),
                       QStringLiteral("Convertendo Grupos de produtos - Registro "), DbDestino, ui,
                       [&](TSourceRow& linha) {
-                          conversor->SetCodigo(linha.Text(QStringLiteral("CODIGO")));
-                          conversor->SetDescricao(linha.Text(QStringLiteral("DESCRICAO")));
+                          Leitura().Map(contexto, linha);
                           linha.MapsTo(QStringLiteral("GRUPROD"), conversor->Codigo());
                           linha.Write([&] { conversor->ExecutaSql(); }, [&] { conversor->LimpaVariavel(); });
                       });

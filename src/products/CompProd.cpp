@@ -57,11 +57,6 @@ const TTableColumns<TConverteCompProd>::TStatement& TConverteCompProd::Insercao(
     return insert;
 }
 
-QString TConverteCompProd::MontaSql() const
-{
-    return Insercao().WithLiterals(*this);
-}
-
 QString TConverteCompProd::InsertVerificacao()
 {
     return Insercao().CheckText();

@@ -21,9 +21,6 @@ public:
     bool ExecutaSql();
     // Empties COMPPROD, then "Commit;": the run's work so far becomes durable.
     void LimpaTabela();
-    // The insert ExecutaSql sends for the current record, its values written
-    // in as literals (what the bound insert stores).
-    QString MontaSql() const;
     // The insert as the destination checks it before a run.
     static QString InsertVerificacao();
 

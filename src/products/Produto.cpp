@@ -2,7 +2,6 @@
 
 #include "base/TextRules.h"
 #include "db/IBQuery.h"
-#include "db/SqlLiteral.h"
 
 namespace {
 
@@ -523,24 +522,9 @@ TDestinationTable TConverteProduto::Tabela()
     return Colunas().Description();
 }
 
-QString TConverteProduto::SqlInsert() const
-{
-    return Insercao().WithLiterals(*this);
-}
-
 QString TConverteProduto::SqlInsertVerificacao() const
 {
     return Insercao().CheckText();
-}
-
-QString TConverteProduto::SqlAtualizaProduto() const
-{
-    return Atualizacao().WithLiterals(*this);
-}
-
-QString TConverteProduto::SqlAtualizaProdutoPreco() const
-{
-    return AtualizacaoPreco().WithLiterals(*this);
 }
 
 bool TConverteProduto::ExecutaSql()

@@ -47,11 +47,6 @@ public:
     // Empties PRODUTO, then "Commit;": the run's work so far becomes durable.
     void LimpaTabela();
 
-    // The statements the operations above send for the current record, its
-    // values written in as literals (what the bound statements store).
-    QString SqlInsert() const;
-    QString SqlAtualizaProduto() const;
-    QString SqlAtualizaProdutoPreco() const;
     // The insert the destination must accept before a run: every column a run may name.
     QString SqlInsertVerificacao() const;
 
@@ -279,14 +274,16 @@ public:
     const QString& CodGeneroItem() const { return FCodGeneroItem; }
     void SetCodGeneroItem(const QString& Value) { FCodGeneroItem = Value; }
 
-private:
     using TComando = TTableColumns<TConverteProduto>::TStatement;
-    // PRODUTO's columns in the order the insert names them, with the field each reads.
-    static const TTableColumns<TConverteProduto>& Colunas();
-    // The insert and the two updates, views of the columns.
+    // The insert and the two updates that ExecutaSql, AtualizaProduto and
+    // AtualizaProdutoPreco send, views of the columns.
     static const TComando& Insercao();
     static const TComando& Atualizacao();
     static const TComando& AtualizacaoPreco();
+
+private:
+    // PRODUTO's columns in the order the insert names them, with the field each reads.
+    static const TTableColumns<TConverteProduto>& Colunas();
 
     TDateTime FData_Ult_Ent = 0;
     TDateTime FData_Ult_Rea = 0;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "db/SqlLiteral.h"
+#include "db/StatementValues.h"
 
 #include "base/RowLoop.h"
 #include "base/SourceRow.h"
@@ -38,9 +38,10 @@ QSet<QString> ColumnNames(TIBDatabase& db, const QString& table)
 {
     TIBQuery q(&db);
     q.SQL().SetText(
-        QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ") +
-        SqlLiteral::Text(table));
-    q.Open();
+        QStringLiteral("SELECT RDB$FIELD_NAME AS NOME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"));
+    TStatementValues nome;
+    nome.AddText(table);
+    q.Open(nome);
     QSet<QString> names;
     for (; !q.Eof(); q.Next())
         names.insert(q.FieldByName(QStringLiteral("NOME")).AsString().trimmed());

@@ -54,36 +54,38 @@ const TTableColumns<TConverteFornece>& TConverteFornece::Colunas()
     using Coluna::Texto;
     using R = TConverteFornece;
     static const TTableColumns<R> colunas(
-        QStringLiteral("FORNECE"), {
-                                       Texto(QStringLiteral("CodFornec"), kCodFornec, &R::FCodFornec),
-                                       Texto(QStringLiteral("Nome"), kNome, &R::FNome),
-                                       Texto(QStringLiteral("NomeFantasia"), kNomeFantasia, &R::FNomeFantasia),
-                                       Texto(QStringLiteral("Contato"), kContato, &R::FContato),
-                                       Texto(QStringLiteral("Endereco"), kEndereco, &R::FEndereco),
-                                       Texto(QStringLiteral("Bairro"), kBairro, &R::FBairro),
-                                       Texto(QStringLiteral("Cep"), kCep, &R::FCep),
-                                       Texto(QStringLiteral("CodCidade"), kCodCidade, &R::FCodCidade),
-                                       Texto(QStringLiteral("Numero"), kNumero, &R::FNumero),
-                                       Texto(QStringLiteral("Complemento"), kComplemento, &R::FComplemento),
-                                       Texto(QStringLiteral("Estado"), kEstado, &R::FEstado),
-                                       Texto(QStringLiteral("InscMunicipal"), kInscMunicipal, &R::FInscMunicipal),
-                                       Texto(QStringLiteral("Pessoa_FJ"), kPessoaFJ, &R::FPessoa_FJ),
-                                       Texto(QStringLiteral("CgcCpf"), kCgcCpf, &R::FCgcCpf),
-                                       Texto(QStringLiteral("InscEst"), kInscEst, &R::FInscEst),
-                                       Texto(QStringLiteral("observacao"), kObservacao, &R::FObservacao),
-                                       Texto(QStringLiteral("Fone"), kFone, &R::FFone),
-                                       Texto(QStringLiteral("Fax"), kFax, &R::FFax),
-                                       Texto(QStringLiteral("Celular"), kCelular, &R::FCelular),
-                                       Texto(QStringLiteral("Email"), 0, &R::FEmail),
-                                       Texto(QStringLiteral("HomePage"), kHomePage, &R::FHomePage),
-                                       Texto(QStringLiteral("CampoLivre1"), kCampoLivre1, &R::FCampoLivre1),
-                                       Texto(QStringLiteral("CampoLivre2"), kCampoLivre2, &R::FCampoLivre2),
-                                       Texto(QStringLiteral("codcliente"), kCodCliente, &R::FCodCliente),
-                                       Texto(QStringLiteral("ativo"), kAtivo, &R::FAtivo),
-                                       Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece),
-                                       Texto(QStringLiteral("contacx"), kContaCx, &R::FContaCx),
-                                       Texto(QStringLiteral("ctctbred"), kCTCTbred, &R::FCTCTbred),
-                                   });
+        QStringLiteral("FORNECE"),
+        {
+            Texto(QStringLiteral("CodFornec"), kCodFornec, &R::FCodFornec).Via(&R::SetCodFornec, QString()),
+            Texto(QStringLiteral("Nome"), kNome, &R::FNome).Via(&R::SetNome, QString()),
+            Texto(QStringLiteral("NomeFantasia"), kNomeFantasia, &R::FNomeFantasia).Via(&R::SetNomeFantasia, QString()),
+            Texto(QStringLiteral("Contato"), kContato, &R::FContato).Via(&R::SetContato, QString()),
+            Texto(QStringLiteral("Endereco"), kEndereco, &R::FEndereco).Via(&R::SetEndereco, QString()),
+            Texto(QStringLiteral("Bairro"), kBairro, &R::FBairro).Via(&R::SetBairro, QString()),
+            Texto(QStringLiteral("Cep"), kCep, &R::FCep).Via(&R::SetCep, QString()),
+            Texto(QStringLiteral("CodCidade"), kCodCidade, &R::FCodCidade).Via(&R::SetCodCidade, QString()),
+            Texto(QStringLiteral("Numero"), kNumero, &R::FNumero).Via(&R::SetNumero, QString()),
+            Texto(QStringLiteral("Complemento"), kComplemento, &R::FComplemento).Via(&R::SetComplemento, QString()),
+            Texto(QStringLiteral("Estado"), kEstado, &R::FEstado).Via(&R::SetEstado, QString()),
+            Texto(QStringLiteral("InscMunicipal"), kInscMunicipal, &R::FInscMunicipal)
+                .Via(&R::SetInscMunicipal, QString()),
+            Texto(QStringLiteral("Pessoa_FJ"), kPessoaFJ, &R::FPessoa_FJ).Via(&R::SetPessoa_FJ, QString()),
+            Texto(QStringLiteral("CgcCpf"), kCgcCpf, &R::FCgcCpf).Via(&R::SetCgcCpf, QString()),
+            Texto(QStringLiteral("InscEst"), kInscEst, &R::FInscEst).Via(&R::SetInscEst, QString()),
+            Texto(QStringLiteral("observacao"), kObservacao, &R::FObservacao).Via(&R::SetObservacao, QString()),
+            Texto(QStringLiteral("Fone"), kFone, &R::FFone).Via(&R::SetFone, QString()),
+            Texto(QStringLiteral("Fax"), kFax, &R::FFax).Via(&R::SetFax, QString()),
+            Texto(QStringLiteral("Celular"), kCelular, &R::FCelular).Via(&R::SetCelular, QString()),
+            Texto(QStringLiteral("Email"), 0, &R::FEmail).Via(&R::SetEmail, QString()),
+            Texto(QStringLiteral("HomePage"), kHomePage, &R::FHomePage).Via(&R::SetHomePage, QString()),
+            Texto(QStringLiteral("CampoLivre1"), kCampoLivre1, &R::FCampoLivre1).Via(&R::SetCampoLivre1, QString()),
+            Texto(QStringLiteral("CampoLivre2"), kCampoLivre2, &R::FCampoLivre2).Via(&R::SetCampoLivre2, QString()),
+            Texto(QStringLiteral("codcliente"), kCodCliente, &R::FCodCliente).Via(&R::SetCodCliente),
+            Texto(QStringLiteral("ativo"), kAtivo, &R::FAtivo).Via(&R::SetAtivo),
+            Texto(QStringLiteral("TipoFornece"), 0, &R::FTipoFornece).Via(&R::SetTipoFornece, QString()),
+            Texto(QStringLiteral("contacx"), kContaCx, &R::FContaCx).Via(&R::SetContaCx),
+            Texto(QStringLiteral("ctctbred"), kCTCTbred, &R::FCTCTbred).Via(&R::SetCTCTbred),
+        });
     return colunas;
 }
 
@@ -275,42 +277,13 @@ void TConverteFornece::SetTipoFornece(const QString& Value)
 
 void TConverteFornece::LimpaVariavel()
 {
-    const QString vazio;
-    SetCodFornec(vazio);
-    SetNome(vazio);
-    SetNomeFantasia(vazio);
-    SetContato(vazio);
-    SetEndereco(vazio);
-    SetBairro(vazio);
-    SetCep(vazio);
-    SetCodCidade(vazio);
-    SetNomeCidade(vazio);
-    SetNumero(vazio);
-    SetComplemento(vazio);
-    SetEstado(vazio);
-    SetInscMunicipal(vazio);
-    SetPessoa_FJ(vazio);
-    SetCgcCpf(vazio);
-    SetInscEst(vazio);
-    SetFone(vazio);
-    SetFax(vazio);
-    SetCelular(vazio);
-    SetEmail(vazio);
-    SetHomePage(vazio);
-    SetCampoLivre1(vazio);
-    SetCampoLivre2(vazio);
-    SetObservacao(vazio);
-    SetTipoFornece(vazio);
+    Colunas().Reset(*this);
+    SetNomeCidade(QString());
 }
 
 void TConverteFornece::LimpaTabela()
 {
     LimpaComCommit(QStringLiteral("Delete from FORNECE"));
-}
-
-QString TConverteFornece::MontaSql() const
-{
-    return Insercao().WithLiterals(*this);
 }
 
 bool TConverteFornece::GravaFornecedor()

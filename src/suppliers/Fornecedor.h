@@ -112,9 +112,6 @@ private:
     // Clears every property but CodCliente, Ativo, ContaCx and CTCTbred;
     // CodFornec becomes 000000, as its setter pads the empty text.
     void LimpaVariavel();
-    // The insert of the current record, every value written in as a text
-    // literal (what the bound insert stores).
-    QString MontaSql() const;
 
     QString FCodFornec;
     QString FCodCliente;

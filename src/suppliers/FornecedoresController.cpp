@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
@@ -16,23 +17,66 @@ const QString TFornecedoresController::SqlBusca = QStringLiteral(
     "INSCRICAO, FAX, E_MAIL1,                           OBSERVACOES                                     FROM "
     "FORNECEDORES                                ");
 
-const TTextDestinations TFornecedoresController::DestinosDosTextos = {
-    {QStringLiteral("CODIGO"), {QStringLiteral("FORNECE.CODFORNEC")}},
-    {QStringLiteral("NOME"), {QStringLiteral("FORNECE.NOME"), QStringLiteral("FORNECE.NOMEFANTASIA")}},
-    {QStringLiteral("NOME_FANTASIA"), {QStringLiteral("FORNECE.NOMEFANTASIA")}},
-    {QStringLiteral("REPRESENTANTE"), {QStringLiteral("FORNECE.CONTATO")}},
-    {QStringLiteral("ENDERECO"), {QStringLiteral("FORNECE.ENDERECO")}},
-    {QStringLiteral("BAIRRO"), {QStringLiteral("FORNECE.BAIRRO")}},
-    {QStringLiteral("UF"), {QStringLiteral("FORNECE.ESTADO"), QStringLiteral("CIDADES.ESTADO")}},
-    {QStringLiteral("CIDADE"), {QStringLiteral("CIDADES.CIDADE")}},
-    {QStringLiteral("CEP"), {QStringLiteral("FORNECE.CEP")}},
-    {QStringLiteral("TELEFONE"), {QStringLiteral("FORNECE.FONE")}},
-    {QStringLiteral("FAX"), {QStringLiteral("FORNECE.FAX")}},
-    {QStringLiteral("CNPJ"), {QStringLiteral("FORNECE.CGCCPF")}},
-    {QStringLiteral("INSCRICAO"), {QStringLiteral("FORNECE.INSCEST")}},
-    {QStringLiteral("E_MAIL1"), {QStringLiteral("FORNECE.EMAIL")}},
-    {QStringLiteral("OBSERVACOES"), {QStringLiteral("FORNECE.OBSERVACAO")}},
+namespace {
+
+// What the mapping of one row works with.
+struct TLinhaFornecedor {
+    TConverteFornece* Fornecedor;
+    TConversao* Consulta;
+    int LarguraEmail;
 };
+using TLeitura = TSourceReading<TLinhaFornecedor>;
+using F = TConverteFornece;
+
+// The columns of FORNECEDORES in the order the driver reads them, each with
+// the setter (or the rule) its text goes through.
+const TLeitura& Leitura()
+{
+    auto texto = [](const QString& coluna, void (F::*setter)(const QString&)) {
+        return TLeitura::Text(coluna, &TLinhaFornecedor::Fornecedor, setter);
+    };
+    const QString nomeFantasia = F::Colunas().Destination(&F::SetNomeFantasia);
+    static const TLeitura leitura({
+        texto(QStringLiteral("CODIGO"), &F::SetCodFornec),
+        texto(QStringLiteral("NOME"), &F::SetNome).Fits(nomeFantasia),
+        TLeitura::Rule(QStringLiteral("NOME_FANTASIA"), {nomeFantasia},
+                       [](TLinhaFornecedor& c, TSourceRow& linha) {
+                           const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
+                           c.Fornecedor->SetNomeFantasia(TrimText(fantasia).isEmpty() ? c.Fornecedor->Nome()
+                                                                                      : fantasia);
+                       }),
+        texto(QStringLiteral("REPRESENTANTE"), &F::SetContato),
+        texto(QStringLiteral("ENDERECO"), &F::SetEndereco),
+        texto(QStringLiteral("BAIRRO"), &F::SetBairro),
+        texto(QStringLiteral("UF"), &F::SetEstado).Fits(QStringLiteral("CIDADES.ESTADO")),
+        TLeitura::Rule(QStringLiteral("CIDADE"), {QStringLiteral("CIDADES.CIDADE")},
+                       [](TLinhaFornecedor& c, TSourceRow& linha) {
+                           const QString cidade = linha.Text(QStringLiteral("CIDADE"));
+                           c.Fornecedor->SetCodCidade(TrimText(cidade).isEmpty()
+                                                          ? QString()
+                                                          : c.Consulta->FCidade(cidade, c.Fornecedor->Estado()));
+                       }),
+        texto(QStringLiteral("CEP"), &F::SetCep),
+        texto(QStringLiteral("TELEFONE"), &F::SetFone),
+        texto(QStringLiteral("FAX"), &F::SetFax),
+        texto(QStringLiteral("CNPJ"), &F::SetCgcCpf),
+        texto(QStringLiteral("INSCRICAO"), &F::SetInscEst),
+        TLeitura::Rule(QStringLiteral("E_MAIL1"), {F::Colunas().Destination(&F::SetEmail)},
+                       [](TLinhaFornecedor& c, TSourceRow& linha) {
+                           c.Fornecedor->SetEmail(linha.Text(QStringLiteral("E_MAIL1")));
+                           c.Fornecedor->AjustaEmail(c.LarguraEmail);
+                       }),
+        texto(QStringLiteral("OBSERVACOES"), &F::SetObservacao),
+    });
+    return leitura;
+}
+
+}  // namespace
+
+TTextDestinations TFornecedoresController::DestinosDosTextos()
+{
+    return Leitura().Destinations();
+}
 
 TConversionDriver TFornecedoresController::Descricao()
 {
@@ -44,7 +88,7 @@ TConversionDriver TFornecedoresController::Descricao()
     d.Requirements.SourceTable = QStringLiteral("FORNECEDORES");
     d.Requirements.SourceQuery = SqlBusca;
     d.Requirements.BytesPerRow = 400;  // the samples: 260 to 330 bytes per supplier
-    d.Requirements.TextDestinations = DestinosDosTextos;
+    d.Requirements.TextDestinations = DestinosDosTextos();
     d.Requirements.DestinationTables = {TConverteFornece::Tabela(), TConversao::TabelaCidades().Descricao()};
     d.Requirements.DestinationStatements = [](TIBDatabase& destino, ConversionUi& ui) {
         return TConverteFornece::Comandos(destino, ui) + TConversao::TabelaCidades().Comandos();
@@ -93,33 +137,12 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
     // The e-mail list has no width of its own: it is fitted to the column the
     // destination declares (read before the clearing, whose commit ends the read).
     const int larguraEmail = conversao->FLarguraColuna(QStringLiteral("FORNECE"), QStringLiteral("EMAIL"));
+    TLinhaFornecedor contexto{conversor.get(), conversao.get(), larguraEmail};
     conversor->LimpaTabela();
     BuscaFornecedoresBDOrigem(*qryBusca);
-    PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), DestinosDosTextos,
+    PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), DestinosDosTextos(),
                       QStringLiteral("Convertendo Fornecedores - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
-                          conversor->SetCodFornec(linha.Text(QStringLiteral("CODIGO")));
-                          conversor->SetNome(linha.Text(QStringLiteral("NOME")));
-                          const QString fantasia = linha.Text(QStringLiteral("NOME_FANTASIA"));
-                          conversor->SetNomeFantasia(TrimText(fantasia).isEmpty() ? conversor->Nome() : fantasia);
-                          conversor->SetContato(linha.Text(QStringLiteral("REPRESENTANTE")));
-                          conversor->SetEndereco(linha.Text(QStringLiteral("ENDERECO")));
-                          conversor->SetBairro(linha.Text(QStringLiteral("BAIRRO")));
-                          const QString uf = linha.Text(QStringLiteral("UF"));
-                          conversor->SetEstado(uf);
-                          const QString cidade = linha.Text(QStringLiteral("CIDADE"));
-                          conversor->SetCodCidade(
-                              TrimText(cidade).isEmpty() ? QString() : conversao->FCidade(cidade, conversor->Estado()));
-                          const QString cep = linha.Text(QStringLiteral("CEP"));
-                          conversor->SetCep(cep);
-                          conversor->SetFone(linha.Text(QStringLiteral("TELEFONE")));
-                          conversor->SetFax(linha.Text(QStringLiteral("FAX")));
-                          const QString documento = linha.Text(QStringLiteral("CNPJ"));
-                          conversor->SetCgcCpf(documento);
-                          conversor->SetInscEst(linha.Text(QStringLiteral("INSCRICAO")));
-                          const QString email = linha.Text(QStringLiteral("E_MAIL1"));
-                          conversor->SetEmail(email);
-                          conversor->AjustaEmail(larguraEmail);
-                          conversor->SetObservacao(linha.Text(QStringLiteral("OBSERVACOES")));
+                          Leitura().Map(contexto, linha);
                           conversor->SetPessoa_FJ(TConversao::FRetornaFJ(conversor->CgcCpf()));
                           conversor->SetAtivo(QStringLiteral("S"));
 
@@ -128,10 +151,10 @@ void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem
                               return;
                           }
                           linha.MapsTo(QStringLiteral("FORNECE"), conversor->CodFornec());
-                          linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ"), documento, conversor->CgcCpf());
-                          linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), cep, conversor->Cep());
-                          linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), uf, conversor->Estado());
-                          linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), email, conversor->Email());
+                          linha.Check(TDocumentKind::CpfCnpj, QStringLiteral("CNPJ"), conversor->CgcCpf());
+                          linha.Check(TDocumentKind::Cep, QStringLiteral("CEP"), conversor->Cep());
+                          linha.Check(TDocumentKind::Uf, QStringLiteral("UF"), conversor->Estado());
+                          linha.Check(TDocumentKind::Email, QStringLiteral("E_MAIL1"), conversor->Email());
                           linha.Write([&] { conversor->GravaFornecedor(); }, [&] { conversor->LimpaVariavel(); });
                       });
 

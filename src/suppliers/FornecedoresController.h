@@ -18,7 +18,7 @@ public:
     // The fixed source query.
     static const QString SqlBusca;
     // The destination columns each source column read as text feeds.
-    static const TTextDestinations DestinosDosTextos;
+    static TTextDestinations DestinosDosTextos();
     // What the run needs of both databases, and the names the program shows.
     static TConversionDriver Descricao();
     // Why the supplier the converter holds is not written (no name once

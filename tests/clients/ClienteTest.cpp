@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/SchemaWidths.h"
+#include "support/WrittenStatements.h"
 
 namespace {
 
@@ -383,8 +384,10 @@ TEST_F(ClienteTest, InsertLeavesEmptyDatesOutAndUpdateSetsThemNull)
     atualiza.SetContato(QStringLiteral("Pedro"));
     atualiza.SetCliBloqueado(QStringLiteral("S"));
     atualiza.SetMalaDiretaEletr(QStringLiteral("S"));
-    EXPECT_TRUE(atualiza.AtualizaCliente().startsWith(QStringLiteral("UPDATE CLIENTE SET nome = 'JOANA D''ARC', ")));
-    EXPECT_TRUE(atualiza.AtualizaCliente().endsWith(QStringLiteral(" WHERE codcliente = '00000002'")));
+    EXPECT_TRUE(WrittenStatements::WithLiterals(TConverteCliente::Atualizacao(), atualiza)
+                    .startsWith(QStringLiteral("UPDATE CLIENTE SET nome = 'JOANA D''ARC', ")));
+    EXPECT_TRUE(WrittenStatements::WithLiterals(TConverteCliente::Atualizacao(), atualiza)
+                    .endsWith(QStringLiteral(" WHERE codcliente = '00000002'")));
     EXPECT_TRUE(atualiza.ExecutaSql(2));
     dbs.TransacaoVantoro.Commit();
     EXPECT_EQ(Clientes(datas).at(1), QStringLiteral("00000002|JOANA D'ARC|<null>|<null>|<null>|") + hoje + u'|' + hoje +

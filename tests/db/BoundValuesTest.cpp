@@ -197,9 +197,9 @@ TEST_F(BoundValues, DateTextsAreReadAsTheirLiterals)
         ExpectSameInEach({QStringLiteral("D"), QStringLiteral("V"), QStringLiteral("C")},
                          Text(QString::fromLatin1(date)));
     }
-    ExpectSameInEach({QStringLiteral("D"), QStringLiteral("V")},
-                     {SqlLiteral::Date(EncodeDate(2013, 3, 15)),
-                      [](TStatementValues& v) { v.AddText(SqlLiteral::DateText(EncodeDate(2013, 3, 15))); }});
+    ExpectSameInEach(
+        {QStringLiteral("D"), QStringLiteral("V")},
+        {SqlLiteral::Date(EncodeDate(2013, 3, 15)), [](TStatementValues& v) { v.AddDay(EncodeDate(2013, 3, 15)); }});
 }
 
 TEST_F(BoundValues, TextsAndNullAreStoredAsTheirLiterals)

@@ -11,6 +11,7 @@
 #include "products/ProdutosFixture.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/WrittenStatements.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST(ProdutoRecord, DefaultsAndWhatClearingKeeps)
 TEST_F(ProdutoTest, AFreshRecordInsertsTheDefaultRowWithoutTheOptionalColumns)
 {
     TConverteProduto produto(dbs.Vantoro, ui);
-    const QStringList colunas = InsertColumns(produto.SqlInsert());
+    const QStringList colunas = InsertColumns(WrittenStatements::WithLiterals(TConverteProduto::Insercao(), produto));
     EXPECT_EQ(colunas.size(), 101);
     EXPECT_EQ(colunas.first(), QStringLiteral("CODPROD"));
     EXPECT_EQ(colunas.last(), QStringLiteral("grade"));
@@ -260,8 +261,9 @@ TEST_F(ProdutoTest, DatesAndTextsAsTheRecordHoldsThem)
     // One date set: its column appears with the day only.
     produto.SetCodProd(QStringLiteral("1"));
     produto.SetData_Ult_Ent(EncodeDateTime(2013, 3, 15, 14, 30, 0));
-    EXPECT_EQ(InsertColumns(produto.SqlInsert()).size(), 102);
-    EXPECT_TRUE(InsertColumns(produto.SqlInsert()).contains(QStringLiteral("Data_Ult_Ent1")));
+    EXPECT_EQ(InsertColumns(WrittenStatements::WithLiterals(TConverteProduto::Insercao(), produto)).size(), 102);
+    EXPECT_TRUE(InsertColumns(WrittenStatements::WithLiterals(TConverteProduto::Insercao(), produto))
+                    .contains(QStringLiteral("Data_Ult_Ent1")));
     produto.ExecutaSql();
 
     // All four, a time of day on 1 January 1900 counting as a date; quotes,
@@ -273,7 +275,7 @@ TEST_F(ProdutoTest, DatesAndTextsAsTheRecordHoldsThem)
     produto.SetData_Ult_Alteracao(EncodeDate(2020, 2, 29));
     produto.SetDescricao(QStringLiteral("Copo D'Água; 200ml -- ') ; DELETE FROM PRODUTO"));
     produto.SetObservacao(QStringLiteral("'; \"x\" /* y */"));
-    EXPECT_EQ(InsertColumns(produto.SqlInsert()).size(), 105);
+    EXPECT_EQ(InsertColumns(WrittenStatements::WithLiterals(TConverteProduto::Insercao(), produto)).size(), 105);
     produto.ExecutaSql();
 
     EXPECT_EQ(Produtos(QStringLiteral("CODPROD, DT_CADASTRO, DATA_ULT_ENT1, DATA_ULT_REAJUSTE, DESCRICAO, OBSERVACAO")),
@@ -334,7 +336,7 @@ TEST_F(ProdutoTest, UpdatesRewriteTheRowOfTheCode)
     produto.SetPreco(6.5);
     produto.SetUnidEntrada(QStringLiteral("KG"));
     produto.SetAliqIss(99);
-    EXPECT_EQ(UpdateColumns(produto.SqlAtualizaProduto()).size(), 102);
+    EXPECT_EQ(UpdateColumns(WrittenStatements::WithLiterals(TConverteProduto::Atualizacao(), produto)).size(), 102);
     EXPECT_TRUE(produto.AtualizaProduto());
     EXPECT_EQ(produto.CodProd(), QStringLiteral("000000"));
     EXPECT_EQ(produto.Descricao(), QString());
@@ -350,7 +352,7 @@ TEST_F(ProdutoTest, UpdatesRewriteTheRowOfTheCode)
     produto.SetPreco2(2.25);
     produto.SetPreco4(4.25);
     produto.SetData_Ult_Ent(EncodeDate(2020, 1, 1));
-    EXPECT_EQ(UpdateColumns(produto.SqlAtualizaProdutoPreco()).size(), 8);
+    EXPECT_EQ(UpdateColumns(WrittenStatements::WithLiterals(TConverteProduto::AtualizacaoPreco(), produto)).size(), 8);
     EXPECT_TRUE(produto.AtualizaProdutoPreco());
     EXPECT_EQ(produto.Referencia(), QString());
     EXPECT_EQ(produto.Data_Ult_Ent(), EncodeDate(1900, 1, 1));

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "base/classConversao.h"
 #include "bench/ConversionRun.h"
@@ -15,6 +16,7 @@
 #include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/WrittenStatements.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -129,8 +131,11 @@ struct BothWays {
     }
 
     int Convert(const TAccessSettings& settings, RecordingUi& ui, const QString& dest, QStringList& created,
-                QStringList& notes)
+                QStringList& notes, bool asLiterals = false)
     {
+        std::optional<WrittenStatements::TAllWritten> written;
+        if (asLiterals)
+            written.emplace();
         // The report's lines of reference rows added, with the source row that
         // asked for each, and of the lookups' notes.
         ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {
@@ -150,16 +155,17 @@ struct BothWays {
         return reads;
     }
 
-    // Without: every speedup off, unless given. With: the program's settings
-    // and a small memory budget, so that the sources' rows also go through the
-    // temporary file.
-    void ConvertBoth(TAccessSettings withoutSettings = Speedups(false))
+    // Without: every speedup off, unless given, and every value written into
+    // its statement's text as a literal, unless asLiterals is false. With: the
+    // program's settings and a small memory budget, so that the sources' rows
+    // also go through the temporary file.
+    void ConvertBoth(TAccessSettings withoutSettings = Speedups(false), bool asLiterals = true)
     {
         QStringList createdWithout, createdWith, notesWithout, notesWith;
         const TAccessCounters start = AccessCounters();
-        referenceReadsWithout = Convert(withoutSettings, plain, without, createdWithout, notesWithout);
+        referenceReadsWithout = Convert(withoutSettings, plain, without, createdWithout, notesWithout, asLiterals);
         const TAccessCounters before = AccessCounters();
-        if (withoutSettings.LiteralStatements) {
+        if (asLiterals) {
             EXPECT_EQ(before.RunBound, start.RunBound);  // every value written into its statement's text
         }
         referenceReadsWith = Convert(Speedups(true, 16 * 1024), fast, with, createdWith, notesWith);
@@ -219,9 +225,7 @@ TEST(Speedups, ValuesBoundStoreWhatTheirLiteralsStore)
 {
     SpeedupsGuard guard;
     BothWays run(2, kMessy, {});
-    TAccessSettings literals = Speedups(true);
-    literals.LiteralStatements = true;
-    run.ConvertBoth(literals);
+    run.ConvertBoth(Speedups(true), true);
     TIBDatabase db;
     Attach(db, run.with);
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
