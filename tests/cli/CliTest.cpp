@@ -27,14 +27,6 @@ int Count(const QString& path, const QString& table)
     return TestDatabases::Count(db, table);
 }
 
-void Exec(const QString& path, const QString& sql)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    TestDatabases::Exec(db, sql);
-}
-
 QByteArray Sha256(const QString& path)
 {
     QFile f(path);
@@ -109,7 +101,8 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
 // destination is emptied.
 TEST_F(CommandLine, ARunThatFailsExitsWithOne)
 {
-    Exec(source, QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
+    TestDatabases::Exec(source,
+                        QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
     const TConversorResult r = Convert(QStringLiteral("grupos"));
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(
@@ -203,9 +196,10 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
 // the run still goes on, and a second run over what it wrote lists none.
 TEST_F(CommandLine, TheDestinationsOwnRowsAreNamedBeforeTheRunDeletesThem)
 {
-    Exec(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('99999999', 'CLIENTE DO VANTORO')"));
+    TestDatabases::Exec(
+        dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('99999999', 'CLIENTE DO VANTORO')"));
     // a client of the source, typed again in Vantoro under its padded code: written again, not listed
-    Exec(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00000001', 'O MESMO')"));
+    TestDatabases::Exec(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00000001', 'O MESMO')"));
     const QString folder = dir.filePath(QStringLiteral("relatorio"));
     auto apagadas = [&] {
         return QString::fromUtf8(FileBytes(folder + QStringLiteral("/apagadas.csv")).mid(3))
@@ -274,7 +268,8 @@ TEST_F(CommandLine, TheDestinationsOwnRowsAreNamedBeforeTheRunDeletesThem)
 // report still lists them. Without such rows the option changes nothing.
 TEST_F(CommandLine, RecusarSeApagarRefusesARunThatWouldDeleteWithTwo)
 {
-    Exec(dest, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'GRUPO DO VANTORO')"));
+    TestDatabases::Exec(dest,
+                        QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'GRUPO DO VANTORO')"));
     const TDatabaseDump before = DumpDatabase(dest);
     const QString folder = dir.filePath(QStringLiteral("relatorio"));
     const TConversorResult r =
@@ -300,7 +295,7 @@ TEST_F(CommandLine, RecusarSeApagarRefusesARunThatWouldDeleteWithTwo)
         << qPrintable(resumo);
     EXPECT_FALSE(resumo.contains(QStringLiteral("as tabelas já esvaziadas"))) << qPrintable(resumo);
 
-    Exec(dest, QStringLiteral("DELETE FROM GRUPROD WHERE CODGRUPO = '999'"));
+    TestDatabases::Exec(dest, QStringLiteral("DELETE FROM GRUPROD WHERE CODGRUPO = '999'"));
     const TConversorResult ok =
         RunConversor(Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--recusar-se-apagar"), dir.path());
     EXPECT_EQ(ok.ExitCode, 0) << qPrintable(ok.Err);

@@ -1,7 +1,6 @@
 // The command line's read-back and --conferir, on the real executable and
 // generated samples: the exit statuses, what is listed, and that --conferir
 // changes neither file.
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,24 +11,6 @@
 #include "tools/SampleData.h"
 
 namespace {
-
-void Exec(const QString& path, const QString& sql)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    TestDatabases::Exec(db, sql);
-}
-
-QByteArray Sha256(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
-}
 
 QString FileText(const QString& path)
 {
@@ -56,13 +37,13 @@ protected:
     // --conferir, which must leave both files byte for byte as they were.
     TConversorResult Conferir()
     {
-        const QByteArray s = Sha256(source), d = Sha256(dest);
+        const QByteArray s = FileBytes(source), d = FileBytes(dest);
         report = dir.filePath(QStringLiteral("conferir-%1").arg(++checks));
         const TConversorResult r = RunConversor({QStringLiteral("--conferir"), QStringLiteral("--source"), source,
                                                  QStringLiteral("--dest"), dest, QStringLiteral("--relatorio"), report},
                                                 dir.path());
-        EXPECT_EQ(Sha256(source), s) << "the source changed";
-        EXPECT_EQ(Sha256(dest), d) << "the destination changed";
+        EXPECT_TRUE(FileBytes(source) == s) << "the source changed";
+        EXPECT_TRUE(FileBytes(dest) == d) << "the destination changed";
         return r;
     }
     QString Csv() const { return FileText(report + QStringLiteral("/conferencia.csv")); }
@@ -78,8 +59,9 @@ protected:
 // and says why; without the read-back it exits with 0 and says it was off.
 TEST_F(Conferencia, ARunWhoseReadBackFindsADifferenceExitsWithThree)
 {
-    Exec(dest, QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
-                              "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO'; END"));
+    TestDatabases::Exec(dest,
+                        QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                                       "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO'; END"));
     const TConversorResult r = Convert();
     EXPECT_EQ(r.ExitCode, 3) << qPrintable(r.Out + r.Err);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("1 diferença (1 alterado pelo destino; veja conferencia.csv)")))
@@ -108,7 +90,7 @@ TEST_F(Conferencia, ConferirComparesTheDestinationWithItsSourceChangingNeither)
     EXPECT_TRUE((same.Out + same.Err).contains(QStringLiteral("linhas relidas, nenhuma diferença.")))
         << qPrintable(same.Out + same.Err);
 
-    Exec(dest, QStringLiteral("UPDATE CLIENTE SET NOME = 'NOME TROCADO' WHERE CODCLIENTE = '00000003'"));
+    TestDatabases::Exec(dest, QStringLiteral("UPDATE CLIENTE SET NOME = 'NOME TROCADO' WHERE CODCLIENTE = '00000003'"));
     const TConversorResult renamed = Conferir();
     EXPECT_EQ(renamed.ExitCode, 1) << qPrintable(renamed.Out + renamed.Err);
     EXPECT_TRUE(renamed.Out.contains(QStringLiteral("  CLIENTE 00000003 NOME: alterado pelo destino")))
@@ -116,7 +98,8 @@ TEST_F(Conferencia, ConferirComparesTheDestinationWithItsSourceChangingNeither)
     EXPECT_TRUE(Csv().contains(QStringLiteral(";NOME TROCADO;alterado pelo destino\r\n"))) << qPrintable(Csv());
     EXPECT_EQ(Csv().count(QStringLiteral("\r\n")), 2) << qPrintable(Csv());
 
-    Exec(source, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (99999, 'CLIENTE NOVO NA ORIGEM')"));
+    TestDatabases::Exec(source,
+                        QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (99999, 'CLIENTE NOVO NA ORIGEM')"));
     const TConversorResult added = Conferir();
     EXPECT_EQ(added.ExitCode, 1) << qPrintable(added.Out + added.Err);
     EXPECT_TRUE(added.Out.contains(QStringLiteral("  CLIENTE 00099999: linha ausente"))) << qPrintable(added.Out);

@@ -17,11 +17,8 @@ namespace {
 
 void Exec(const QString& path, const QStringList& statements)
 {
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
     for (const QString& sql : statements)
-        TestDatabases::Exec(db, sql);
+        TestDatabases::Exec(path, sql);
 }
 
 int Count(const QString& path, const QString& table)
