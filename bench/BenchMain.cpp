@@ -46,12 +46,13 @@ using Clock = std::chrono::steady_clock;
 
 const char kUsage[] =
     "Usage: conversor-bench [--scales 25,125,500] [--work FOLDER] [--doc FILE] [--svg FILE]\n"
-    "                       [--rounds 3] [--no-baseline] [--no-window] [--keep]\n"
+    "                       [--rounds 3] [--no-baseline] [--no-window] [--keep] [--program FILE]\n"
     "\n"
     "Generates the sample at each scale (scale 1 is about 400 source rows), converts all\n"
     "four tables headless with the speedups, measures the ceiling (the same rows by\n"
-    "one prepared INSERT per table) and converts through the window offscreen (unless\n"
-    "--no-window), --rounds times each, keeping the medians; then converts once without\n"
+    "one prepared INSERT per table), times the whole command (the conversor program,\n"
+    "--program, from its start to its exit) and converts through the window offscreen\n"
+    "(unless --no-window), --rounds times each, keeping the medians; then converts once without\n"
     "the speedups (unless --no-baseline), compares the destinations written with and\n"
     "without the speedups, prints the figures and rewrites the benchmark's section of\n"
     "--doc and the chart --svg.\n"
@@ -97,7 +98,7 @@ int ChildConvert(const QStringList& args)
 {
     if (args.size() < 2)
         return 2;
-    TAccessSettings settings = Speedups(!args.contains(QStringLiteral("--without-speedups")));
+    TSpeedupSettings settings = Speedups(!args.contains(QStringLiteral("--without-speedups")));
     if (const qsizetype at = args.indexOf(QStringLiteral("--row-memory")); at >= 0)
         settings.RowMemoryBytes = size_t(args.value(at + 1).toULongLong());
     TConversionSession session(args.at(0), args.at(1));
@@ -124,11 +125,11 @@ int ChildConvert(const QStringList& args)
     std::vector<TConversionDriver> drivers = TClassesConversaoController::DriversDoPrograma();
     for (TConversionDriver& d : drivers) {
         d.Run = [run = d.Run, d, &before, &counting, &peak, &lines](TIBDatabase& origem, TIBDatabase& destino,
-                                                                    ConversionUi& ui) {
+                                                                    ConversionUi& ui, TRunSpeedups& aceleracoes) {
             ProcessMemory::ResetPeak();
             const auto wall = Clock::now();
             const double cpu = ProcessMemory::CpuSeconds();
-            run(origem, destino, ui);
+            run(origem, destino, ui, aceleracoes);
             const double wallSeconds = Seconds(wall);
             const double cpuSeconds = ProcessMemory::CpuSeconds() - cpu;
             const qint64 tablePeak = ProcessMemory::PeakKiB();
@@ -260,6 +261,7 @@ struct Options {
     bool Window = true;
     bool Keep = false;
     int Rounds = 3;
+    QString Program = QStringLiteral(CONVERSOR_PROGRAM);
 };
 
 // The index of the median of the items by key (the lower one of an even count).
@@ -346,16 +348,50 @@ QString Machine(int rounds)
                 memory = line.mid(9).trimmed().split(' ').value(0).toLongLong();
     return QStringLiteral(
                "Measured on %1 (UTC) by `scripts/bench`: %2, %3 processors, %4 GiB of memory, %5; "
-               "Firebird's embedded engine, forced writes on as in the sample. The conversion with the "
-               "speedups and the ceiling are the medians of %6 rounds; each round ran the window right after "
-               "the headless conversion, and *window / headless* is the median of the rounds' ratios (the "
-               "window's time is that round's); the conversion without the speedups ran once.")
+               "Firebird's embedded engine, forced writes on as in the sample. The whole command, the conversion "
+               "with the speedups and the ceiling are the medians of %6 rounds; each round ran the headless "
+               "conversion, its ceiling, the whole command and the window one after the other, and *window / "
+               "headless* is the median of the rounds' ratios (the window's time is that round's); the "
+               "conversion without the speedups ran once.")
         .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
              cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu)
         .arg(QThread::idealThreadCount())
         .arg(memory / 1024.0 / 1024.0, 0, 'f', 0)
         .arg(QSysInfo::prettyProductName())
         .arg(rounds);
+}
+
+// Everything a run of the command left beside its destination (the report's
+// folder, the safety copy) goes with it.
+void RemoveWithItsFiles(const QString& destination)
+{
+    const QFileInfo info(destination);
+    QDir dir = info.dir();
+    for (const QFileInfo& f :
+         dir.entryInfoList({info.fileName() + QStringLiteral("*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (f.isDir())
+            QDir(f.filePath()).removeRecursively();
+        else
+            QFile::remove(f.filePath());
+}
+
+// The whole command on a fresh copy of the empty destination, as a user runs
+// it: every table, the safety copy and the report included; the read-back,
+// timed on its own in the headless run, is left out.
+ProcessMemory::TCommandRun TimeCommand(const Options& o, const QString& source, const QString& empty,
+                                       const QString& destination)
+{
+    RemoveWithItsFiles(destination);
+    CopyFile(empty, destination);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_PASSWORD"), QStringLiteral("masterkey"));
+    const QFileInfo at(destination);
+    const ProcessMemory::TCommandRun run = ProcessMemory::RunCommand(
+        o.Program,
+        {QStringLiteral("--source"), QFileInfo(source).absoluteFilePath(), QStringLiteral("--dest"), at.fileName(),
+         QStringLiteral("--tables"), QStringLiteral("all"), QStringLiteral("--sem-conferencia")},
+        at.absolutePath(), env);
+    return run;
 }
 
 int Parent(const Options& o)
@@ -396,6 +432,8 @@ int Parent(const Options& o)
         std::vector<TCeiling> ceilings;
         std::vector<QString> destinations;
         std::vector<std::pair<TRunFigures, double>> windows;  // each round's window run and its ratio
+        std::vector<ProcessMemory::TCommandRun> commands;
+        const QString command = dir.filePath(QStringLiteral("comando.FB"));
         bool windowWanted = o.Window;
         const QString list = dir.filePath(QStringLiteral("gravadas.txt"));
         for (int round = 1; round <= o.Rounds; ++round) {
@@ -441,6 +479,23 @@ int Parent(const Options& o)
             ceilings.push_back(c);
             destinations.push_back(destination);
 
+            Say(QStringLiteral("   the whole command: %1 --tables all --sem-conferencia")
+                    .arg(QFileInfo(o.Program).fileName()));
+            const ProcessMemory::TCommandRun whole = TimeCommand(o, source, empty, command);
+            if (whole.ExitCode != 0) {
+                s.Command.Failure = whole.Started ? QStringLiteral("exit status %1").arg(whole.ExitCode)
+                                                  : QStringLiteral("%1 could not be started").arg(o.Program);
+                Say(QStringLiteral("   the command failed: ") + s.Command.Failure);
+                failed = true;
+                break;
+            }
+            Say(QStringLiteral("   %1 s, %2 MiB")
+                    .arg(whole.WallSeconds, 0, 'f', 2)
+                    .arg(whole.PeakKiB / 1024.0, 0, 'f', 0));
+            commands.push_back(whole);
+            s.Command.Rounds.push_back(whole.WallSeconds);
+            s.Command.Ratios.push_back(c.Total.Wall > 0 ? whole.WallSeconds / c.Total.Wall : 0);
+
             if (windowWanted) {
                 Say(QStringLiteral("   converting through the window (offscreen)"));
                 CopyFile(empty, window);
@@ -465,6 +520,13 @@ int Parent(const Options& o)
         s.With = runs[median];
         s.Ceiling = ceilings[Median(ceilings, [](const TCeiling& c) { return c.Total.Wall; })];
         const QString with = destinations[median];
+        if (!commands.empty()) {
+            const ProcessMemory::TCommandRun& m =
+                commands[Median(commands, [](const ProcessMemory::TCommandRun& r) { return r.WallSeconds; })];
+            s.Command.Ok = true;
+            s.Command.Total = {m.WallSeconds, m.CpuSeconds};
+            s.Command.PeakKiB = m.PeakKiB;
+        }
 
         if (!windows.empty()) {
             const auto& w = windows[Median(windows, [](const auto& r) { return r.second; })];
@@ -497,6 +559,7 @@ int Parent(const Options& o)
             for (const QString& f :
                  {without, ceiling, window, empty, source, list, dir.filePath(QStringLiteral("VANTORO.FB"))})
                 QFile::remove(f);
+            RemoveWithItsFiles(command);
         }
     }
 
@@ -564,6 +627,8 @@ int main(int argc, char* argv[])
                 o.Window = false;
             else if (a == QLatin1String("--keep"))
                 o.Keep = true;
+            else if (a == QLatin1String("--program"))
+                o.Program = value();
             else if (a == QLatin1String("--rounds"))
                 o.Rounds = std::max(1, value().toInt());
             else {

@@ -1,12 +1,11 @@
 #include "bench/ConversionRun.h"
 
 #include "base/StringList.h"
-#include "db/AccessSettings.h"
 #include "run/ClassesConversaoController.h"
 
-TAccessSettings Speedups(bool on, size_t rowMemory)
+TSpeedupSettings Speedups(bool on, size_t rowMemory)
 {
-    TAccessSettings settings = on ? TAccessSettings() : TAccessSettings::WithoutSpeedups();
+    TSpeedupSettings settings = on ? TSpeedupSettings() : TSpeedupSettings::WithoutSpeedups();
     if (on && rowMemory > 0)
         settings.RowMemoryBytes = rowMemory;
     return settings;
@@ -45,7 +44,7 @@ TConversionSession::~TConversionSession()
     }
 }
 
-bool TConversionSession::Run(ConversionUi& ui, std::vector<TConversionDriver> drivers, const TAccessSettings& settings)
+bool TConversionSession::Run(ConversionUi& ui, std::vector<TConversionDriver> drivers, const TSpeedupSettings& settings)
 {
     TStringList params;
     for (const TConversionDriver& d : drivers)

@@ -5,7 +5,7 @@
 
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
-#include "db/AccessSettings.h"
+#include "base/RunSpeedups.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 
@@ -13,7 +13,7 @@
 // every value a literal prepared as written, every fetched row in memory,
 // every lookup asked of the database). rowMemory (bytes; 0 keeps the default)
 // sets how much of a source result stays in memory.
-TAccessSettings Speedups(bool on, size_t rowMemory = 0);
+TSpeedupSettings Speedups(bool on, size_t rowMemory = 0);
 
 // Both databases of one headless conversion, opened the way the command line
 // opens them: the source attached and its transaction started (as the
@@ -28,7 +28,7 @@ public:
 
     // Runs the conversion of every one of drivers through the run controller
     // with the settings given; true when it ended with its success message.
-    bool Run(ConversionUi& ui, std::vector<TConversionDriver> drivers, const TAccessSettings& settings = {});
+    bool Run(ConversionUi& ui, std::vector<TConversionDriver> drivers, const TSpeedupSettings& settings = {});
 
     TIBDatabase Origem;
     TIBTransaction TransacaoOrigem;

@@ -40,11 +40,27 @@ struct TRunFigures {
     }
 };
 
+// The whole command as a user runs it (`conversor --source ... --dest ...
+// --tables all`, from its start to its exit: start-up, opening the files,
+// the checks, the safety copy, the run, the report and the summary), timed
+// from outside, one run per round. The read-back of the rows written is
+// timed on its own (TRunFigures::ReadBackWall, in the headless run) and not
+// counted here: the command runs with --sem-conferencia.
+struct TCommandFigures {
+    bool Ok = false;
+    std::vector<double> Rounds;  // each round's wall time, in seconds
+    std::vector<double> Ratios;  // each round's time over that round's ceiling
+    TTiming Total;               // the median round's
+    qint64 PeakKiB = 0;          // the median round's largest resident size
+    QString Failure;
+};
+
 // Everything measured at one scale of the sample.
 struct TScaleFigures {
     int Scale = 0;
     long SourceRows = 0;
-    TRunFigures With;                    // the conversion as the program runs it
+    TRunFigures With;                    // the run controller as the program runs it (headless)
+    TCommandFigures Command;             // the whole command around it
     std::optional<TRunFigures> Without;  // every speedup switched off
     std::optional<TRunFigures> Window;   // the same run through the window, offscreen
     // The window's time over the headless time of the same round, the median

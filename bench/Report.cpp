@@ -77,6 +77,11 @@ struct Checks {
     std::optional<double> WindowOverhead;
 };
 
+double CommandRowsPerSecond(const TScaleFigures& s)
+{
+    return s.Command.Ok ? PerSecond(double(s.SourceRows), s.Command.Total.Wall) : 0;
+}
+
 Checks Measure(const std::vector<TScaleFigures>& scales)
 {
     Checks c;
@@ -84,14 +89,50 @@ Checks Measure(const std::vector<TScaleFigures>& scales)
         return c;
     const TScaleFigures& small = scales.front();
     const TScaleFigures& large = scales.back();
-    c.CeilingRatio = large.Ceiling.Total.Wall > 0 ? large.With.Total.Wall / large.Ceiling.Total.Wall : 0;
-    const double first = RowsPerSecond(small.With);
-    c.Linearity = first > 0 ? RowsPerSecond(large.With) / first : 0;
-    c.PeakMiB = large.With.PeakKiB / 1024.0;
-    c.GrowthMiB = (large.With.PeakKiB - small.With.PeakKiB) / 1024.0;
+    c.CeilingRatio =
+        large.Command.Ok && large.Ceiling.Total.Wall > 0 ? large.Command.Total.Wall / large.Ceiling.Total.Wall : 0;
+    const double first = CommandRowsPerSecond(small);
+    c.Linearity = first > 0 ? CommandRowsPerSecond(large) / first : 0;
+    c.PeakMiB = large.Command.PeakKiB / 1024.0;
+    c.GrowthMiB = (large.Command.PeakKiB - small.Command.PeakKiB) / 1024.0;
     if (large.WindowRatio)
         c.WindowOverhead = *large.WindowRatio - 1;
     return c;
+}
+
+// What stands between the whole command and the target at one scale: the
+// seconds over it, split into the time around the run controller and each
+// table's time over its share of the target.
+QString WhatIsLeft(const TScaleFigures& s, double factor)
+{
+    const double target = s.Ceiling.Total.Wall * factor;
+    const double over = s.Command.Total.Wall - target;
+    if (over <= 0)
+        return QString();
+    QStringList parts;
+    parts << QStringLiteral(
+                 "%1 s around the run controller (start-up, opening, checks outside it, the safety "
+                 "copy, the report, the summary)")
+                 .arg(Fixed(std::max(0.0, s.Command.Total.Wall - s.With.Total.Wall)));
+    double tables = 0;
+    for (const TTableFigures& t : s.With.Tables) {
+        const TTiming* ceiling = CeilingOf(s, t.Name);
+        const double excess = t.Time.Wall - (ceiling ? ceiling->Wall * factor : 0);
+        tables += t.Time.Wall;
+        if (excess > 0.005)
+            parts << QStringLiteral("%1 %2 s").arg(t.Name, Fixed(excess));
+    }
+    parts << QStringLiteral("the run's checks and commits %1 s").arg(Fixed(std::max(0.0, s.With.Total.Wall - tables)));
+    return QStringLiteral("%1 s over %2× the ceiling (%3 s); above their share: %4")
+        .arg(Fixed(over), Fixed(factor, 1), Fixed(target), parts.join(QStringLiteral(", ")));
+}
+
+QString Seconds(const std::vector<double>& values, bool ratio = false)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << (ratio ? Fixed(v) + QStringLiteral("×") : Fixed(v));
+    return texts.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -111,23 +152,34 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
     md += QStringLiteral("## Figures\n\n");
     md += machine + QStringLiteral("\n\n");
     md += QStringLiteral(
-        "Times are wall-clock seconds of the conversion alone (the run controller from its first check to its "
-        "commit; opening the files and generating the sample are not in them). *Rows/s* counts source rows. "
-        "*Ceiling* is the same destination rows written again into a fresh copy of the empty destination by one "
-        "prepared INSERT per table with the values bound, in one transaction. *Peak memory* is the largest resident "
-        "size of the process while a table converts.\n\n");
+        "*Command* is the whole command as a user runs it, `conversor --source ORIGEM.FDB --dest VANTORO.FB "
+        "--tables all` on a fresh copy of the empty destination, timed from outside from its start to its exit: "
+        "start-up, opening both files, the checks, the safety copy, the run, the report and the summary; its peak "
+        "memory is the kernel's account of the process. *Conversion* is the run controller alone in a headless "
+        "process of the benchmark's own (from its first check to its commit; opening the files and generating "
+        "the sample are not in it), with its figures per table. *Rows/s* counts source rows. *Ceiling* is the "
+        "same destination rows written again into a fresh copy of the empty destination by one prepared INSERT "
+        "per table with the values bound, in one transaction. *Read-back* is the check of every row written "
+        "against what the destination holds after the run, timed on its own in the headless run and not "
+        "counted in the command's time (the command runs with `--sem-conferencia`).\n\n");
 
     md += QStringLiteral("### Summary\n\n");
-    md += Header({QStringLiteral("scale"), QStringLiteral("source rows"), QStringLiteral("conversion (s)"),
-                  QStringLiteral("rows/s"), QStringLiteral("ceiling (s)"), QStringLiteral("conversion / ceiling"),
-                  QStringLiteral("peak memory (MiB)"), QStringLiteral("without speedups (s)"),
-                  QStringLiteral("rows/s without"), QStringLiteral("speed-up"), QStringLiteral("window (s)"),
-                  QStringLiteral("window / headless")});
+    md += Header({QStringLiteral("scale"), QStringLiteral("source rows"), QStringLiteral("command (s)"),
+                  QStringLiteral("rows/s"), QStringLiteral("ceiling (s)"), QStringLiteral("command / ceiling"),
+                  QStringLiteral("peak memory (MiB)"), QStringLiteral("read-back (s)"),
+                  QStringLiteral("conversion (s)"), QStringLiteral("conversion / ceiling"),
+                  QStringLiteral("without speedups (s)"), QStringLiteral("rows/s without"), QStringLiteral("speed-up"),
+                  QStringLiteral("window (s)"), QStringLiteral("window / headless")});
     for (const TScaleFigures& s : scales) {
         const bool without = s.Without && s.Without->Ok;
-        md += Row({QString::number(s.Scale), Count(double(s.SourceRows)), Fixed(s.With.Total.Wall),
-                   Count(RowsPerSecond(s.With)), Fixed(s.Ceiling.Total.Wall),
-                   Ratio(s.With.Total.Wall, s.Ceiling.Total.Wall), MiB(s.With.PeakKiB),
+        const bool command = s.Command.Ok;
+        md += Row({QString::number(s.Scale), Count(double(s.SourceRows)),
+                   command ? Fixed(s.Command.Total.Wall) : QStringLiteral("n/a"),
+                   command ? Count(CommandRowsPerSecond(s)) : QStringLiteral("n/a"), Fixed(s.Ceiling.Total.Wall),
+                   command ? Ratio(s.Command.Total.Wall, s.Ceiling.Total.Wall) : QStringLiteral("n/a"),
+                   command ? MiB(s.Command.PeakKiB) : QStringLiteral("n/a"),
+                   s.With.ReadBackWall ? Fixed(*s.With.ReadBackWall) : QStringLiteral("n/a"), Fixed(s.With.Total.Wall),
+                   Ratio(s.With.Total.Wall, s.Ceiling.Total.Wall),
                    without ? Fixed(s.Without->Total.Wall) : QStringLiteral("n/a"),
                    without ? Count(RowsPerSecond(*s.Without)) : QStringLiteral("n/a"),
                    without ? Ratio(s.Without->Total.Wall, s.With.Total.Wall) : QStringLiteral("n/a"),
@@ -179,6 +231,14 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
                    s.Without ? Fixed(s.Without->Total.Wall) : QStringLiteral("n/a"),
                    s.Without ? Fixed(s.Without->Total.Cpu) : QStringLiteral("n/a")});
         md += u'\n';
+        if (s.Command.Ok)
+            md += QStringLiteral(
+                      "The whole command: %1 s in the rounds, %2 over each round's ceiling; the median round took "
+                      "%3 s of processor time and at most %4 MiB, %5 s of it around the run controller.\n\n")
+                      .arg(Seconds(s.Command.Rounds), Seconds(s.Command.Ratios, true), Fixed(s.Command.Total.Cpu),
+                           MiB(s.Command.PeakKiB), Fixed(std::max(0.0, s.Command.Total.Wall - s.With.Total.Wall)));
+        else if (!s.Command.Failure.isEmpty())
+            md += QStringLiteral("The whole command failed: %1.\n\n").arg(s.Command.Failure);
         md += QStringLiteral(
                   "Destination rows written: %1 (the ceiling wrote them with %2 s of CPU and %3 s of waiting). "
                   "Statements prepared: %4 (without speedups: %5); run with their values bound: %6; "
@@ -218,15 +278,16 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
     const Checks c = Measure(scales);
     md += QStringLiteral("### Targets\n\n");
     md += Header({QStringLiteral("target"), QStringLiteral("measured"), QStringLiteral("")});
-    md += Row({QStringLiteral("the whole conversion of the largest scale within %1× the ceiling")
-                   .arg(Fixed(targets.CeilingFactor, 0)),
-               Fixed(c.CeilingRatio) + QStringLiteral("×"),
-               Verdict(c.CeilingRatio > 0 && c.CeilingRatio <= targets.CeilingFactor)});
-    md += Row({QStringLiteral("rows/s at the largest scale at least %1% of the smallest's")
+    const bool ceilingMet = c.CeilingRatio > 0 && c.CeilingRatio <= targets.CeilingFactor;
+    md += Row({QStringLiteral("the whole command at the largest scale within %1× the ceiling (median of the rounds)")
+                   .arg(Fixed(targets.CeilingFactor, 1)),
+               Fixed(c.CeilingRatio) + QStringLiteral("×"), Verdict(ceilingMet)});
+    md += Row({QStringLiteral("the command's rows/s at the largest scale at least %1% of the smallest's")
                    .arg(Fixed(targets.Linearity * 100, 0)),
                Fixed(c.Linearity * 100, 0) + u'%', Verdict(c.Linearity >= targets.Linearity)});
-    md += Row({QStringLiteral("peak memory at the largest scale under %1 MiB").arg(Fixed(targets.PeakMiB, 0)),
-               Fixed(c.PeakMiB, 0) + QStringLiteral(" MiB"), Verdict(c.PeakMiB < targets.PeakMiB)});
+    md += Row(
+        {QStringLiteral("the command's peak memory at the largest scale under %1 MiB").arg(Fixed(targets.PeakMiB, 0)),
+         Fixed(c.PeakMiB, 0) + QStringLiteral(" MiB"), Verdict(c.PeakMiB < targets.PeakMiB)});
     md += Row({QStringLiteral("peak memory independent of the source: at most %1 MiB above the smallest scale's")
                    .arg(Fixed(targets.GrowthMiB, 0)),
                Fixed(c.GrowthMiB, 0) + QStringLiteral(" MiB"), Verdict(c.GrowthMiB <= targets.GrowthMiB)});
@@ -240,6 +301,14 @@ QString Markdown(const std::vector<TScaleFigures>& scales, const TTargets& targe
                    Fixed(share * 100, 0) + u'%', Verdict(share <= 0.25)});
     }
     md += u'\n';
+    if (!scales.empty() && !ceilingMet && scales.back().Command.Ok) {
+        const QString left = WhatIsLeft(scales.back(), targets.CeilingFactor);
+        if (!left.isEmpty())
+            md += QStringLiteral(
+                      "What is left at the largest scale: %1. Where the run's time goes is the profile "
+                      "under *Where the time went*.\n\n")
+                      .arg(left);
+    }
     return md;
 }
 
@@ -253,7 +322,8 @@ QString Chart(const std::vector<TScaleFigures>& scales)
         std::vector<std::pair<double, double>> Points;  // source rows, rows/s
     };
     std::vector<Series> series{{QStringLiteral("ceiling (prepared INSERT)"), QStringLiteral("#2e7d32"), false, {}},
-                               {QStringLiteral("target: half the ceiling"), QStringLiteral("#2e7d32"), true, {}},
+                               {QStringLiteral("target: the ceiling's / 1.5"), QStringLiteral("#2e7d32"), true, {}},
+                               {QStringLiteral("whole command"), QStringLiteral("#e65100"), false, {}},
                                {QStringLiteral("conversion"), QStringLiteral("#1565c0"), false, {}},
                                {QStringLiteral("window (offscreen)"), QStringLiteral("#8e24aa"), false, {}},
                                {QStringLiteral("without speedups"), QStringLiteral("#9e9e9e"), false, {}}};
@@ -261,13 +331,15 @@ QString Chart(const std::vector<TScaleFigures>& scales)
         const double rows = double(s.SourceRows);
         if (s.Ceiling.Total.Wall > 0) {
             series[0].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall)});
-            series[1].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall) / 2});
+            series[1].Points.push_back({rows, PerSecond(rows, s.Ceiling.Total.Wall) / TTargets().CeilingFactor});
         }
-        series[2].Points.push_back({rows, RowsPerSecond(s.With)});
+        if (s.Command.Ok)
+            series[2].Points.push_back({rows, CommandRowsPerSecond(s)});
+        series[3].Points.push_back({rows, RowsPerSecond(s.With)});
         if (s.Window && s.Window->Ok)
-            series[3].Points.push_back({rows, RowsPerSecond(*s.Window)});
+            series[4].Points.push_back({rows, RowsPerSecond(*s.Window)});
         if (s.Without && s.Without->Ok)
-            series[4].Points.push_back({rows, RowsPerSecond(*s.Without)});
+            series[5].Points.push_back({rows, RowsPerSecond(*s.Without)});
     }
     double xmin = 1e300, xmax = 0, ymax = 0;
     for (const Series& s : series)

@@ -9,10 +9,10 @@
 namespace Report {
 
 struct TTargets {
-    double CeilingFactor = 2.0;    // the whole conversion at the largest scale within this times the ceiling
-    double Linearity = 0.80;       // rows per second at the largest scale at least this share of the smallest
-    double PeakMiB = 400;          // peak memory at the largest scale below this
-    double GrowthMiB = 64;         // and not more above the smallest scale's
+    double CeilingFactor = 1.5;  // the whole command at the largest scale within this times the ceiling
+    double Linearity = 1.0;  // the command's rows per second at the largest scale at least this share of the smallest's
+    double PeakMiB = 400;    // the command's peak memory at the largest scale below this
+    double GrowthMiB = 64;   // and not more above the smallest scale's
     double WindowOverhead = 0.25;  // the window at most this much slower than headless
 };
 

@@ -5,7 +5,15 @@
         build/bench/conversor-bench --child-convert ORIGEM.FDB VANTORO.FB [--without-speedups]
     perf script -i run.data -F ip,sym --no-inline | bench/profile-summary.py
 
-Every sample taken inside the run controller counts once: by its purpose (the
+or of the whole command, as a user runs it:
+
+    ISC_PASSWORD=masterkey perf record -F 49 --call-graph dwarf,32768 -o run.data \\
+        build/src/conversor --source ORIGEM.FDB --dest VANTORO.FB --tables all
+
+Every sample of the process counts once by its phase (the run controller's
+tables, its checks, the work around it); the samples taken inside the run
+controller count once more:
+by its purpose (the
 innermost caller among the lookups, the writers, the supplier search, the
 source reading) and by its mechanism (the innermost of preparing, executing,
 fetching, ... on the stack). The Firebird engine has no symbols here, so its
@@ -33,6 +41,18 @@ PURPOSES = [
       'BuscaGruposProdutosBDOrigem', 'BuscaProdutosBDOrigem', 'TSourceRow::Text', 'TSourceRow::Field',
       'TSourceRow::MoveTo', 'DestinationFitter', 'TTextFitter']),
 ]
+PHASES = [
+    ('products (PConverteProdutos)', ['PConverteProdutos']),
+    ('clients (PConverteClientes)', ['PConverteClientes']),
+    ('suppliers (PConverteFornecedores)', ['PConverteFornecedores']),
+    ('product groups (PConverteGruposProdutos)', ['PConverteGruposProdutos']),
+    ('the check for colliding codes (every source row fetched)', ['PVerificaChaves']),
+    ('the other checks, clearings and commits', ['FEfetuaConversao']),
+    ('the report (its files and page)', ['TRunReport', 'TReportPage', 'TCsvFile']),
+    ('what each table holds, read back for the summary', ['PReadBack']),
+    ('the safety copy', ['MakeSafetyCopy', 'CopyLocalDatabase']),
+    ('opening the files', ['POpen']),
+]
 MECHANISMS = [
     ('preparing statements', ['TIBDatabase::PrepareStatement']),
     ('executing statements', ['TPreparedStatement::Execute']),
@@ -42,6 +62,15 @@ MECHANISMS = [
     ('laying out bound values', ['TInputMessage', 'SqlLiteral']),
     ('taking each row\'s values from the description', ['TTableColumns', 'TStatementValues']),
 ]
+
+
+def outermost(stack, rules):
+    """The rule of the frame nearest the root that matches one."""
+    for frame in reversed(stack):
+        for name, keys in rules:
+            if any(k in frame for k in keys):
+                return name
+    return None
 
 
 def innermost(stack, rules):
@@ -54,11 +83,15 @@ def innermost(stack, rules):
 
 
 def main():
-    purposes, mechanisms, total = collections.Counter(), collections.Counter(), 0
+    purposes, mechanisms, phases, total, everything = (collections.Counter(), collections.Counter(),
+                                                      collections.Counter(), 0, 0)
     stack = []
 
     def flush():
-        nonlocal total, stack
+        nonlocal total, everything, stack
+        if stack:
+            everything += 1
+            phases[innermost_phase(stack)] += 1
         if stack and any('FEfetuaConversao' in f for f in stack):
             total += 1
             purposes[innermost(stack, PURPOSES) or 'other work of the drivers and converters'] += 1
@@ -73,11 +106,22 @@ def main():
         if len(parts) == 2:
             stack.append(parts[1].strip())
     flush()
-    print('samples', total)
+    print('samples', everything)
+    print('== phase')
+    for name, n in phases.most_common():
+        print('%5.1f%%  %s' % (100.0 * n / max(everything, 1), name))
+    print('samples inside the run controller', total)
     for title, counts in (('purpose', purposes), ('mechanism', mechanisms)):
         print('==', title)
         for name, n in counts.most_common():
             print('%5.1f%%  %s' % (100.0 * n / max(total, 1), name))
+
+
+def innermost_phase(stack):
+    """A driver's table when one is on the stack, else the work around it by its outermost frame."""
+    tables = PHASES[:5]
+    return (outermost(stack, tables) or innermost(stack, PHASES[5:]) or
+            ('start-up and the rest (or a stack the engine hides)'))
 
 
 if __name__ == '__main__':

@@ -10,6 +10,7 @@
 
 class TIBDatabase;
 class ConversionUi;
+class TRunSpeedups;
 class TSourceRow;
 
 // Where the text of one source column the driver reads as text is written:
@@ -75,5 +76,6 @@ struct TConversionDriver {
     QString CheckBox;     // object name of the window's box: chkClientes, ...
     TDriverRequirements Requirements;
     TDriverKeys Keys;
-    std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui)> Run;
+    // The conversion itself, with the run's speedups to ask before the databases.
+    std::function<void(TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, TRunSpeedups& aceleracoes)> Run;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/ConversionUi.h"
+#include "base/RunSpeedups.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
 #include "db/DatabaseError.h"
@@ -203,27 +204,25 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
                     const TTextDestinations& destinos, TIBDatabase& destino, ConversionUi& ui,
-                    const TRowKey& chaveDestino, const TKeyVisitor& visita)
+                    TRunSpeedups& aceleracoes, const TRowKey& chaveDestino, const TKeyVisitor& visita)
 {
-    auto qryBusca = std::make_unique<TIBQuery>(&origem);
-    qryBusca->SQL().SetText(sqlBusca);
-    qryBusca->OpenKept();
+    TIBQuery qryBusca(&origem);
+    aceleracoes.OpenSource(qryBusca, sqlBusca);
     {
         // Fitted texts are journaled by the run itself, not by this pass.
         TRunJournal semRelatorio;
-        TSourceRow row(*qryBusca, tabela, chave, DestinationFitters(destino, destinos), semRelatorio);
-        for (int n = 1; !qryBusca->Eof(); ++n) {
+        TSourceRow row(qryBusca, tabela, chave, DestinationFitters(destino, destinos), semRelatorio);
+        for (int n = 1; !qryBusca.Eof(); ++n) {
             if (n % 1024 == 0)
                 ui.ProcessMessages();  // a large source takes a while: the window stays painted
             ui.Stop().Check();
             row.MoveTo(n);
             if (const auto key = chaveDestino(row))
                 visita(row, *key);
-            qryBusca->Next();
+            qryBusca.Next();
         }
     }
     // The rows read here are the ones the run converts: its driver takes them
     // instead of reading the source again.
-    if (origem.Settings().ReadSourceOnce)
-        origem.KeepResult(std::move(qryBusca));
+    aceleracoes.KeepSource(qryBusca);
 }

@@ -9,6 +9,7 @@
 
 class TIBDatabase;
 class TIBQuery;
+class TRunSpeedups;
 class TSourceRow;
 class ConversionUi;
 
@@ -36,9 +37,9 @@ void PercorreRegistros(TIBQuery& qryBusca, const QString& tabela, const QString&
 // destination key: runs the driver's fixed query on the source and hands each
 // row (its texts fitted as the run fits them) to chaveDestino, which gives the
 // key the converter's own setter makes of it, or nothing for a row the driver
-// skips; each key goes to visita with its row. With the settings'
-// ReadSourceOnce the rows read stay on the source connection for the driver's
-// own query (TIBQuery::OpenKept), or for the next pass.
+// skips; each key goes to visita with its row. The rows read stay with the
+// run's speedups for the driver's own query, or for the next pass
+// (TRunSpeedups::KeepSource).
 void PercorreChaves(TIBDatabase& origem, const QString& sqlBusca, const QString& tabela, const QString& chave,
                     const TTextDestinations& destinos, TIBDatabase& destino, ConversionUi& ui,
-                    const TRowKey& chaveDestino, const TKeyVisitor& visita);
+                    TRunSpeedups& aceleracoes, const TRowKey& chaveDestino, const TKeyVisitor& visita);

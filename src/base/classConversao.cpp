@@ -1,14 +1,26 @@
 #include "base/classConversao.h"
 
-TConversao::TConversao(TIBDatabase& cBanco, ConversionUi& ui)
+#include "base/RunSpeedups.h"
+
+TConversao::TConversao(TIBDatabase& cBanco, ConversionUi& ui, TRunSpeedups* aceleracoes)
     : QDestino(std::make_unique<TIBQuery>(&cBanco)),
       QAuxiliar(std::make_unique<TIBQuery>(&cBanco)),
       cnBanco(cBanco),
-      Ui(ui)
+      Ui(ui),
+      FAceleracoes(aceleracoes)
 {
 }
 
 TConversao::~TConversao() = default;
+
+TRunSpeedups& TConversao::Aceleracoes()
+{
+    if (!FAceleracoes) {
+        FAceleracoesProprias = std::make_unique<TRunSpeedups>();
+        FAceleracoes = FAceleracoesProprias.get();
+    }
+    return *FAceleracoes;
+}
 
 void TConversao::PIniciaTransacao(TIBTransaction& Transacao)
 {

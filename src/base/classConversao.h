@@ -17,8 +17,9 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 #include "db/IBTransaction.h"
-#include "db/MirrorGuard.h"
 #include "db/StatementValues.h"
+
+class TRunSpeedups;
 
 // A reference table whose rows the lookups find by their key columns or add
 // with the next free code. The insert binds the code under the code column's
@@ -72,7 +73,10 @@ struct TTabelaReferencia {
 // converter to the destination connection and owns two queries on it.
 class TConversao {
 public:
-    TConversao(TIBDatabase& cBanco, ConversionUi& ui);
+    // aceleracoes: the run's, which the lookups ask before the database (the
+    // reference tables read once); without one, the object keeps its own,
+    // with the program's settings.
+    TConversao(TIBDatabase& cBanco, ConversionUi& ui, TRunSpeedups* aceleracoes = nullptr);
     virtual ~TConversao();
     TConversao(const TConversao&) = delete;
     TConversao& operator=(const TConversao&) = delete;
@@ -193,25 +197,13 @@ private:
 
     int FQuantRegistro = 0;
     int FNumRegistroAtual = 0;
+    // The run's speedups, or this object's own, made when first asked for.
+    TRunSpeedups& Aceleracoes();
     // The reference table read into memory in the current transaction, or
     // nothing while the database answers.
     TEspelhoReferencia* FEspelho(const TTabelaReferencia& Tabela);
-
-    struct TEspelhoLido {
-        TEspelhoReferencia Espelho;
-        quint64 Transacao = 0;  // read once per transaction, answering or not
-    };
-    std::map<QString, TEspelhoLido> FEspelhos;  // by table
-
-    // The units of UNIDADES, read once per transaction like the tables above
-    // and under the same rules (TMirrorGuard): whether a unit is there, or
-    // nothing while the database must answer.
-    std::optional<bool> FUnidadeNaCopia(const QString& unidade);
-    struct TUnidadesLidas {
-        TMirrorGuard Guarda;
-        QSet<QString> Unidades;  // without their blanks at the end
-        quint64 Transacao = 0;
-    } FUnidades;
+    TRunSpeedups* FAceleracoes = nullptr;
+    std::unique_ptr<TRunSpeedups> FAceleracoesProprias;
     std::map<QString, int> FLarguras;  // by table and column
     QSet<QString> FAnotadas;
 };

@@ -1,15 +1,16 @@
 // Reference-table lookups of TConversao. The reference tables are the only
 // state that answers (a row one call adds is found by the next); an object
 // keeps besides only the widths it read of the destination's columns and the
-// notes it made. With the connection's reference copies on (its settings) the
-// lookups of CIDADES, GRUPROD, PAISES, CLASCLI and LOCALPROD are answered from
-// the table read once where the database's answer could not differ; every
-// other call asks the database. Values in lookup conditions are bound in the
-// order of their "?" markers; inserted values are bound by name.
+// notes it made. With the run's reference copies on (TRunSpeedups) the
+// lookups of CIDADES, GRUPROD, PAISES, CLASCLI, LOCALPROD and UNIDADES are
+// answered from the table read once where the database's answer could not
+// differ; every other call asks the database. Values in lookup conditions are
+// bound in the order of their "?" markers; inserted values are bound by name.
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "base/RunSpeedups.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
@@ -238,17 +239,7 @@ void TConversao::FInsere(const QString& SqlInsere, std::initializer_list<std::pa
 
 TEspelhoReferencia* TConversao::FEspelho(const TTabelaReferencia& Tabela)
 {
-    if (!cnBanco.Settings().ReferenceCopies)
-        return nullptr;
-    TIBTransaction* transacao = QAuxiliar->Transaction();
-    auto geracao = [&] { return transacao && transacao->InTransaction() ? transacao->Generation() : 0; };
-    TEspelhoLido& lido = FEspelhos[Tabela.Tabela];
-    // Once per transaction: a table the database must answer for is not read again for every lookup.
-    if (geracao() == 0 || geracao() != lido.Transacao) {
-        lido.Espelho.Carrega(cnBanco, transacao, Tabela, cnBanco.Settings().WrittenTables);
-        lido.Transacao = geracao();
-    }
-    return &lido.Espelho;
+    return Aceleracoes().ReferenceTable(cnBanco, QAuxiliar->Transaction(), Tabela);
 }
 
 QString TConversao::FBuscaOuCria(const TTabelaReferencia& Tabela, const QStringList& Dados,
@@ -605,45 +596,11 @@ QString TConversao::FSubGrupoComCodigoPredefinido(const QString& CodGrupo, const
     return CodSubgrupo;
 }
 
-std::optional<bool> TConversao::FUnidadeNaCopia(const QString& unidade)
-{
-    if (!cnBanco.Settings().ReferenceCopies)
-        return std::nullopt;
-    TIBTransaction* transacao = QAuxiliar->Transaction();
-    const quint64 geracao = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
-    // Once per transaction: a table the database must answer for is not read again for every lookup.
-    if (geracao == 0 || geracao != FUnidades.Transacao) {
-        FUnidades.Guarda.Forget();
-        FUnidades.Unidades.clear();
-        FUnidades.Transacao = geracao;
-        TIBQuery q(&cnBanco);
-        q.SetTransaction(transacao);
-        if (FUnidades.Guarda.Check(q, QStringLiteral("UNIDADES"), {QStringLiteral("UNIDADE")},
-                                   cnBanco.Settings().WrittenTables)) {
-            q.SQL().SetText(QStringLiteral("SELECT UNIDADE FROM UNIDADES WHERE UNIDADE IS NOT NULL"));
-            q.Open();
-            int linhas = 0;
-            for (; !q.Eof() && ++linhas <= TEspelhoReferencia::kMaximo; q.Next())
-                FUnidades.Unidades.insert(TMirrorGuard::WithoutTrailingBlanks(q.Fields(0).AsString()));
-            const bool inteira = q.Eof();
-            q.Close();
-            if (inteira)
-                FUnidades.Guarda.Start(q);
-            else
-                FUnidades.Unidades.clear();
-        }
-        FUnidades.Transacao = transacao && transacao->InTransaction() ? transacao->Generation() : 0;
-    }
-    if (!FUnidades.Guarda.Valid() || !FUnidades.Guarda.Holds(0, unidade))
-        return std::nullopt;
-    return FUnidades.Unidades.contains(TMirrorGuard::WithoutTrailingBlanks(unidade));
-}
-
 QString TConversao::FUnidade(const QString& VFUNID)
 {
     const QString unidade = UpperAscii(FirstChars(VFUNID, 6));
     try {
-        std::optional<bool> existe = FUnidadeNaCopia(unidade);
+        std::optional<bool> existe = Aceleracoes().HasUnit(cnBanco, QAuxiliar->Transaction(), unidade);
         if (!existe) {
             QAuxiliar->Close();
             QAuxiliar->SQL().SetText(kBuscaUnidade);
@@ -655,12 +612,10 @@ QString TConversao::FUnidade(const QString& VFUNID)
             try {
                 FInsere(kInsereUnidade, {{QStringLiteral("PUNIDADE"), unidade}});
             } catch (...) {
-                FUnidades.Guarda.Forget();
+                Aceleracoes().ForgetUnits();
                 throw;
             }
-            // Only the lookups' own inserts may have written the table since it was read.
-            if (FUnidades.Guarda.Written(1))
-                FUnidades.Unidades.insert(TMirrorGuard::WithoutTrailingBlanks(unidade));
+            Aceleracoes().UnitInserted(unidade);
             Ui.Journal().ReferenceCreated(QStringLiteral("UNIDADES"), unidade, unidade);
         }
     } catch (const std::exception& e) {

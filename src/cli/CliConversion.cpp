@@ -4,14 +4,6 @@
 #include <QStringList>
 #include <cstdio>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
 #include "cli/TerminalUi.h"
@@ -179,7 +171,7 @@ int ConvertFromCommandLine(const TCliArguments& args)
     options.RefuseDeletions = args.RecusarSeApagar;
     options.ReadBack = !args.SemConferencia;
     options.Verify = args.Conferir;
-    TerminalUi ui(stderr, stdout, isatty(fileno(stderr)));
+    TerminalUi ui(stderr, stdout, Platform::IsTerminal(stderr));
     // From here Ctrl+C and SIGTERM ask the run to stop at its next row (and
     // before it begins, to not begin), instead of ending the program.
     const Platform::TStopSignals paradaPorSinal(ui.Stop().Flag());

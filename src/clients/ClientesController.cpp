@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/RunSpeedups.h"
 #include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
@@ -176,27 +177,25 @@ std::optional<QString> TClientesController::MotivoParaPular(const TConverteClien
     return QStringLiteral("sem nome");
 }
 
-TIBQuery& TClientesController::BuscaClientesBDOrigem(TIBQuery& qryBusca)
+TIBQuery& TClientesController::BuscaClientesBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes)
 {
-    qryBusca.SQL().Clear();
-    qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.OpenKept();
-    return qryBusca;
+    return Aceleracoes.OpenSource(qryBusca, SqlBusca);
 }
 
-void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui)
+void TClientesController::PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
+                                                TRunSpeedups& Aceleracoes)
 {
     ui.ProcessMessages();
     auto cliente = std::make_unique<TConverteCliente>(DbDestino, ui);
     auto complemento = std::make_unique<TConverteCompClie>(DbDestino, ui);
-    auto consulta = std::make_unique<TConversao>(DbDestino, ui);
+    auto consulta = std::make_unique<TConversao>(DbDestino, ui, &Aceleracoes);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
     TDateReading datas(DbDestino);
     TLinhaCliente contexto{cliente.get(), consulta.get(), &datas};
 
     cliente->LimpaTabela();
     complemento->LimpaTabela();
-    BuscaClientesBDOrigem(*qryBusca);
+    BuscaClientesBDOrigem(*qryBusca, Aceleracoes);
     PercorreRegistros(
         *qryBusca, QStringLiteral("CLIENTES"), QStringLiteral("CODIGO"), DestinosDosTextos(),
         QStringLiteral("Convertendo Clientes - Registro "), DbDestino, ui, [&](TSourceRow& linha) {

@@ -9,6 +9,7 @@
 #include "db/IBQuery.h"
 
 class TConverteCliente;
+class TRunSpeedups;
 
 // Driver of the client conversion: empties CLIENTE and COMPCLIE and writes
 // every named client of the source CLIENTES into CLIENTE, finding or adding
@@ -26,9 +27,11 @@ public:
     // leave out the same rows by this one rule.
     static std::optional<QString> MotivoParaPular(const TConverteCliente& cliente);
 
-    // Sets the fixed source query on qryBusca, opens it and returns it.
-    static TIBQuery& BuscaClientesBDOrigem(TIBQuery& qryBusca);
+    // Sets the fixed source query on qryBusca, opens it (or gives it the rows
+    // the run's checks read) and returns it.
+    static TIBQuery& BuscaClientesBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes);
 
     // Converts all clients; failures travel to the caller.
-    void PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+    void PreencheDadosClientes(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
+                               TRunSpeedups& Aceleracoes);
 };

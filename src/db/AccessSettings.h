@@ -1,39 +1,15 @@
 #pragma once
 
-#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
-// How a conversion run trades work for speed and memory: one value, given to
-// the run and passed down to where each choice is made (the run gives it to
-// both connections for its duration: TIBDatabase::Settings). The defaults are what
-// the program runs with; the benchmark and the equivalence tests compare them
-// with the plain way (WithoutSpeedups).
+// How the statements and results of one connection trade work for speed and
+// memory. The defaults are the program's; a conversion run gives both its
+// connections its own for its duration (TIBDatabase::Settings).
 struct TAccessSettings {
     // Bytes of fetched rows one source result keeps in memory; the rows
     // beyond wait in a temporary file. 0: every row in memory.
     size_t RowMemoryBytes = size_t(4) << 20;
-    // The lookups and the products' supplier search answer from the tables
-    // they search, read once per destination transaction, wherever the
-    // database's answer could not differ; the database answers the rest.
-    bool ReferenceCopies = true;
-    // The source rows the check for colliding codes reads are kept for the
-    // table's conversion, which then does not read the source again.
-    bool ReadSourceOnce = true;
-    // The tables the run writes, from the drivers' registration: a trigger of
-    // theirs that runs statements of its own making could change a table read
-    // once. Empty: the triggers of every table of the destination count.
-    QStringList WrittenTables;
-
-    // Every lookup asked of the database, every fetched row kept in memory.
-    static TAccessSettings WithoutSpeedups()
-    {
-        TAccessSettings s;
-        s.RowMemoryBytes = 0;
-        s.ReferenceCopies = false;
-        s.ReadSourceOnce = false;
-        return s;
-    }
 };
 
 // What the access layer has done since the process started, for the

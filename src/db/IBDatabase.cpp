@@ -9,7 +9,6 @@
 #include "db/ConnectionObserver.h"
 #include "db/DatabaseFileCheck.h"
 #include "db/Firebird.h"
-#include "db/IBQuery.h"
 #include "db/IBTransaction.h"
 #include "db/Platform.h"
 
@@ -122,7 +121,6 @@ TIBDatabase::TIBDatabase()
 
 TIBDatabase::~TIBDatabase()
 {
-    ForgetKeptResults();
     try {
         SetConnected(false);
     } catch (...) {
@@ -150,6 +148,7 @@ QString TIBDatabase::LoginValue(const QString& name) const
 
 void TIBDatabase::SetConnected(bool value)
 {
+    NoteWork();
     if (value == Connected())
         return;
     if (value) {
@@ -199,40 +198,12 @@ void TIBDatabase::SetConnected(bool value)
 
     // Transactions roll back, queries close their cursors and free their
     // statements, then the attachment itself goes.
-    ForgetKeptResults();
     for (TConnectionObserver* o : std::vector<TConnectionObserver*>(FObservers))
         o->ConnectionDetaching();
     FDialect = 3;
     FDefaultCharacterSet.clear();
     FCharacterSet = TConnectionCharset();
     DetachQuietly(FAttachment);
-}
-
-void TIBDatabase::KeepResult(std::unique_ptr<TIBQuery> query)
-{
-    if (!query || query->Database() != this || !query->ReadToEnd())
-        return;
-    TakeKeptResult(query->SQL().Text(), query->Transaction());  // an earlier result of the statement goes
-    FKeptResults.push_back(std::move(query));
-}
-
-std::unique_ptr<TIBQuery> TIBDatabase::TakeKeptResult(const QString& text, const TIBTransaction* transaction)
-{
-    for (auto i = FKeptResults.begin(); i != FKeptResults.end(); ++i) {
-        if ((*i)->Transaction() != transaction || (*i)->SQL().Text() != text)
-            continue;
-        std::unique_ptr<TIBQuery> kept = std::move(*i);
-        FKeptResults.erase(i);
-        // Rows of a transaction that has ended since are not the next one's to read.
-        return kept->ReadToEnd() ? std::move(kept) : nullptr;
-    }
-    return nullptr;
-}
-
-void TIBDatabase::ForgetKeptResults() noexcept
-{
-    std::vector<std::unique_ptr<TIBQuery>> kept;
-    kept.swap(FKeptResults);
 }
 
 bool TIBDatabase::TestConnected()
@@ -277,44 +248,59 @@ void TIBDatabase::CheckConnected() const
 quint64 TIBDatabase::TableWrites(int relationId)
 {
     CheckConnected();
-    return fb::Guard([&] {
-        fb::Status status;
-        const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
-                                       isc_info_end};
-        // Six bytes per table written: grows until every table's count fits.
-        for (size_t size = 1024;; size *= 4) {
-            std::vector<unsigned char> buffer(size);
-            FAttachment->getInfo(&status, sizeof items, items, unsigned(size), buffer.data());
-            quint64 writes = 0;
-            bool truncated = false;
-            for (const unsigned char* p = buffer.data(); p < buffer.data() + size && *p != isc_info_end;) {
-                const unsigned char item = *p++;
-                if (item == isc_info_truncated || p + 2 > buffer.data() + size) {
-                    truncated = true;
-                    break;
+    if (!FWritesWork || *FWritesWork != FWork) {
+        FWrites = fb::Guard([&] {
+            fb::Status status;
+            const unsigned char items[] = {isc_info_insert_count, isc_info_update_count, isc_info_delete_count,
+                                           isc_info_end};
+            // Six bytes per table written: grows until every table's count fits.
+            for (size_t size = 1024;; size *= 4) {
+                std::vector<unsigned char> buffer(size);
+                FAttachment->getInfo(&status, sizeof items, items, unsigned(size), buffer.data());
+                std::vector<std::pair<int, quint64>> writes;
+                bool truncated = false;
+                for (const unsigned char* p = buffer.data(); p < buffer.data() + size && *p != isc_info_end;) {
+                    const unsigned char item = *p++;
+                    if (item == isc_info_truncated || p + 2 > buffer.data() + size) {
+                        truncated = true;
+                        break;
+                    }
+                    const int len = isc_portable_integer(p, 2);
+                    p += 2;
+                    const unsigned char* end = p + len;
+                    if (end > buffer.data() + size) {
+                        truncated = true;
+                        break;
+                    }
+                    for (; p + 6 <= end; p += 6) {
+                        const int relation = int(isc_portable_integer(p, 2));
+                        const quint64 rows = quint32(isc_portable_integer(p + 2, 4));
+                        auto at = std::find_if(writes.begin(), writes.end(),
+                                               [relation](const auto& w) { return w.first == relation; });
+                        if (at == writes.end())
+                            writes.emplace_back(relation, rows);
+                        else
+                            at->second += rows;
+                    }
+                    p = end;
                 }
-                const int len = isc_portable_integer(p, 2);
-                p += 2;
-                const unsigned char* end = p + len;
-                if (end > buffer.data() + size) {
-                    truncated = true;
-                    break;
-                }
-                for (; p + 6 <= end; p += 6)
-                    if (isc_portable_integer(p, 2) == relationId)
-                        writes += quint32(isc_portable_integer(p + 2, 4));
-                p = end;
+                if (!truncated)
+                    return writes;
+                if (size >= (size_t(1) << 24))
+                    throw EDatabaseError(QStringLiteral("O servidor não informou as gravações por tabela."));
             }
-            if (!truncated)
-                return writes;
-            if (size >= (size_t(1) << 24))
-                throw EDatabaseError(QStringLiteral("O servidor não informou as gravações por tabela."));
-        }
-    });
+        });
+        FWritesWork = FWork;
+    }
+    for (const auto& [relation, rows] : FWrites)
+        if (relation == relationId)
+            return rows;
+    return 0;
 }
 
 void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transaction)
 {
+    NoteWork();
     if (!Connected())
         Open();
     if (!transaction.InTransaction())
@@ -332,6 +318,7 @@ void TIBDatabase::ExecuteImmediate(const QString& sql, TIBTransaction& transacti
 FbRef<ITransaction> TIBDatabase::StartTransactionHandle()
 {
     CheckConnected();
+    NoteWork();
     return fb::Guard([&] {
         fb::Status status;
         return FbRef<ITransaction>(FAttachment->startTransaction(&status, 0, nullptr));

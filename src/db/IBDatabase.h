@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/AccessSettings.h"
@@ -12,7 +12,6 @@
 #include "db/TextCodec.h"
 
 class TIBTransaction;
-class TIBQuery;
 class TConnectionObserver;
 class TStatementObserver;
 
@@ -70,7 +69,7 @@ public:
     const QString& DefaultCharacterSet() const { return FDefaultCharacterSet; }
 
     // How the statements and results of this connection trade work for speed
-    // and memory: the run in progress sets its own for its duration.
+    // and memory.
     const TAccessSettings& Settings() const { return FSettings; }
     void SetSettings(const TAccessSettings& settings) { FSettings = settings; }
 
@@ -86,22 +85,17 @@ public:
     // Raises unless attached, naming the connection.
     void CheckConnected() const;
 
-    // A result read to its end, kept for the next query of this connection
-    // that opens the same statement in the same transaction
-    // (TIBQuery::OpenKept): a run's checks and its conversion then read the
-    // source once, and see the same rows. A later result of the same
-    // statement replaces it; a result still fetching is not kept. All are
-    // forgotten on detaching and by ForgetKeptResults.
-    void KeepResult(std::unique_ptr<TIBQuery> query);
-    std::unique_ptr<TIBQuery> TakeKeptResult(const QString& text, const TIBTransaction* transaction);
-    void ForgetKeptResults() noexcept;
-
     // Rows of the table (by its RDB$RELATION_ID) this connection has inserted,
     // updated or deleted since it attached, in every transaction, as the
     // engine counts them: triggers, procedures and statements of their own
     // making included. What a caller keeps of a table holds while this stays
     // as its own writes left it.
     quint64 TableWrites(int relationId);
+    // Told by whatever runs on the attachment (a statement, a fetch, a
+    // transaction's start or end, attaching and detaching): the engine's
+    // counts above can change only then, so TableWrites asks the engine again
+    // only after such work.
+    void NoteWork() noexcept { ++FWork; }
 
     // Layer internals: what transactions and queries borrow of the attachment.
     // Each raises unless attached; statements are prepared in the database's dialect.
@@ -130,7 +124,11 @@ private:
     TAccessSettings FSettings;
     std::vector<TConnectionObserver*> FObservers;
     TStatementObserver* FStatementObserver = nullptr;
-    std::vector<std::unique_ptr<TIBQuery>> FKeptResults;
+    quint64 FWork = 0;
+    // The engine's counts of rows written per table (RDB$RELATION_ID and
+    // rows), as they stood after the work numbered FWritesWork.
+    std::vector<std::pair<int, quint64>> FWrites;
+    std::optional<quint64> FWritesWork;
 };
 
 // Options for creating a new database file (fixtures, sample data, tools).

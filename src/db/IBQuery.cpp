@@ -162,21 +162,29 @@ void TIBQuery::Open()
     OpenHere();
 }
 
-void TIBQuery::OpenKept()
+void TIBQuery::Open(TReadResult read)
 {
     FaultPoint::Hit([this] { return QStringLiteral("Open: ") + FSQL.Text(); });
     Close();
     EnsureReady();
-    if (std::unique_ptr<TIBQuery> kept = FDatabase->TakeKeptResult(FSQL.Text(), FTransaction))
-        TakeRows(*kept);
+    if (read.Statement == FSQL.Text() && read.Transaction == FTransaction->Generation())
+        TakeRows(std::move(read.Rows));
     else
         OpenHere();
 }
 
-void TIBQuery::TakeRows(TIBQuery& kept)
+std::optional<TReadResult> TIBQuery::TakeResult()
 {
-    FRows = std::move(kept.FRows);
-    kept.Close();
+    if (!ReadToEnd() || !FTransaction || !FTransaction->InTransaction())
+        return std::nullopt;
+    TReadResult read{FSQL.Text(), FTransaction->Generation(), std::move(FRows)};
+    Close();
+    return read;
+}
+
+void TIBQuery::TakeRows(TRowBuffer rows)
+{
+    FRows = std::move(rows);
     FState = TState::Open;
     FTransactionEnded = false;
     const TFieldSource& source = *this;
@@ -279,6 +287,7 @@ TPreparedStatement& TIBQuery::PrepareText(const QString& text)
 
 void TIBQuery::OpenPrepared(TPreparedStatement& p)
 {
+    FDatabase->NoteWork();
     FRows.Start(p.Columns(), FDatabase->Settings().RowMemoryBytes);
     if (p.IsSelect()) {
         FCursor = p.OpenCursor(FTransaction->Handle());
@@ -336,6 +345,7 @@ void TIBQuery::CheckNamed(const TPreparedStatement& p)
 
 void TIBQuery::ExecPrepared(TPreparedStatement& p)
 {
+    FDatabase->NoteWork();
     if (p.IsSelect()) {
         FbRef<IResultSet> rs = p.OpenCursor(FTransaction->Handle());
         fb::Guard([&] {
@@ -355,6 +365,7 @@ bool TIBQuery::FetchRow()
 {
     if (!FCursor)
         return false;
+    FDatabase->NoteWork();
     const int r = fb::Guard([&] {
         fb::Status status;
         return FCursor->fetchNext(&status, FMessage.data());

@@ -23,6 +23,15 @@
 class TIBDatabase;
 class TIBTransaction;
 
+// The rows of a result read to its end, taken from the query that read them
+// (TIBQuery::TakeResult), for a later query of the same statement in the same
+// transaction to read instead of the database (TIBQuery::Open(TReadResult)).
+struct TReadResult {
+    QString Statement;
+    quint64 Transaction = 0;  // the generation of the transaction they were read in
+    TRowBuffer Rows;
+};
+
 // A statement on a connection, with named parameters and a result that can be
 // walked front to back, rewound and counted.
 class TIBQuery : private TTransactionObserver, private TConnectionObserver, private TFieldSource {
@@ -45,10 +54,14 @@ public:
 
     // Both attach the connection and start the transaction when either is not active.
     void Open();  // a statement with a result
-    // As Open, or takes the rows of a result of the same statement read to
-    // its end in the same transaction and kept on the connection
-    // (TIBDatabase::KeepResult).
-    void OpenKept();
+    // As Open, or, when read is of this statement and of this query's
+    // transaction, still the one it was read in, with read's rows: they are
+    // then this query's, and nothing is asked of the database.
+    void Open(TReadResult read);
+    // The rows of a result read to its end in the transaction still running,
+    // taken out of the query, which is closed then; nothing for any other
+    // result (the query stays as it was).
+    std::optional<TReadResult> TakeResult();
     void ExecSQL();  // any statement; a COMMIT ends the transaction
     // The same for a text written with "?" markers and no named parameter:
     // values gives one value per marker, in order, each bound as the server
@@ -114,7 +127,7 @@ private:
     static void CheckNamed(const TPreparedStatement& p);
     void OpenHere();
     void OpenPrepared(TPreparedStatement& p);
-    void TakeRows(TIBQuery& kept);
+    void TakeRows(TRowBuffer rows);
     void ExecPrepared(TPreparedStatement& p);
     std::vector<const TParam::Value*> ParamValues(const TPreparedStatement& statement) const;
     bool FetchRow();

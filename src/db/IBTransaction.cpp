@@ -82,6 +82,8 @@ void TIBTransaction::End(bool commit)
     if (!FHandle)
         throw EDatabaseError(QStringLiteral("A transação não está ativa."));
     NotifyEnding();
+    if (FDatabase)
+        FDatabase->NoteWork();
     fb::Guard([&] {
         fb::Status status;
         if (commit)

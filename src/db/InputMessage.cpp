@@ -142,7 +142,23 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
             }
             if (bytes > kMaxText)
                 throw TooLong(int(i + 1), bytes);
-            FNext[i] = kString | (Capacity(bytes, Kind(before) == kString ? before >> 4 : 0) << 4);
+            // Described as the statement describes it (a VARCHAR of its width
+            // in the connection's set), the engine takes the value over as it
+            // is; any other description it converts, one value at a time. A
+            // text longer than the width goes the other way, so that the engine
+            // refuses it where and in the words it always has.
+            const bool declaredText = inputs[i].Type == SQL_VARYING && inputs[i].CharSet == charset.Id();
+            const uint32_t declared = inputs[i].Length;
+            if (declaredText && v.Text.size() <= qsizetype(declared / (utf8 ? 4 : 1)) && qsizetype(declared) >= bytes &&
+                declared <= kMaxText) {
+                FNext[i] = kString | (declared << 4);
+            } else {
+                const uint32_t kept = Kind(before) == kString ? before >> 4 : 0;
+                uint32_t cap = Capacity(bytes, declaredText && kept == declared ? 0 : kept);
+                if (declaredText && cap == declared && cap < kMaxText)
+                    cap = std::min<uint32_t>(cap * 2, kMaxText);
+                FNext[i] = kString | (cap << 4);
+            }
             break;
         }
         case TStatementValues::TKind::Number:
@@ -161,7 +177,10 @@ void TInputMessage::Fill(IMessageMetadata* declared, const std::vector<TColumnDe
     if (FNext != FSignature || charset.Id() != FCharset || !FMetadata)
         Describe(declared, FNext, charset.Id());
 
-    FBuffer.assign(FLength, 0);
+    // Every value and null flag is written below; the rest of a text's
+    // room is never read.
+    if (FBuffer.size() != FLength)
+        FBuffer.assign(FLength, 0);
     for (size_t i = 0; i < n; ++i) {
         const TStatementValues::TValue& v = values.At(i);
         unsigned char* data = FBuffer.data() + FOffsets[i];

@@ -7,14 +7,20 @@
 #include <QFileInfo>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define NOMINMAX
+#include <io.h>
+#include <windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -104,7 +110,56 @@ void (*gEarlier[2])(int);
 const int kStopSignals[2] = {SIGINT, SIGBREAK};
 #endif
 
+#ifndef _WIN32
+struct termios gSavedTerminal;
+volatile std::sig_atomic_t gEchoOff = 0;
+
+void RestoreTerminalAndExit(int sig)
+{
+    if (gEchoOff)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
 }  // namespace
+
+bool IsTerminal(std::FILE* stream)
+{
+#ifdef _WIN32
+    return ::_isatty(::_fileno(stream)) != 0;
+#else
+    return ::isatty(::fileno(stream)) != 0;
+#endif
+}
+
+bool ReadLineUnechoed(std::string& line)
+{
+#ifdef _WIN32
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    GetConsoleMode(in, &mode);
+    SetConsoleMode(in, mode & ~DWORD(ENABLE_ECHO_INPUT));
+    const bool ok = bool(std::getline(std::cin, line));
+    SetConsoleMode(in, mode);
+#else
+    ::tcgetattr(STDIN_FILENO, &gSavedTerminal);
+    struct termios quiet = gSavedTerminal;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    quiet.c_lflag |= ECHONL;
+    auto oldInt = std::signal(SIGINT, RestoreTerminalAndExit);
+    auto oldTerm = std::signal(SIGTERM, RestoreTerminalAndExit);
+    gEchoOff = 1;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    const bool ok = bool(std::getline(std::cin, line));
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTerminal);
+    gEchoOff = 0;
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+#endif
+    return ok;
+}
 
 bool LockFolderUsable(const QString& folder)
 {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <atomic>
+#include <cstdio>
+#include <string>
 
 class QFile;
 
@@ -54,6 +56,15 @@ public:
     TStopSignals(const TStopSignals&) = delete;
     TStopSignals& operator=(const TStopSignals&) = delete;
 };
+
+// True when the stream goes to or comes from a terminal, not a file or a pipe.
+bool IsTerminal(std::FILE* stream);
+
+// Reads one line of standard input, a terminal's echo off meanwhile (the
+// line break the user types still shows): what a password is read with. A
+// Ctrl+C or SIGTERM meanwhile gives the terminal its echo back before the
+// program ends as the signal always would. False at the end of the input.
+bool ReadLineUnechoed(std::string& line);
 
 // Takes, without waiting, the lock the Firebird engine holds on a database
 // file it has open (flock: exclusive in its usual mode, shared in the

@@ -3,6 +3,7 @@
 #include <QTemporaryFile>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "db/Column.h"
@@ -18,7 +19,8 @@ public:
     ~TRowBuffer();
     TRowBuffer(const TRowBuffer&) = delete;
     TRowBuffer& operator=(const TRowBuffer&) = delete;
-    // Takes the other's rows, columns and temporary file; the other is left empty.
+    // Take the other's rows, columns and temporary file; the other is left empty.
+    TRowBuffer(TRowBuffer&& other) noexcept { *this = std::move(other); }
     TRowBuffer& operator=(TRowBuffer&& other) noexcept;
 
     // Starts an empty result of these columns.

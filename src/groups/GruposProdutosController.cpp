@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/RunSpeedups.h"
 #include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "groups/GrupoProduto.h"
@@ -67,23 +68,20 @@ TConversionDriver TClassPreencheDadosGruposProdutos::Descricao()
     return d;
 }
 
-TIBQuery& TClassPreencheDadosGruposProdutos::BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca)
+TIBQuery& TClassPreencheDadosGruposProdutos::BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes)
 {
-    qryBusca.SQL().Clear();
-    qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.OpenKept();
-    return qryBusca;
+    return Aceleracoes.OpenSource(qryBusca, SqlBusca);
 }
 
 void TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
-                                                                    ConversionUi& ui)
+                                                                    ConversionUi& ui, TRunSpeedups& Aceleracoes)
 {
     auto conversor = std::make_unique<TConverteGruposProd>(DbDestino, ui);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
     TLinhaGrupo contexto{conversor.get()};
 
     conversor->LimpaTabela();
-    BuscaGruposProdutosBDOrigem(*qryBusca);
+    BuscaGruposProdutosBDOrigem(*qryBusca, Aceleracoes);
     PercorreRegistros(*qryBusca, QStringLiteral("GRUPO_PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos(),
                       QStringLiteral("Convertendo Grupos de produtos - Registro "), DbDestino, ui,
                       [&](TSourceRow& linha) {

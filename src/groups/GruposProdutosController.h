@@ -7,6 +7,8 @@
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 
+class TRunSpeedups;
+
 // Driver of the product group conversion: empties GRUPROD and writes every
 // row of the source GRUPO_PRODUTOS into it, showing the progress row by row.
 class TClassPreencheDadosGruposProdutos {
@@ -18,9 +20,11 @@ public:
     // What the run needs of both databases, and the names the program shows.
     static TConversionDriver Descricao();
 
-    // Sets the fixed source query on qryBusca, opens it and returns it.
-    static TIBQuery& BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca);
+    // Sets the fixed source query on qryBusca, opens it (or gives it the rows
+    // the run's checks read) and returns it.
+    static TIBQuery& BuscaGruposProdutosBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes);
 
     // Converts all product groups; failures travel to the caller.
-    void PreencheDadosGruposProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+    void PreencheDadosGruposProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
+                                     TRunSpeedups& Aceleracoes);
 };

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/RunSpeedups.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
 #include "base/classConversao.h"
 #include "products/CompProd.h"
-#include "products/NomesFornecedores.h"
 #include "products/Produto.h"
 #include "suppliers/Fornecedor.h"
 
@@ -89,12 +89,9 @@ TConversionDriver TProdutosController::Descricao()
     return d;
 }
 
-TIBQuery& TProdutosController::BuscaProdutosBDOrigem(TIBQuery& qryBusca)
+TIBQuery& TProdutosController::BuscaProdutosBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes)
 {
-    qryBusca.SQL().Clear();
-    qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.OpenKept();
-    return qryBusca;
+    return Aceleracoes.OpenSource(qryBusca, SqlBusca);
 }
 
 QString TProdutosController::NomeFornecedor(const QString& value)
@@ -174,19 +171,19 @@ QString TProdutosController::FornecedorEncontrado(const TIBQuery& query)
     return query.FieldByName(QStringLiteral("CODFORNEC")).AsString();
 }
 
-void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui)
+void TProdutosController::PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
+                                                TRunSpeedups& Aceleracoes)
 {
     auto produto = std::make_unique<TConverteProduto>(DbDestino, ui);
     auto compProd = std::make_unique<TConverteCompProd>(DbDestino, ui);
-    auto conversao = std::make_unique<TConversao>(DbDestino, ui);
+    auto conversao = std::make_unique<TConversao>(DbDestino, ui, &Aceleracoes);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
     auto qryFornecedor = std::make_unique<TIBQuery>(&DbDestino);
 
     produto->LimpaTabela();
     compProd->LimpaTabela();
-    TNomesFornecedores nomes;
-    nomes.Carrega(DbDestino);
-    BuscaProdutosBDOrigem(*qryBusca);
+    TNomesFornecedores& nomes = Aceleracoes.SupplierNames(DbDestino);
+    BuscaProdutosBDOrigem(*qryBusca, Aceleracoes);
     PercorreRegistros(*qryBusca, QStringLiteral("PRODUTOS"), QStringLiteral("CODIGO"), DestinosDosTextos,
                       QStringLiteral("Convertendo Produtos - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
                           produto->SetCodProd(linha.Text(QStringLiteral("CODIGO")));

@@ -8,6 +8,7 @@
 #include "db/IBQuery.h"
 
 class TNomesFornecedores;
+class TRunSpeedups;
 
 // Driver of the product conversion: empties PRODUTO and COMPPROD, then writes
 // every row of the source PRODUTOS as a product and its stock row, finding or
@@ -24,8 +25,9 @@ public:
     // What the run needs of both databases, and the names the program shows.
     static TConversionDriver Descricao();
 
-    // Sets the fixed source query on qryBusca, opens it and returns it.
-    static TIBQuery& BuscaProdutosBDOrigem(TIBQuery& qryBusca);
+    // Sets the fixed source query on qryBusca, opens it (or gives it the rows
+    // the run's checks read) and returns it.
+    static TIBQuery& BuscaProdutosBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes);
     // Finds the supplier a product's FORNECEDOR names, on a query of the
     // destination: by code (the trimmed value zero-padded to six, as supplier
     // codes are stored), and, when no code matches and the value is not a
@@ -42,7 +44,8 @@ public:
     static QString NomeFornecedor(const QString& value);
 
     // Converts all products; failures travel to the caller.
-    void PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+    void PreencheDadosProdutos(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
+                               TRunSpeedups& Aceleracoes);
 
 private:
     // The search by code; true when it settles the search (a supplier found,

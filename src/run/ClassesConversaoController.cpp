@@ -107,29 +107,41 @@ const std::vector<TConversionDriver>& TClassesConversaoController::DriversDoProg
     return drivers;
 }
 
-void TClassesConversaoController::PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+namespace {
+
+// Creates the driver, runs its conversion, releases it.
+template <typename TDriver>
+void ConverteCom(void (TDriver::*converte)(TIBDatabase&, TIBDatabase&, ConversionUi&, TRunSpeedups&),
+                 TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TClientesController>();
-    driver->PreencheDadosClientes(BDOrigem, BDVantoro, ui);
+    auto driver = std::make_unique<TDriver>();
+    (driver.get()->*converte)(origem, destino, ui, aceleracoes);
 }
 
-void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+}  // namespace
+
+void TClassesConversaoController::PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                                    TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TFornecedoresController>();
-    driver->PreencheConverteFornecedores(BDOrigem, BDVantoro, ui);
+    ConverteCom(&TClientesController::PreencheDadosClientes, BDOrigem, BDVantoro, ui, aceleracoes);
+}
+
+void TClassesConversaoController::PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                                        TRunSpeedups& aceleracoes)
+{
+    ConverteCom(&TFornecedoresController::PreencheConverteFornecedores, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
 void TClassesConversaoController::PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro,
-                                                          ConversionUi& ui)
+                                                          ConversionUi& ui, TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TClassPreencheDadosGruposProdutos>();
-    driver->PreencheDadosGruposProdutos(BDOrigem, BDVantoro, ui);
+    ConverteCom(&TClassPreencheDadosGruposProdutos::PreencheDadosGruposProdutos, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
-void TClassesConversaoController::PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui)
+void TClassesConversaoController::PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                                    TRunSpeedups& aceleracoes)
 {
-    auto driver = std::make_unique<TProdutosController>();
-    driver->PreencheDadosProdutos(BDOrigem, BDVantoro, ui);
+    ConverteCom(&TProdutosController::PreencheDadosProdutos, BDOrigem, BDVantoro, ui, aceleracoes);
 }
 
 QStringList TClassesConversaoController::TabelasDisponiveis()
@@ -140,23 +152,44 @@ QStringList TClassesConversaoController::TabelasDisponiveis()
     return names;
 }
 
+TClassesConversaoController::TOpcoesDaConversao TClassesConversaoController::Opcoes(const TStringList& MParams) const
+{
+    TOpcoesDaConversao opcoes;
+    for (const auto& d : FDrivers)
+        if (MParams.Values(d.Param) == QLatin1String("S"))
+            opcoes.Tabelas << d.Param;
+    opcoes.PularRejeitados = MParams.Values(PularRejeitados) == QLatin1String("S");
+    opcoes.Simulacao = MParams.Values(Simulacao) == QLatin1String("S");
+    return opcoes;
+}
+
 bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem,
+                                                   TIBTransaction& TransacaoOrigem, TIBDatabase& BDDestino,
+                                                   TIBTransaction& Transacao, ConversionUi& ui,
+                                                   const TSpeedupSettings& Ajustes)
+{
+    TOpcoesDaConversao opcoes = Opcoes(MParams);
+    opcoes.Aceleracoes = Ajustes;
+    return FEfetuaConversao(opcoes, BDOrigem, TransacaoOrigem, BDDestino, Transacao, ui);
+}
+
+bool TClassesConversaoController::FEfetuaConversao(const TOpcoesDaConversao& Opcoes, TIBDatabase& BDOrigem,
                                                    [[maybe_unused]] TIBTransaction& TransacaoOrigem,
-                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
-                                                   const TAccessSettings& Ajustes)
+                                                   TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui)
 {
     std::vector<const TConversionDriver*> selecionados;
     for (const auto& d : FDrivers)
-        if (MParams.Values(d.Param) == QLatin1String("S"))
+        if (Opcoes.Tabelas.contains(d.Param))
             selecionados.push_back(&d);
-    // The settings go with both connections for this run only; the tables it
-    // writes are those its drivers register.
-    TAccessSettings daConversao = Ajustes;
-    if (daConversao.WrittenTables.isEmpty())
-        for (const TConversionDriver* d : selecionados)
-            for (const TDestinationTable& t : d->Requirements.DestinationTables)
-                if (!daConversao.WrittenTables.contains(t.Name.toUpper()))
-                    daConversao.WrittenTables << t.Name.toUpper();
+    // What the run keeps to ask the databases less, for this run only; the
+    // tables it writes are those its drivers register.
+    QStringList gravadas;
+    for (const TConversionDriver* d : selecionados)
+        for (const TDestinationTable& t : d->Requirements.DestinationTables)
+            if (!gravadas.contains(t.Name.toUpper()))
+                gravadas << t.Name.toUpper();
+    TRunSpeedups aceleracoes(Opcoes.Aceleracoes, gravadas);
+    // The access layer's part goes with both connections for this run only.
     struct TAjustesDaConversao {
         TIBDatabase& Banco;
         TAccessSettings Antes;
@@ -165,12 +198,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
             Banco.SetSettings(ajustes);
         }
         ~TAjustesDaConversao() { Banco.SetSettings(Antes); }
-    } naOrigem(BDOrigem, daConversao), noDestino(BDDestino, daConversao);
-    // The source rows the checks read for the drivers are this run's only.
-    struct TEsqueceLeituras {
-        TIBDatabase& Banco;
-        ~TEsqueceLeituras() { Banco.ForgetKeptResults(); }
-    } esqueceLeituras{BDOrigem};
+    } naOrigem(BDOrigem, Opcoes.Aceleracoes), noDestino(BDDestino, Opcoes.Aceleracoes);
     bool result = false;
     ui.Journal().Clear();
     // What the destination commits, the journal keeps; what it rolls back, the journal takes back.
@@ -191,7 +219,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         }
     };
     std::optional<TOuveConfirmacoes> ouveConfirmacoes;
-    ui.Journal().SetSkipRejected(MParams.Values(PularRejeitados) == QLatin1String("S"));
+    ui.Journal().SetSkipRejected(Opcoes.PularRejeitados);
     TConversao conversao(BDDestino, ui);
     ui.SetGaugeProgress(0);
     conversao.PIniciaTransacao(Transacao);
@@ -200,14 +228,14 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         ui.Journal().SetTextCharacterSet(declarado ? BDDestino.DefaultCharacterSet() : BDDestino.CharacterSet().Name(),
                                          declarado);
     }
-    const bool simulacao = MParams.Values(Simulacao) == QLatin1String("S");
+    const bool simulacao = Opcoes.Simulacao;
     // Until the first table is emptied, a failure leaves the destination as it was.
     bool esvaziou = false;
     try {
         ui.Stop().Check();
         PVerificaBancos(selecionados, BDOrigem, BDDestino, ui);
         TRowsToDeleteFinder soNoDestino;
-        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui, soNoDestino);
+        PVerificaChaves(selecionados, BDOrigem, BDDestino, ui, aceleracoes, soNoDestino);
         std::optional<QString> recusa;
         if (!selecionados.empty()) {
             const TRowsToDelete apagadas = soNoDestino.Find(BDDestino, ui);
@@ -228,7 +256,7 @@ bool TClassesConversaoController::FEfetuaConversao(const TStringList& MParams, T
         for (const TConversionDriver* d : selecionados) {
             ui.Stop().Check();
             esvaziou = true;
-            d->Run(BDOrigem, BDDestino, ui);
+            d->Run(BDOrigem, BDDestino, ui, aceleracoes);
         }
         conversao.PConfirmaTransacao(Transacao);
         const TConferencia conferencia = FDepoisDeConfirmar ? FDepoisDeConfirmar() : TConferencia{};
@@ -383,7 +411,7 @@ void TClassesConversaoController::PVerificaBancos(const std::vector<const TConve
 
 void TClassesConversaoController::PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados,
                                                   TIBDatabase& BDOrigem, TIBDatabase& BDDestino, ConversionUi& ui,
-                                                  TRowsToDeleteFinder& soNoDestino)
+                                                  TRunSpeedups& aceleracoes, TRowsToDeleteFinder& soNoDestino)
 {
     QStringList colisoes;
     for (const TConversionDriver* d : selecionados) {
@@ -393,7 +421,8 @@ void TClassesConversaoController::PVerificaChaves(const std::vector<const TConve
         const QString& origem = d->Requirements.SourceTable;
         auto percorre = [&](const TKeyVisitor& visita) {
             PercorreChaves(BDOrigem, d->Requirements.SourceQuery, origem, chaves.SourceColumn,
-                           d->Requirements.TextDestinations, BDDestino, ui, chaves.KeyOf(BDDestino, ui), visita);
+                           d->Requirements.TextDestinations, BDDestino, ui, aceleracoes, chaves.KeyOf(BDDestino, ui),
+                           visita);
         };
         TKeyCollisions colisao;
         percorre([&](const TSourceRow&, const QString& key) { colisao.Add(key); });

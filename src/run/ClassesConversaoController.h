@@ -9,8 +9,8 @@
 #include "base/ConversionDriver.h"
 #include "base/ConversionUi.h"
 #include "base/RowsToDelete.h"
+#include "base/RunSpeedups.h"
 #include "base/StringList.h"
-#include "db/AccessSettings.h"
 #include "db/IBDatabase.h"
 #include "db/IBTransaction.h"
 
@@ -20,6 +20,14 @@ class TRowsToDeleteFinder;
 // driver of each ticked table in the fixed order, the outcome in a message box.
 class TClassesConversaoController {
 public:
+    // What a run is asked to do, as the parameter list says it.
+    struct TOpcoesDaConversao {
+        QStringList Tabelas;           // parameter names of the tables to convert (CLIENTES, ...)
+        bool PularRejeitados = false;  // PULAR REJEITADOS=S
+        bool Simulacao = false;        // SIMULACAO=S
+        TSpeedupSettings Aceleracoes;  // the program's unless given
+    };
+
     TClassesConversaoController();  // the program's drivers
     explicit TClassesConversaoController(std::vector<TConversionDriver> drivers);
 
@@ -43,10 +51,15 @@ public:
     // True when the run ended with the commit and the success message, false
     // when it ended in the error branch. The source transaction is used, never
     // ended. Ajustes: how the run trades work for speed (the program's
-    // defaults unless given).
+    // defaults unless given). The parameter list is read once, into the
+    // options of the run below.
     bool FEfetuaConversao(const TStringList& MParams, TIBDatabase& BDOrigem, TIBTransaction& TransacaoOrigem,
                           TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui,
-                          const TAccessSettings& Ajustes = {});
+                          const TSpeedupSettings& Ajustes = {});
+    bool FEfetuaConversao(const TOpcoesDaConversao& Opcoes, TIBDatabase& BDOrigem, TIBTransaction& TransacaoOrigem,
+                          TIBDatabase& BDDestino, TIBTransaction& Transacao, ConversionUi& ui);
+    // The options a parameter list gives: a table is asked for with "NAME=S".
+    TOpcoesDaConversao Opcoes(const TStringList& MParams) const;
 
     // Parameter names of the tables this program converts, in run order.
     static QStringList TabelasDisponiveis();
@@ -72,13 +85,18 @@ private:
     // the same destination key. Refuses naming every colliding group. The
     // keys the source rows become go to soNoDestino.
     void PVerificaChaves(const std::vector<const TConversionDriver*>& selecionados, TIBDatabase& BDOrigem,
-                         TIBDatabase& BDDestino, ConversionUi& ui, TRowsToDeleteFinder& soNoDestino);
+                         TIBDatabase& BDDestino, ConversionUi& ui, TRunSpeedups& aceleracoes,
+                         TRowsToDeleteFinder& soNoDestino);
 
     // One per table: creates its driver, runs it, releases it.
-    static void PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
-    static void PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
-    static void PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
-    static void PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui);
+    static void PConverteClientes(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                  TRunSpeedups& aceleracoes);
+    static void PConverteFornecedores(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                      TRunSpeedups& aceleracoes);
+    static void PConverteGruposProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                        TRunSpeedups& aceleracoes);
+    static void PConverteProdutos(TIBDatabase& BDOrigem, TIBDatabase& BDVantoro, ConversionUi& ui,
+                                  TRunSpeedups& aceleracoes);
 
     std::vector<TConversionDriver> FDrivers;
     TAntesDeEsvaziar FAntesDeEsvaziar;

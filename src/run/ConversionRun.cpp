@@ -104,19 +104,13 @@ void TConversionRun::StartParameterList(TStringList& params)
         params.Add(QString::fromLatin1(name));
 }
 
-TStringList TConversionRun::Parameters(const QStringList& tables, bool skipRejected, bool dryRun)
+QStringList TConversionRun::PTableNames() const
 {
-    TStringList params;
-    StartParameterList(params);
-    // A bare name is no name-and-value line: each value comes as a line of its own.
+    QStringList names;
     for (const TConversionDriver& d : TClassesConversaoController::DriversDoPrograma())
-        if (tables.contains(d.Param))
-            params.SetValues(d.Param, QStringLiteral("S"));
-    if (skipRejected)
-        params.SetValues(TClassesConversaoController::PularRejeitados, QStringLiteral("S"));
-    if (dryRun)
-        params.SetValues(TClassesConversaoController::Simulacao, QStringLiteral("S"));
-    return params;
+        if (FOptions.Tables.contains(d.Param))
+            names << d.Name;
+    return names;
 }
 
 TConversionResult TConversionRun::Execute()
@@ -127,9 +121,8 @@ TConversionResult TConversionRun::Execute()
 
     TConversionResult result;
     result.DryRun = FOptions.DryRun;
-    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected, FOptions.DryRun);
     // Only a run that empties tables needs the checks and the copy that protect them.
-    const bool esvazia = !TRunReport::TablesOf(params).isEmpty();
+    const bool esvazia = !PTableNames().isEmpty();
     if (esvazia && !FSource.isEmpty() && SameDatabaseFile(FSource, FDestination)) {
         Refuse(result, TRefusal::SameFile, QString());
         return result;
@@ -182,8 +175,12 @@ TConversionResult TConversionRun::Execute()
                                                  "estão no relatório da conversão (conferencia.csv).");
             return c;
         });
+    TClassesConversaoController::TOpcoesDaConversao opcoes;
+    opcoes.Tabelas = FOptions.Tables;
+    opcoes.PularRejeitados = FOptions.SkipRejected;
+    opcoes.Simulacao = FOptions.DryRun;
     FUi.Journal().SetRestoreNote(QString());
-    result.Ok = controlador.FEfetuaConversao(params, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
+    result.Ok = controlador.FEfetuaConversao(opcoes, *FOrigem, *FTransacaoOrigem, *FDestino, *FTransacaoDestino, FUi);
     FUi.Journal().SetRestoreNote(QString());
     if (FReport) {
         FReport->Finish(FDestino);
@@ -486,11 +483,10 @@ bool TConversionRun::POpenPristine(TConversionResult& result)
 
 bool TConversionRun::PMakeReport(TConversionResult& result)
 {
-    const TStringList params = Parameters(FOptions.Tables, FOptions.SkipRejected, FOptions.DryRun);
     try {
         FReport = std::make_unique<TRunReport>(
             TRunReport::ChooseFolder(FDestination, FOptions.ReportFolder, QDateTime::currentDateTime()),
-            TRunReport::TInfo{FSource, FDestination, FOptions.DryRun, TRunReport::TablesOf(params)}, FUi.Journal());
+            TRunReport::TInfo{FSource, FDestination, FOptions.DryRun, PTableNames()}, FUi.Journal());
     } catch (const std::exception& e) {
         result.Report.Error = ExceptionMessage(e);
         if (FOptions.ReportRequired)

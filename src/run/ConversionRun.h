@@ -99,8 +99,8 @@ struct TConversionResult {
 // One conversion run as both front ends start it: the command line with the
 // two files it was given, the window with the connections its "Abrir"
 // buttons attached. Checks the two files are not one, makes the dry run's
-// copy, opens what must be opened, writes the report, builds the parameter
-// list, calls the run controller (whose checks come before the question about
+// copy, opens what must be opened, writes the report, calls the run
+// controller with the run's options (whose checks come before the question about
 // the destination rows the run would delete and the safety copy), finishes
 // the report and reads back what the front ends show. The run's progress and its
 // closing message go through the ConversionUi; what the front end shows
@@ -168,10 +168,6 @@ public:
 
     // The six bare names every parameter list starts with.
     static void StartParameterList(TStringList& params);
-    // The run's parameter list: the six names, then "NAME=S" for each table
-    // asked for, in run order, then the choices of skipping refused rows and
-    // of a dry run.
-    static TStringList Parameters(const QStringList& tables, bool skipRejected, bool dryRun = false);
 
 private:
     struct TConnection;
@@ -195,6 +191,8 @@ private:
     std::optional<QString> PBeforeClearing(const TRowsToDelete& apagadas, TConversionResult& result);
     // The tables asked for, in run order, with their source rows.
     std::vector<std::pair<QString, int>> PPlan();
+    // The names of the registered tables asked for (clientes, ...), in run order.
+    QStringList PTableNames() const;
     void PReadBack(TConversionResult& result);
     // After the run's last commit: reads back what written recorded (with
     // Verify, from the destination as it was), into result.ReadBack and the report.

@@ -5,16 +5,47 @@
 
 namespace {
 
+bool StartsLikeAFormula(const QString& value)
+{
+    if (value.isEmpty())
+        return false;
+    const char16_t c = value.at(0).unicode();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+bool NeedsQuotes(const QString& value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == u';' || u == u'"' || u == u'\n' || u == u'\r')
+            return true;
+    }
+    return false;
+}
+
 QString Value(const QString& value)
 {
     QString v = value;
-    if (!v.isEmpty() && QStringLiteral("=+-@\t\r").contains(v.at(0)))
+    if (StartsLikeAFormula(v))
         v.prepend(u'\'');
-    if (v.contains(u';') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r')) {
+    if (NeedsQuotes(v)) {
         v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         v = u'"' + v + u'"';
     }
     return v;
+}
+
+// One row appended to out as the file holds it: Line() in UTF-8, most values
+// taken over as they are.
+void AppendLine(QByteArray& out, const QStringList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ';';
+        const QString& v = values.at(i);
+        out += StartsLikeAFormula(v) || NeedsQuotes(v) ? Value(v).toUtf8() : v.toUtf8();
+    }
+    out += "\r\n";
 }
 
 }  // namespace
@@ -24,7 +55,8 @@ TCsvFile::TCsvFile(const QString& path, const QStringList& header)
     QString error;
     if (!Platform::CreateNewFile(FFile, path, error))
         throw Exception(QStringLiteral("o arquivo do relatório ") + error);
-    FPending = QByteArrayLiteral("\xEF\xBB\xBF") + Line(header).toUtf8();
+    FPending = QByteArrayLiteral("\xEF\xBB\xBF");
+    AppendLine(FPending, header);
     Flush();
     if (!FError.isEmpty())
         throw Exception(FError);
@@ -33,13 +65,9 @@ TCsvFile::TCsvFile(const QString& path, const QStringList& header)
 
 QString TCsvFile::Line(const QStringList& values)
 {
-    QString line;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            line += u';';
-        line += Value(values.at(i));
-    }
-    return line + QStringLiteral("\r\n");
+    QByteArray line;
+    AppendLine(line, values);
+    return QString::fromUtf8(line);
 }
 
 void TCsvFile::Fail(const QString& what)
@@ -66,7 +94,7 @@ void TCsvFile::Flush()
 
 void TCsvFile::Row(const QStringList& values)
 {
-    FPending += Line(values).toUtf8();
+    AppendLine(FPending, values);
     if (FError.isEmpty())
         ++FRows;
     if (FPending.size() >= 64 * 1024)

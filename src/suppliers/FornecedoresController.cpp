@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/RowLoop.h"
+#include "base/RunSpeedups.h"
 #include "base/SourceReading.h"
 #include "base/SourceRow.h"
 #include "base/TextRules.h"
@@ -119,27 +120,24 @@ std::optional<QString> TFornecedoresController::MotivoParaPular(const TConverteF
     return QStringLiteral("sem nome");
 }
 
-TIBQuery& TFornecedoresController::BuscaFornecedoresBDOrigem(TIBQuery& qryBusca)
+TIBQuery& TFornecedoresController::BuscaFornecedoresBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes)
 {
-    qryBusca.SQL().Clear();
-    qryBusca.SQL().SetText(SqlBusca);
-    qryBusca.OpenKept();
-    return qryBusca;
+    return Aceleracoes.OpenSource(qryBusca, SqlBusca);
 }
 
 void TFornecedoresController::PreencheConverteFornecedores(TIBDatabase& DbOrigem, TIBDatabase& DbDestino,
-                                                           ConversionUi& ui)
+                                                           ConversionUi& ui, TRunSpeedups& Aceleracoes)
 {
     auto conversor = std::make_unique<TConverteFornece>(DbDestino, ui);
     auto qryBusca = std::make_unique<TIBQuery>(&DbOrigem);
-    auto conversao = std::make_unique<TConversao>(DbDestino, ui);
+    auto conversao = std::make_unique<TConversao>(DbDestino, ui, &Aceleracoes);
 
     // The e-mail list has no width of its own: it is fitted to the column the
     // destination declares (read before the clearing, whose commit ends the read).
     const int larguraEmail = conversao->FLarguraColuna(QStringLiteral("FORNECE"), QStringLiteral("EMAIL"));
     TLinhaFornecedor contexto{conversor.get(), conversao.get(), larguraEmail};
     conversor->LimpaTabela();
-    BuscaFornecedoresBDOrigem(*qryBusca);
+    BuscaFornecedoresBDOrigem(*qryBusca, Aceleracoes);
     PercorreRegistros(*qryBusca, QStringLiteral("FORNECEDORES"), QStringLiteral("CODIGO"), DestinosDosTextos(),
                       QStringLiteral("Convertendo Fornecedores - Registro "), DbDestino, ui, [&](TSourceRow& linha) {
                           Leitura().Map(contexto, linha);

@@ -9,6 +9,7 @@
 #include "db/IBQuery.h"
 
 class TConverteFornece;
+class TRunSpeedups;
 
 // Driver of the supplier conversion: empties FORNECE and writes every named
 // row of the source FORNECEDORES into it, finding or adding each supplier's
@@ -26,9 +27,11 @@ public:
     // leave out the same rows by this one rule.
     static std::optional<QString> MotivoParaPular(const TConverteFornece& fornecedor);
 
-    // Sets the fixed source query on qryBusca, opens it and returns it.
-    static TIBQuery& BuscaFornecedoresBDOrigem(TIBQuery& qryBusca);
+    // Sets the fixed source query on qryBusca, opens it (or gives it the rows
+    // the run's checks read) and returns it.
+    static TIBQuery& BuscaFornecedoresBDOrigem(TIBQuery& qryBusca, TRunSpeedups& Aceleracoes);
 
     // Converts all suppliers; failures travel to the caller.
-    void PreencheConverteFornecedores(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui);
+    void PreencheConverteFornecedores(TIBDatabase& DbOrigem, TIBDatabase& DbDestino, ConversionUi& ui,
+                                      TRunSpeedups& Aceleracoes);
 };

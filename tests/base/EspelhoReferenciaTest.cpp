@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/RunSpeedups.h"
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "db/FaultPoint.h"
@@ -283,13 +284,13 @@ struct Outcome {
 Outcome RunCase(const Case& k, bool speedups)
 {
     TestDatabases dbs;
-    TAccessSettings settings;
+    TSpeedupSettings settings;
     settings.ReferenceCopies = speedups;
-    dbs.Vantoro.SetSettings(settings);
+    TRunSpeedups aceleracoes(settings);
     RecordingUi ui;
     for (const QString& sql : k.Setup)
         TestDatabases::Exec(dbs.Vantoro, sql);
-    TConversao c(dbs.Vantoro, ui);
+    TConversao c(dbs.Vantoro, ui, &aceleracoes);
     Outcome out;
     // the notes too: rows found with another spelling, lowest free codes
     ui.Journal().SetSink([&](const TRunJournal::TEvent& e) {

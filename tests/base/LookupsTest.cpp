@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/RunSpeedups.h"
 #include "base/classConversao.h"
 #include "db/DatabaseError.h"
 #include "db/FaultPoint.h"
@@ -226,13 +227,13 @@ TEST(LookupsBhte, BhteIsBeloHorizonte)
     for (const bool copia : {true, false}) {
         SCOPED_TRACE(copia ? "with the reference copy" : "by the database");
         TestDatabases dbs;
-        TAccessSettings settings;
+        TSpeedupSettings settings;
         settings.ReferenceCopies = copia;
-        dbs.Vantoro.SetSettings(settings);
+        TRunSpeedups aceleracoes(settings);
         RecordingUi ui;
         TestDatabases::Exec(
             dbs.Vantoro, u"INSERT INTO CIDADES (CODCIDADE, CIDADE, ESTADO) VALUES ('00007', 'BELO HORIZONTE', 'MG')"_s);
-        TConversao c(dbs.Vantoro, ui);
+        TConversao c(dbs.Vantoro, ui, &aceleracoes);
         EXPECT_EQ(c.FCidade(u"BHTE"_s, u"MG"_s), u"00007"_s);
         EXPECT_EQ(c.FCidade(u"BHTE"_s, u"SP"_s), u"00007"_s);  // whatever its state
         EXPECT_EQ(c.FCidade(u"bhte"_s, u"MG"_s), u"00008"_s);  // only BHTE as written
@@ -318,12 +319,12 @@ TEST(LookupsUnidade, TheCopyAnswersAsTheDatabase)
     int searches[2] = {0, 0};
     for (const bool copia : {true, false}) {
         TestDatabases dbs;
-        TAccessSettings settings;
+        TSpeedupSettings settings;
         settings.ReferenceCopies = copia;
-        dbs.Vantoro.SetSettings(settings);
+        TRunSpeedups aceleracoes(settings), daOutra(settings);
         TestDatabases::Exec(dbs.Vantoro, u"INSERT INTO UNIDADES (UNIDADE) VALUES ('UN')"_s);
         RecordingUi ui;
-        TConversao c(dbs.Vantoro, ui), outra(dbs.Vantoro, ui);
+        TConversao c(dbs.Vantoro, ui, &aceleracoes), outra(dbs.Vantoro, ui, &daOutra);
         int& n = searches[copia ? 0 : 1];
         FaultPoint::SetWatcher([&](long, const QString& what) { n += search.match(what).hasMatch(); });
         FaultPoint::Start();

@@ -15,27 +15,10 @@
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
-
-int Count(const QString& path, const QString& table)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    return TestDatabases::Count(db, table);
-}
-
-QByteArray Sha256(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(&f);
-    return h.result();
-}
 
 // The report folders beside a destination.
 QStringList ReportsBeside(const QString& dest)
@@ -48,10 +31,7 @@ class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SampleData::TSampleOptions options;
-        options.ForcedWrites = false;
-        options.Password = kTestPassword;
-        SampleData::CreateSample(dir.path(), options);
+        CreateTestSample(dir.path());
         source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
         dest = dir.filePath(QStringLiteral("VANTORO.FB"));
     }
@@ -79,7 +59,7 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
         << qPrintable(r.Err);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("Registro %1 de %1 (100%)\n").arg(groups))) << qPrintable(r.Err);
     EXPECT_FALSE(r.Err.contains(u'\r'));
-    EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
+    EXPECT_EQ(CountIn(dest, QStringLiteral("GRUPROD")), groups);
     // the report beside the destination, its folder named last
     const QStringList reports = ReportsBeside(dest);
     ASSERT_EQ(reports.size(), 1);
@@ -94,15 +74,14 @@ TEST_F(CommandLine, ConvertsTheSampleAndReportsEachTable)
     // the parameter list's name works too
     const TConversorResult again = Convert(QStringLiteral("gruposprodutos"));
     EXPECT_EQ(again.ExitCode, 0) << qPrintable(again.Err);
-    EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), groups);
+    EXPECT_EQ(CountIn(dest, QStringLiteral("GRUPROD")), groups);
 }
 
 // Two source codes that become one destination code: refused before the
 // destination is emptied.
 TEST_F(CommandLine, ARunThatFailsExitsWithOne)
 {
-    TestDatabases::Exec(source,
-                        QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
+    ExecIn(source, QStringLiteral("INSERT INTO GRUPO_PRODUTOS (CODIGO, DESCRICAO) VALUES ('1007', 'Repete o 7')"));
     const TConversorResult r = Convert(QStringLiteral("grupos"));
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(
@@ -196,10 +175,9 @@ TEST_F(CommandLine, ADryRunLeavesTheDestinationAsItWasAndReportsLikeTheRealRun)
 // the run still goes on, and a second run over what it wrote lists none.
 TEST_F(CommandLine, TheDestinationsOwnRowsAreNamedBeforeTheRunDeletesThem)
 {
-    TestDatabases::Exec(
-        dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('99999999', 'CLIENTE DO VANTORO')"));
+    ExecIn(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('99999999', 'CLIENTE DO VANTORO')"));
     // a client of the source, typed again in Vantoro under its padded code: written again, not listed
-    TestDatabases::Exec(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00000001', 'O MESMO')"));
+    ExecIn(dest, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE, NOME) VALUES ('00000001', 'O MESMO')"));
     const QString folder = dir.filePath(QStringLiteral("relatorio"));
     auto apagadas = [&] {
         return QString::fromUtf8(FileBytes(folder + QStringLiteral("/apagadas.csv")).mid(3))
@@ -268,8 +246,7 @@ TEST_F(CommandLine, TheDestinationsOwnRowsAreNamedBeforeTheRunDeletesThem)
 // report still lists them. Without such rows the option changes nothing.
 TEST_F(CommandLine, RecusarSeApagarRefusesARunThatWouldDeleteWithTwo)
 {
-    TestDatabases::Exec(dest,
-                        QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'GRUPO DO VANTORO')"));
+    ExecIn(dest, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO, DESCRICAO) VALUES ('999', 'GRUPO DO VANTORO')"));
     const TDatabaseDump before = DumpDatabase(dest);
     const QString folder = dir.filePath(QStringLiteral("relatorio"));
     const TConversorResult r =
@@ -295,7 +272,7 @@ TEST_F(CommandLine, RecusarSeApagarRefusesARunThatWouldDeleteWithTwo)
         << qPrintable(resumo);
     EXPECT_FALSE(resumo.contains(QStringLiteral("as tabelas já esvaziadas"))) << qPrintable(resumo);
 
-    TestDatabases::Exec(dest, QStringLiteral("DELETE FROM GRUPROD WHERE CODGRUPO = '999'"));
+    ExecIn(dest, QStringLiteral("DELETE FROM GRUPROD WHERE CODGRUPO = '999'"));
     const TConversorResult ok =
         RunConversor(Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--recusar-se-apagar"), dir.path());
     EXPECT_EQ(ok.ExitCode, 0) << qPrintable(ok.Err);
@@ -305,8 +282,7 @@ TEST_F(CommandLine, RecusarSeApagarRefusesARunThatWouldDeleteWithTwo)
 TEST_F(CommandLine, ADryRunRefusesADestinationOpenElsewhere)
 {
     TIBDatabase aberto;
-    aberto.SetDatabaseName(dest);
-    aberto.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(aberto, dest);
     aberto.Open();
     const TConversorResult r =
         RunConversor(Args(source, dest, QStringLiteral("grupos")) << QStringLiteral("--simular"), dir.path());
@@ -378,7 +354,7 @@ TEST_F(CommandLine, RefusesBadArgumentsWithExitTwo)
         EXPECT_TRUE(r.Err.contains(c.message)) << qPrintable(r.Err);
         EXPECT_TRUE(r.Out.isEmpty()) << qPrintable(r.Out);
     }
-    EXPECT_EQ(Count(dest, QStringLiteral("GRUPROD")), 1);  // the new installation's own row
+    EXPECT_EQ(CountIn(dest, QStringLiteral("GRUPROD")), 1);  // the new installation's own row
 }
 
 // A destination that declares no character set, as older shops' databases
@@ -473,10 +449,7 @@ TEST(CommandLineVersion, PrintsTheOneVersionAndTheReportsNameIt)
     EXPECT_EQ(RunConversor({QStringLiteral("--version=1")}, home.path()).ExitCode, 2);
 
     // the report of a run names the version that wrote it
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(home.path(), options);
+    CreateTestSample(home.path());
     const QString report = home.filePath(QStringLiteral("relatorio"));
     QStringList args = ConversorArgs(home.filePath(QStringLiteral("ORIGEM.FDB")),
                                      home.filePath(QStringLiteral("VANTORO.FB")), QStringLiteral("grupos"));
@@ -582,8 +555,7 @@ TEST(SampleDataTool, DeterministicAndLinear)
 
     auto dump = [](const QString& folder, const QString& table) {
         TIBDatabase db;
-        db.SetDatabaseName(folder + QStringLiteral("/ORIGEM.FDB"));
-        db.Params() << QStringLiteral("password=") + kTestPassword;
+        LoginTo(db, folder + QStringLiteral("/ORIGEM.FDB"));
         TIBTransaction t(&db);
         TIBQuery q(&db);
         q.SetTransaction(&t);
@@ -653,8 +625,7 @@ TEST_F(CommandLine, DesfazerPutsTheNewestSafetyCopyBackAndKeepsWhatItReplaces)
     for (const QString& aberto : {maisNova, dest}) {
         SCOPED_TRACE(aberto.toStdString());
         TIBDatabase segura;
-        segura.SetDatabaseName(aberto);
-        segura.Params() << QStringLiteral("password=") + kTestPassword;
+        LoginTo(segura, aberto);
         segura.Open();
         r = desfaz(dest);
         segura.Close();

@@ -1,6 +1,7 @@
 // The command line's read-back and --conferir, on the real executable and
 // generated samples: the exit statuses, what is listed, and that --conferir
 // changes neither file.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 
 #include "support/Conversor.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -22,10 +24,7 @@ class Conferencia : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SampleData::TSampleOptions options;
-        options.ForcedWrites = false;
-        options.Password = kTestPassword;
-        SampleData::CreateSample(dir.path(), options);
+        CreateTestSample(dir.path());
         source = dir.filePath(QStringLiteral("ORIGEM.FDB"));
         dest = dir.filePath(QStringLiteral("VANTORO.FB"));
     }
@@ -37,13 +36,13 @@ protected:
     // --conferir, which must leave both files byte for byte as they were.
     TConversorResult Conferir()
     {
-        const QByteArray s = FileBytes(source), d = FileBytes(dest);
+        const QByteArray s = Sha256(source), d = Sha256(dest);
         report = dir.filePath(QStringLiteral("conferir-%1").arg(++checks));
         const TConversorResult r = RunConversor({QStringLiteral("--conferir"), QStringLiteral("--source"), source,
                                                  QStringLiteral("--dest"), dest, QStringLiteral("--relatorio"), report},
                                                 dir.path());
-        EXPECT_TRUE(FileBytes(source) == s) << "the source changed";
-        EXPECT_TRUE(FileBytes(dest) == d) << "the destination changed";
+        EXPECT_EQ(Sha256(source), s) << "the source changed";
+        EXPECT_EQ(Sha256(dest), d) << "the destination changed";
         return r;
     }
     QString Csv() const { return FileText(report + QStringLiteral("/conferencia.csv")); }
@@ -59,9 +58,8 @@ protected:
 // and says why; without the read-back it exits with 0 and says it was off.
 TEST_F(Conferencia, ARunWhoseReadBackFindsADifferenceExitsWithThree)
 {
-    TestDatabases::Exec(dest,
-                        QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
-                                       "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO'; END"));
+    ExecIn(dest, QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                                "IF (NEW.CODCLIENTE = '00000002') THEN NEW.NOME = 'MUDADO'; END"));
     const TConversorResult r = Convert();
     EXPECT_EQ(r.ExitCode, 3) << qPrintable(r.Out + r.Err);
     EXPECT_TRUE(r.Err.contains(QStringLiteral("1 diferença (1 alterado pelo destino; veja conferencia.csv)")))
@@ -90,7 +88,7 @@ TEST_F(Conferencia, ConferirComparesTheDestinationWithItsSourceChangingNeither)
     EXPECT_TRUE((same.Out + same.Err).contains(QStringLiteral("linhas relidas, nenhuma diferença.")))
         << qPrintable(same.Out + same.Err);
 
-    TestDatabases::Exec(dest, QStringLiteral("UPDATE CLIENTE SET NOME = 'NOME TROCADO' WHERE CODCLIENTE = '00000003'"));
+    ExecIn(dest, QStringLiteral("UPDATE CLIENTE SET NOME = 'NOME TROCADO' WHERE CODCLIENTE = '00000003'"));
     const TConversorResult renamed = Conferir();
     EXPECT_EQ(renamed.ExitCode, 1) << qPrintable(renamed.Out + renamed.Err);
     EXPECT_TRUE(renamed.Out.contains(QStringLiteral("  CLIENTE 00000003 NOME: alterado pelo destino")))
@@ -98,8 +96,7 @@ TEST_F(Conferencia, ConferirComparesTheDestinationWithItsSourceChangingNeither)
     EXPECT_TRUE(Csv().contains(QStringLiteral(";NOME TROCADO;alterado pelo destino\r\n"))) << qPrintable(Csv());
     EXPECT_EQ(Csv().count(QStringLiteral("\r\n")), 2) << qPrintable(Csv());
 
-    TestDatabases::Exec(source,
-                        QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (99999, 'CLIENTE NOVO NA ORIGEM')"));
+    ExecIn(source, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME) VALUES (99999, 'CLIENTE NOVO NA ORIGEM')"));
     const TConversorResult added = Conferir();
     EXPECT_EQ(added.ExitCode, 1) << qPrintable(added.Out + added.Err);
     EXPECT_TRUE(added.Out.contains(QStringLiteral("  CLIENTE 00099999: linha ausente"))) << qPrintable(added.Out);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ TEST(LocaleEndToEnd, GroupCodesOfAFloatingPointSourceColumnUnderPtBr)
         CreateEmptyDatabase(dbs.Folder(), QStringLiteral("DOUBLE.FDB"), 3, QStringLiteral("WIN1252"));
     {
         TIBDatabase db;
-        db.SetDatabaseName(source);
-        db.Params() << QStringLiteral("password=") + kTestPassword;
+        LoginTo(db, source);
         TestDatabases::Exec(
             db, QStringLiteral("CREATE TABLE GRUPO_PRODUTOS (CODIGO DOUBLE PRECISION NOT NULL, "
                                "DESCRICAO VARCHAR(50), CONSTRAINT PK_GRUPO_PRODUTOS PRIMARY KEY (CODIGO))"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "base/RunSpeedups.h"
 #include "clients/ClientesController.h"
 #include "db/SqlLiteral.h"
 #include "run/ClassesConversaoController.h"
@@ -17,6 +18,7 @@
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -263,7 +265,8 @@ TEST_F(ClientesTest, EmptySourceEmptiesBothTablesAndShowsNoRow)
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO CLIENTE (CODCLIENTE) VALUES ('1')"));
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO COMPCLIE (CODCLIENTE) VALUES ('1')"));
     dbs.TransacaoVantoro.StartTransaction();
-    TClientesController().PreencheDadosClientes(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TClientesController().PreencheDadosClientes(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // the clearings committed
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("COMPCLIE")), 0);
@@ -421,10 +424,7 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
     EXPECT_EQ(primeiro.CheckBox, QStringLiteral("chkClientes"));
 
     QTemporaryDir dir;
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
     const QString origem = dir.filePath(QStringLiteral("ORIGEM.FDB"));
     const QString destino = dir.filePath(QStringLiteral("VANTORO.FB"));
 
@@ -442,11 +442,9 @@ TEST(ClientesRegistration, TheCommandLineConvertsTheSampleClients)
     EXPECT_TRUE(saida.startsWith(QStringLiteral("Conversão concluída com sucesso!"))) << qPrintable(saida);
 
     TIBDatabase fonte;
-    fonte.SetDatabaseName(origem);
-    fonte.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(fonte, origem);
     TIBDatabase vantoro;
-    vantoro.SetDatabaseName(destino);
-    vantoro.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(vantoro, destino);
     // the sample's nameless rows are blank, NULL or quotes only
     const int comNome =
         TestDatabases::Scalar(fonte, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE "

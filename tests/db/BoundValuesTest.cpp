@@ -16,6 +16,7 @@
 #include "db/SqlLiteral.h"
 #include "db/StatementValues.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ protected:
     {
         db.Close();
         path = CreateEmptyDatabase(dir.path(), QStringLiteral("t%1.fb").arg(++files), 1, charset);
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("password=") + kTestPassword;
+        LoginTo(db, path);
         db.SetCodePageForNone(codePage);
         TestDatabases::Exec(db, QStringLiteral("CREATE TABLE T (K INTEGER, A VARCHAR(10), C CHAR(5), D DATE, "
                                                "N NUMERIC(15,2), E NUMERIC(9,2), F DOUBLE PRECISION, S SMALLINT, "

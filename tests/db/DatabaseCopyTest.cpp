@@ -8,6 +8,7 @@
 #include "db/DatabaseCopy.h"
 #include "db/DatabaseError.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 TEST(DatabaseCopy, CopiesWhatWasCommittedAndLeavesTheConnectionAsItWas)
 {
@@ -24,8 +25,7 @@ TEST(DatabaseCopy, CopiesWhatWasCommittedAndLeavesTheConnectionAsItWas)
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("DELETE FROM UNIDADES"));
     TIBDatabase copia;
     TIBTransaction t(&copia);
-    copia.SetDatabaseName(copy);
-    copia.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(copia, copy);
     EXPECT_EQ(TestDatabases::Column(copia, QStringLiteral("SELECT UNIDADE FROM UNIDADES")),
               QStringList{QStringLiteral("KG")});
     copia.Close();

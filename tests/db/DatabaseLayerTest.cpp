@@ -20,6 +20,7 @@
 #include "db/SqlLiteral.h"
 #include "db/UnderLocale.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ protected:
     void SetUp() override
     {
         path = CreateEmptyDatabase(dir.path(), QStringLiteral("t.fb"), 1, QStringLiteral("ISO8859_1"));
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("password=") + kTestPassword;
+        LoginTo(db, path);
         TestDatabases::Exec(
             db,
             QStringLiteral(
@@ -332,8 +332,7 @@ TEST(Charsets, ADatabaseOfNoCharacterSetIsWrittenInItsCodePage)
     const QString path = CreateEmptyDatabase(dir.path(), QStringLiteral("n.fb"), 1, QStringLiteral("NONE"));
     TIBDatabase db;
     TIBTransaction tr(&db);
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(db, path);
     TestDatabases::Exec(db, QStringLiteral("CREATE TABLE T (ID INTEGER, N VARCHAR(60), C CHAR(4), "
                                            "L VARCHAR(10) CHARACTER SET ISO8859_1, U VARCHAR(10) CHARACTER SET UTF8)"));
     EXPECT_TRUE(db.CharacterSet().IsUtf8());  // without a code page, as always

@@ -8,6 +8,7 @@
 
 #include "db/DatabaseError.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ protected:
         for (int id = 1; id <= 5; ++id)
             TestDatabases::Exec(db, QStringLiteral("INSERT INTO T (ID, B) VALUES (%1, 'nota %1')").arg(id));
     }
-    void Login(TIBDatabase& db) const
-    {
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("password=") + kTestPassword;
-    }
+    void Login(TIBDatabase& db) const { LoginTo(db, path); }
     // Rows as seen from a connection of its own.
     int CommittedRows() const
     {

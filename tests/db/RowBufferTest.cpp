@@ -15,14 +15,14 @@
 #include "db/IBTransaction.h"
 #include "db/RowBuffer.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 // A database in dir with the table R (ID, T, N as long text), attached.
 void TableR(const QTemporaryDir& dir, TIBDatabase& db)
 {
-    db.SetDatabaseName(CreateEmptyDatabase(dir.path(), QStringLiteral("r.fdb"), 3, QStringLiteral("UTF8")));
-    db.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(db, CreateEmptyDatabase(dir.path(), QStringLiteral("r.fdb"), 3, QStringLiteral("UTF8")));
     TestDatabases::Exec(db, QStringLiteral("CREATE TABLE R (ID INTEGER, T VARCHAR(200), N BLOB SUB_TYPE TEXT)"));
 }
 
@@ -79,10 +79,11 @@ TEST(RowBuffer, RowsBeyondTheMemoryBudgetWaitOnDiskAndReadBackAlike)
     EXPECT_GT(AccessCounters().RowsToDisk - before, quint64(rows / 2));
 }
 
-// A result read to its end and kept on the connection is what the next open
-// of the same statement in the same transaction reads, rows on disk and long
-// texts included, once; a result of an ended transaction is not.
-TEST(RowBuffer, AKeptResultIsReadOnceMoreInItsTransactionOnly)
+// A result read to its end and taken from its query is what a later open of
+// the same statement in the same transaction reads, rows on disk and long
+// texts included; in another transaction, or for another statement, the
+// database is read again.
+TEST(RowBuffer, ATakenResultIsReadAgainInItsTransactionOnly)
 {
     QTemporaryDir dir;
     TIBDatabase db;
@@ -101,35 +102,52 @@ TEST(RowBuffer, AKeptResultIsReadOnceMoreInItsTransactionOnly)
         QStringLiteral("INSERT INTO R SELECT FIRST 2000 RDB$RELATION_ID, LPAD('', 150, 'x'), 'nota' FROM RDB$FIELDS "
                        "CROSS JOIN RDB$RELATIONS"));
     const QString select = QStringLiteral("SELECT ID, T, N FROM R");
-    auto open = [&] {
+    auto query = [&](const QString& sql) {
         auto q = std::make_unique<TIBQuery>(&db);
         q->SetTransaction(&t);
-        q->SQL().SetText(select);
-        q->OpenKept();
-        q->Last();
+        q->SQL().SetText(sql);
         return q;
     };
-    std::unique_ptr<TIBQuery> first = open();
-    const int rows = first->RecordCount();
+    auto read = [&] {
+        std::unique_ptr<TIBQuery> q = query(select);
+        q->Open();
+        q->Last();
+        return q->TakeResult();
+    };
+    std::unique_ptr<TIBQuery> fetching = query(select);
+    fetching->Open();
+    EXPECT_FALSE(fetching->TakeResult().has_value());  // not read to its end
+    EXPECT_TRUE(fetching->Active());
+
+    std::optional<TReadResult> first = read();
+    ASSERT_TRUE(first.has_value());
+    const int rows = int(first->Rows.Count());
     ASSERT_GT(rows, 1000);
-    db.KeepResult(std::move(first));
     exec(QStringLiteral("INSERT INTO R VALUES (-1, 'mais uma', 'nota')"));
 
-    std::unique_ptr<TIBQuery> kept = open();
+    std::unique_ptr<TIBQuery> kept = query(select);
+    kept->Open(std::move(*first));
     EXPECT_EQ(kept->RecordCount(), rows);
-    int read = 0;
+    int seen = 0;
     for (kept->First(); !kept->Eof(); kept->Next()) {
-        ++read;
+        ++seen;
         EXPECT_EQ(kept->Fields(2).AsString(), QStringLiteral("nota"));
     }
-    EXPECT_EQ(read, rows);
-    EXPECT_EQ(open()->RecordCount(), rows + 1);  // taken once only
+    EXPECT_EQ(seen, rows);
 
-    db.KeepResult(open());
+    std::unique_ptr<TIBQuery> other = query(select + QStringLiteral(" WHERE ID <> -1"));
+    other->Open(*read());
+    other->Last();
+    EXPECT_EQ(other->RecordCount(), rows);  // its own statement's rows
+
+    std::optional<TReadResult> stale = read();
     exec(QStringLiteral("DELETE FROM R WHERE ID = -1"));
     t.Commit();
     t.StartTransaction();
-    EXPECT_EQ(open()->RecordCount(), rows);
+    std::unique_ptr<TIBQuery> later = query(select);
+    later->Open(std::move(*stale));
+    later->Last();
+    EXPECT_EQ(later->RecordCount(), rows);
     t.Commit();
 }
 

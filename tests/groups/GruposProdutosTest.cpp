@@ -1,6 +1,7 @@
 // Product groups: the record's cleaning, the insert and the driver, on real databases.
 #include <gtest/gtest.h>
 
+#include "base/RunSpeedups.h"
 #include "groups/GrupoProduto.h"
 #include "groups/GruposProdutosController.h"
 #include "support/Fixtures.h"
@@ -98,7 +99,8 @@ TEST_F(GruposTest, EmptySourceStillEmptiesAndCommits)
 {
     TestDatabases::Exec(dbs.Vantoro, QStringLiteral("INSERT INTO GRUPROD (CODGRUPO) VALUES ('001')"));
     dbs.TransacaoVantoro.StartTransaction();
-    TClassPreencheDadosGruposProdutos().PreencheDadosGruposProdutos(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TClassPreencheDadosGruposProdutos().PreencheDadosGruposProdutos(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // the clearing committed and ended it
 
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, QStringLiteral("GRUPROD")), 0);
@@ -116,7 +118,8 @@ TEST_F(GruposTest, ProgressNamesEachRow)
     std::vector<int> progressSeen;
     ui.OnProcessMessages = [&] { progressSeen.push_back(ui.Progress); };
 
-    TClassPreencheDadosGruposProdutos().PreencheDadosGruposProdutos(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TClassPreencheDadosGruposProdutos().PreencheDadosGruposProdutos(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
 
     EXPECT_EQ(ui.Labels, (std::vector<QString>{kLabel + QStringLiteral("1 de 3"), kLabel + QStringLiteral("2 de 3"),
                                                kLabel + QStringLiteral("3 de 3"), QString()}));

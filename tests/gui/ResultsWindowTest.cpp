@@ -10,6 +10,7 @@
 #include "gui/ResultsDialog.h"
 #include "gui/WindowFixture.h"
 #include "support/DatabaseDump.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -20,23 +21,7 @@ protected:
     void SetUp() override
     {
         JanelaTest::SetUp();
-        const char* produtos[] = {
-            "('100', 'Refrigerante 2L', 'Bebidas', 3.1, 6.99, 'UN')",
-            "('101', 'Queijo prato', 'Frios', -1, 39.9, 'KG')",
-            "('102', 'Detergente', 'Limpeza', 1, -2.49, 'UN')",
-            "('103', 'Vassoura', NULL, 4, 9.9, 'UN')",
-            "('104', 'Presunto', 'Frios', 20, 35, 'KG')",
-        };
-        for (const char* p : produtos)
-            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO, "
-                                                           "PRECO_CUSTO, PRECO_VENDA, UNIDADE) VALUES ") +
-                                                QString::fromUtf8(p));
-        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE COMPPROD ADD CONSTRAINT CK_COMPPROD_CUSTO CHECK "
-                                                        "(PRECOCUSTO >= 0)"));
-        TestDatabases::Exec(dbs.Vantoro,
-                            QStringLiteral("ALTER TABLE PRODUTO ADD CONSTRAINT CK_PRODUTO_PRECO CHECK (PRECO >= 0)"));
-        dbs.Origem.Close();
-        dbs.Vantoro.Close();
+        AddRefusedProducts(dbs);
         pasta = dbs.Folder() + QStringLiteral("/relatorio");
         // the dialog comes only once the run's own box has closed
         janela->SetExibeMensagem([this](TMsgDlgType tipo, const QString& texto) {

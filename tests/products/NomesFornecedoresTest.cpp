@@ -2,8 +2,9 @@
 // the search by name, and where it could differ the database is asked.
 #include <gtest/gtest.h>
 
+#include "base/NomesFornecedores.h"
+#include "base/RunSpeedups.h"
 #include "base/classConversao.h"
-#include "products/NomesFornecedores.h"
 #include "products/ProdutosController.h"
 #include "products/ProdutosFixture.h"
 #include "support/Fixtures.h"
@@ -47,7 +48,7 @@ protected:
 TEST_F(NomesFornecedoresTest, AnswersAsTheDatabaseDoes)
 {
     TNomesFornecedores nomes;
-    nomes.Carrega(dbs.Vantoro);
+    nomes.Carrega(dbs.Vantoro, {});
     for (const char* nome : {"ACME LTDA", "BETA", "BETA  ", "beta", "Beta", "", "ÇÃO", "CAO", "NINGUEM"}) {
         const QString n = QString::fromUtf8(nome);
         const std::optional<QString> resposta = nomes.Codigo(n);
@@ -74,29 +75,28 @@ TEST_F(NomesFornecedoresTest, LeavesTheSearchToTheDatabaseWhereItsAnswerCouldDif
 {
     auto answers = [&] {
         TNomesFornecedores nomes;
-        nomes.Carrega(dbs.Vantoro);
+        nomes.Carrega(dbs.Vantoro, {});
         return nomes.Codigo(QStringLiteral("BETA")).has_value();
     };
     auto answersCodes = [&] {
         TNomesFornecedores nomes;
-        nomes.Carrega(dbs.Vantoro);
+        nomes.Carrega(dbs.Vantoro, {});
         return nomes.PorCodigo(QStringLiteral("000010")).has_value();
     };
     ASSERT_TRUE(answersCodes());
     ASSERT_TRUE(answers());
 
     // Switched off with the other speedups.
-    TAccessSettings off;
+    TSpeedupSettings off;
     off.ReferenceCopies = false;
-    dbs.Vantoro.SetSettings(off);
-    EXPECT_FALSE(answers());
-    EXPECT_FALSE(answersCodes());
-    dbs.Vantoro.SetSettings({});
+    TRunSpeedups semCopias(off);
+    EXPECT_FALSE(semCopias.SupplierNames(dbs.Vantoro).Codigo(QStringLiteral("BETA")).has_value());
+    EXPECT_FALSE(semCopias.SupplierNames(dbs.Vantoro).PorCodigo(QStringLiteral("000010")).has_value());
 
     // After a commit other programs' changes show.
     {
         TNomesFornecedores nomes;
-        nomes.Carrega(dbs.Vantoro);
+        nomes.Carrega(dbs.Vantoro, {});
         dbs.TransacaoVantoro.Commit();
         EXPECT_FALSE(nomes.Codigo(QStringLiteral("BETA")).has_value());
     }
@@ -173,7 +173,7 @@ TEST(NomesFornecedoresCodePage, OnlyAColumnOfTheConnectionsCodePageIsReadOnce)
         utf8.Close();
 
         TNomesFornecedores nomes;
-        ASSERT_NO_THROW(nomes.Carrega(dbs.Vantoro));
+        ASSERT_NO_THROW(nomes.Carrega(dbs.Vantoro, {}));
         EXPECT_EQ(nomes.Codigo(QStringLiteral("AÇO LTDA")),
                   lidos ? std::optional<QString>(QStringLiteral("000001")) : std::nullopt);
     }

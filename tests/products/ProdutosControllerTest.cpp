@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/RunJournal.h"
+#include "base/RunSpeedups.h"
 #include "db/FormatSettings.h"
 #include "products/ProdutosController.h"
 #include "products/ProdutosFixture.h"
@@ -15,6 +16,7 @@
 #include "support/RunTables.h"
 #include "support/SchemaWidths.h"
 #include "support/SourceCharacterSets.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -209,7 +211,8 @@ TEST_F(ProdutosTest, ProgressNamesEachRow)
     std::vector<int> progressSeen;
     ui.OnProcessMessages = [&] { progressSeen.push_back(ui.Progress); };
 
-    TProdutosController().PreencheDadosProdutos(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TProdutosController().PreencheDadosProdutos(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
 
     EXPECT_EQ(ui.Labels, (std::vector<QString>{kLabel + "1 de 3", kLabel + "2 de 3", kLabel + "3 de 3", QString()}));
     EXPECT_EQ(progressSeen, (std::vector<int>{0, 1, 2}));
@@ -257,9 +260,8 @@ TEST(ProdutosSupplierSearch, ASupplierGivenByItsLongCodeIsFound)
     for (const bool copia : {true, false}) {
         SCOPED_TRACE(copia ? "with the suppliers read once" : "by the database");
         TestDatabases dbs;
-        TAccessSettings settings;
+        TSpeedupSettings settings;
         settings.ReferenceCopies = copia;
-        dbs.Vantoro.SetSettings(settings);
         for (const char* fornecedor :
              {"1234567, 'Laticínios Serra Azul'", "42, 'Distribuidora Central'", "98765432, 'Atacado Norte'"})
             TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO FORNECEDORES (CODIGO, NOME) VALUES (%1)")
@@ -271,7 +273,7 @@ TEST(ProdutosSupplierSearch, ASupplierGivenByItsLongCodeIsFound)
                                  {.Codigo = "5", .Fornecedor = "Atacado Norte"},
                                  {.Codigo = "6", .Fornecedor = "'"}});
         RecordingUi ui;
-        ASSERT_TRUE(RunTables(dbs, {QStringLiteral("FORNECEDORES"), QStringLiteral("PRODUTOS")}, ui))
+        ASSERT_TRUE(RunTables(dbs, {QStringLiteral("FORNECEDORES"), QStringLiteral("PRODUTOS")}, ui, settings))
             << ui.Messages.back().Text.toStdString();
         EXPECT_EQ(
             TestDatabases::Column(dbs.Vantoro, QStringLiteral("SELECT CODPROD || '|' || PRINCIPALFORNEC FROM "
@@ -424,21 +426,14 @@ TEST(SampleConversion, EveryRegisteredTableInOneRun)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
 
-    auto login = [](TIBDatabase& db, const QString& path) {
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
-    };
     TIBDatabase origem;
     TIBTransaction transacaoOrigem(&origem);
     TIBDatabase vantoro;
     TIBTransaction transacaoVantoro(&vantoro);
-    login(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
-    login(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
+    LoginTo(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
+    LoginTo(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
 
     const auto& drivers = TClassesConversaoController::DriversDoPrograma();
     RecordingUi ui;

@@ -10,6 +10,7 @@
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -60,6 +61,20 @@ TEST(BadData, RefusedRowsAreNamedAndFittingValuesArrive)
          {kErro +
           QStringLiteral("Dynamic SQL Error\n-SQL error code = -303\n-arithmetic exception, numeric overflow, or "
                          "string truncation\n-string right truncation\n-expected length 10, actual 21\n"
+                         "Na tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2).")}},
+        // Eight characters take 32 bytes in the connection's UTF-8: the first
+        // value fits the column as it is described, the second is refused in
+        // the same words as above.
+        {"a value wider than a column of eight, after one that fits",
+         "WIN1252",
+         {"INSERT INTO GRUPO_PRODUTOS VALUES ('1', 'Bebidas')",
+          "INSERT INTO GRUPO_PRODUTOS VALUES ('2', 'Ferragens e parafusos')"},
+         {"ALTER TABLE GRUPROD DROP DESCRICAO", "ALTER TABLE GRUPROD ADD DESCRICAO VARCHAR(8)"},
+         "GRUPOSPRODUTOS",
+         "",
+         {kErro +
+          QStringLiteral("Dynamic SQL Error\n-SQL error code = -303\n-arithmetic exception, numeric overflow, or "
+                         "string truncation\n-string right truncation\n-expected length 8, actual 21\n"
                          "Na tabela de origem GRUPO_PRODUTOS, registro 2 de 2 (CODIGO = 2).")}},
         {"characters the destination's character set cannot hold",
          "UTF8",
@@ -138,23 +153,7 @@ TEST(BadData, RefusedRowsAreNamedAndFittingValuesArrive)
 TEST(BadData, PularRejeitadosLeavesOutTheRowsTheDestinationRefuses)
 {
     TestDatabases dbs;
-    const char* produtos[] = {
-        "('100', 'Refrigerante 2L', 'Bebidas', 3.1, 6.99, 'UN')",
-        "('101', 'Queijo prato', 'Frios', -1, 39.9, 'KG')",  // its stock row is refused
-        "('102', 'Detergente', 'Limpeza', 1, -2.49, 'UN')",  // its product row is refused
-        "('103', 'Vassoura', NULL, 4, 9.9, 'UN')",           // no group: none of the refused row's
-        "('104', 'Presunto', 'Frios', 20, 35, 'KG')",        // the group the refused row created
-    };
-    for (const char* p : produtos)
-        TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO PRODUTOS (CODIGO, DESCRICAO, GRUPO, PRECO_CUSTO, "
-                                                       "PRECO_VENDA, UNIDADE) VALUES ") +
-                                            QString::fromUtf8(p));
-    TestDatabases::Exec(dbs.Vantoro, QStringLiteral("ALTER TABLE COMPPROD ADD CONSTRAINT CK_COMPPROD_CUSTO CHECK "
-                                                    "(PRECOCUSTO >= 0)"));
-    TestDatabases::Exec(dbs.Vantoro,
-                        QStringLiteral("ALTER TABLE PRODUTO ADD CONSTRAINT CK_PRODUTO_PRECO CHECK (PRECO >= 0)"));
-    dbs.Origem.Close();
-    dbs.Vantoro.Close();
+    AddRefusedProducts(dbs);
     const QString relatorio = dbs.Folder() + QStringLiteral("/relatorio");
     auto converte = [&](const QStringList& opcoes) {
         const TConversorResult r =

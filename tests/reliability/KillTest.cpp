@@ -14,6 +14,7 @@
 #include "support/Conversor.h"
 #include "support/DatabaseDump.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ void CreateSample(const QString& folder)
 {
     CreateTestSample(folder, kScale);
     TIBDatabase origem;
-    origem.SetDatabaseName(folder + QStringLiteral("/ORIGEM.FDB"));
-    origem.Params() << QStringLiteral("password=") + kTestPassword;
+    LoginTo(origem, folder + QStringLiteral("/ORIGEM.FDB"));
     TIBTransaction t(&origem);
     TIBQuery q(&origem);
     q.SetTransaction(&t);

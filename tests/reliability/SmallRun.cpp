@@ -4,6 +4,7 @@
 #include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RunTables.h"
+#include "support/TestFiles.h"
 
 void FillSmallSource(TIBDatabase& origem)
 {
@@ -32,39 +33,6 @@ void FillSmallSource(TIBDatabase& origem)
     origem.Close();
 }
 
-SampleData::TSampleCounts CreateTestSample(const QString& folder, int scale)
-{
-    SampleData::TSampleOptions options;
-    options.Scale = scale;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    return SampleData::CreateSample(folder, options);
-}
-
-namespace {
-
-void Login(TIBDatabase& db, const QString& path)
-{
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-}
-
-}  // namespace
-
-void ExecIn(const QString& path, const QString& sql)
-{
-    TIBDatabase db;
-    Login(db, path);
-    TestDatabases::Exec(db, sql);
-}
-
-int CountIn(const QString& path, const QString& table)
-{
-    TIBDatabase db;
-    Login(db, path);
-    return TestDatabases::Count(db, table);
-}
-
 TStringList AllTables()
 {
     return Tick(TClassesConversaoController::TabelasDisponiveis());
@@ -72,16 +40,12 @@ TStringList AllTables()
 
 void RunConversion(const TSmallFiles& files, TRunOutcome& outcome, const TStringList& params)
 {
-    auto login = [](TIBDatabase& db, const QString& path) {
-        db.SetDatabaseName(path);
-        db.Params() << QStringLiteral("password=") + kTestPassword;
-    };
     TIBDatabase origem;
     TIBTransaction transacaoOrigem(&origem);
     TIBDatabase vantoro;
     TIBTransaction transacaoVantoro(&vantoro);
-    login(origem, files.Source);
-    login(vantoro, files.Dest);
+    LoginTo(origem, files.Source);
+    LoginTo(vantoro, files.Dest);
     origem.Open();
     transacaoOrigem.StartTransaction();
     vantoro.Open();

@@ -6,16 +6,7 @@
 #include "base/StringList.h"
 #include "db/IBDatabase.h"
 #include "support/RecordingUi.h"
-#include "tools/SampleData.h"
-
-// The generated sample (ORIGEM.FDB and VANTORO.FB) in the folder, as the
-// tests use it: forced writes off, the fixtures' password.
-SampleData::TSampleCounts CreateTestSample(const QString& folder, int scale = 1);
-
-// One statement run on the database file, in a connection of its own, and committed.
-void ExecIn(const QString& path, const QString& sql);
-// The rows of a table of the database file, read in a connection of its own.
-int CountIn(const QString& path, const QString& table);
+#include "support/TestFiles.h"
 
 // A small source for all four tables (a nameless client the run leaves out,
 // a product whose group and unit the destination does not have yet) and a

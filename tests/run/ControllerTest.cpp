@@ -24,7 +24,7 @@ TConversionDriver Driver(const QString& param, const QString& sourceTable, const
     d.Requirements.SourceTable = sourceTable;
     d.Requirements.SourceQuery = QStringLiteral("SELECT CODIGO, DESCRICAO FROM ") + sourceTable;
     d.Requirements.DestinationTables = {TDestinationTable{destTable, {}}};
-    d.Run = [=](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui) {
+    d.Run = [=](TIBDatabase& origem, TIBDatabase& destino, ConversionUi& ui, TRunSpeedups&) {
         if (order)
             order->push_back(param);
         TIBQuery limpa(&destino);

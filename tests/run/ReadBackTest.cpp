@@ -11,6 +11,7 @@
 #include "run/ConversionRun.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -18,15 +19,7 @@ namespace {
 void Exec(const QString& path, const QStringList& statements)
 {
     for (const QString& sql : statements)
-        TestDatabases::Exec(path, sql);
-}
-
-int Count(const QString& path, const QString& table)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    return TestDatabases::Count(db, table);
+        ExecIn(path, sql);
 }
 
 QString FileText(const QString& path)
@@ -134,7 +127,7 @@ TEST_F(ReadBack, ACleanRunReadsBackEveryRowWithNoDifference)
         if (!c.DryRun) {
             qint64 rows = created;
             for (const char* t : {"CLIENTE", "FORNECE", "GRUPROD", "PRODUTO", "COMPPROD"})
-                rows += Count(dest, QString::fromLatin1(t));
+                rows += CountIn(dest, QString::fromLatin1(t));
             EXPECT_EQ(b.RowsRead, rows);
         }
         // the run's message as always; the summary says what the read-back found

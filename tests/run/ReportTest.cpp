@@ -14,6 +14,7 @@
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
@@ -72,12 +73,6 @@ std::map<QString, int> RowsPerTable(const QList<QStringList>& rows, int column =
     for (qsizetype i = 1; i < rows.size(); ++i)
         ++counts[rows[i].at(column)];
     return counts;
-}
-
-void Login(TIBDatabase& db, const QString& path)
-{
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("user_name=SYSDBA") << QStringLiteral("password=") + kTestPassword;
 }
 
 // The tables through the program's run on the files of dbs, with the run's
@@ -222,16 +217,13 @@ TEST(KeyCollisions, EveryGroupOnceInSourceOrder)
 TEST(RunReportSample, FiguresReconcileWithTheFilesAndTheDestination)
 {
     QTemporaryDir dir;
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
     TIBDatabase origem;
     TIBTransaction transacaoOrigem(&origem);
     TIBDatabase vantoro;
     TIBTransaction transacaoVantoro(&vantoro);
-    Login(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
-    Login(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
+    LoginTo(origem, dir.filePath(QStringLiteral("ORIGEM.FDB")));
+    LoginTo(vantoro, dir.filePath(QStringLiteral("VANTORO.FB")));
     const int cidadesAntes = TestDatabases::Count(vantoro, QStringLiteral("CIDADES"));
     const int unidadesAntes = TestDatabases::Count(vantoro, QStringLiteral("UNIDADES"));
 

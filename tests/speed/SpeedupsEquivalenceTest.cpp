@@ -16,22 +16,17 @@
 #include "run/ClassesConversaoController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/TestFiles.h"
 #include "support/WrittenStatements.h"
 #include "tools/SampleData.h"
 
 namespace {
 
-void Attach(TIBDatabase& db, const QString& path)
-{
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-}
-
 // Each statement in a transaction of its own (a table made by one is used by the next).
 void Run(const QString& path, const QStringList& statements)
 {
     TIBDatabase db;
-    Attach(db, path);
+    LoginTo(db, path);
     for (const QString& sql : statements)
         TestDatabases::Exec(db, sql);
 }
@@ -130,7 +125,7 @@ struct BothWays {
         StampFixedTime(with);
     }
 
-    int Convert(const TAccessSettings& settings, RecordingUi& ui, const QString& dest, QStringList& created,
+    int Convert(const TSpeedupSettings& settings, RecordingUi& ui, const QString& dest, QStringList& created,
                 QStringList& notes, bool asLiterals = false)
     {
         std::optional<WrittenStatements::TAllWritten> written;
@@ -159,7 +154,7 @@ struct BothWays {
     // its statement's text as a literal, unless asLiterals is false. With: the
     // program's settings and a small memory budget, so that the sources' rows
     // also go through the temporary file.
-    void ConvertBoth(TAccessSettings withoutSettings = Speedups(false), bool asLiterals = true)
+    void ConvertBoth(TSpeedupSettings withoutSettings = Speedups(false), bool asLiterals = true)
     {
         QStringList createdWithout, createdWith, notesWithout, notesWith;
         const TAccessCounters start = AccessCounters();
@@ -193,7 +188,7 @@ TEST(Speedups, EveryDestinationTableIsTheSameWithAndWithoutThem)
     BothWays run(3, kBhte + kOddNamesSource, kOddNamesDestination);
     run.ConvertBoth();
     TIBDatabase db;
-    Attach(db, run.with);
+    LoginTo(db, run.with);
     EXPECT_GT(TestDatabases::Count(db, QStringLiteral("CLIENTE")), 0);
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
     auto count = [&](const char* sql) { return TestDatabases::Scalar(db, QString::fromUtf8(sql)).toInt(); };
@@ -227,7 +222,7 @@ TEST(Speedups, ValuesBoundStoreWhatTheirLiteralsStore)
     BothWays run(2, kMessy, {});
     run.ConvertBoth(Speedups(true), true);
     TIBDatabase db;
-    Attach(db, run.with);
+    LoginTo(db, run.with);
     EXPECT_EQ(TestDatabases::Count(db, QStringLiteral("PRODUTO")), run.counts.Produtos);
 }
 
@@ -251,7 +246,7 @@ TEST(Speedups, TheSameWithCharColumnsAndTheLowestFreeCodes)
          QStringLiteral("INSERT INTO CIDADES VALUES ('99999', 'SAO PAULO', 'SP')")});
     run.ConvertBoth();
     TIBDatabase db;
-    Attach(db, run.with);
+    LoginTo(db, run.with);
     auto scalar = [&](const char* sql) { return TestDatabases::Scalar(db, QString::fromLatin1(sql)); };
     // Every code keeps its width, the lowest free ones were taken, and every
     // client and product points at a row that is there.

@@ -8,12 +8,14 @@
 #include <string>
 #include <utility>
 
+#include "base/RunSpeedups.h"
 #include "db/SqlLiteral.h"
 #include "suppliers/FornecedoresController.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
 #include "support/RunTables.h"
 #include "support/SourceCharacterSets.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 using namespace Qt::StringLiterals;
@@ -184,7 +186,8 @@ TEST_F(FornecedoresTest, EmptySourceStillEmptiesAndCommits)
 {
     TestDatabases::Exec(dbs.Vantoro, u"INSERT INTO FORNECE (CODFORNEC) VALUES ('000001')"_s);
     dbs.TransacaoVantoro.StartTransaction();
-    TFornecedoresController().PreencheConverteFornecedores(dbs.Origem, dbs.Vantoro, ui);
+    TRunSpeedups aceleracoes;
+    TFornecedoresController().PreencheConverteFornecedores(dbs.Origem, dbs.Vantoro, ui, aceleracoes);
     EXPECT_FALSE(dbs.TransacaoVantoro.InTransaction());  // the clearing committed and ended it
 
     EXPECT_EQ(TestDatabases::Count(dbs.Vantoro, u"FORNECE"_s), 0);
@@ -306,10 +309,7 @@ Result RunConversor(const QStringList& args, const QString& home)
 TEST(FornecedoresCommandLine, ConvertsTheSampleByNameAndWithAll)
 {
     QTemporaryDir dir;
-    SampleData::TSampleOptions options;
-    options.ForcedWrites = false;
-    options.Password = kTestPassword;
-    SampleData::CreateSample(dir.path(), options);
+    CreateTestSample(dir.path());
     const int fornecedores = SampleData::CountsForScale(1).Fornecedores;
     const QStringList args = {u"--source"_s, dir.filePath(u"ORIGEM.FDB"_s), u"--dest"_s, dir.filePath(u"VANTORO.FB"_s),
                               u"--tables"_s};

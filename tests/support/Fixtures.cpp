@@ -85,14 +85,6 @@ void TestDatabases::Exec(TIBDatabase& db, const QString& sql)
         t.Commit();
 }
 
-void TestDatabases::Exec(const QString& path, const QString& sql)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    Exec(db, sql);
-}
-
 QStringList TestDatabases::Column(TIBDatabase& db, const QString& sql)
 {
     TIBTransaction t(&db);

@@ -37,8 +37,6 @@ public:
 
     // Runs one statement in a transaction of its own and commits it.
     static void Exec(TIBDatabase& db, const QString& sql);
-    // The same on the database of that file, attached for it with the fixtures' password.
-    static void Exec(const QString& path, const QString& sql);
     // The first column of every row, as text, read in a transaction of its own.
     static QStringList Column(TIBDatabase& db, const QString& sql);
     // Every row, its columns' values joined by "|" (NULL as <null>; numbers

@@ -12,15 +12,17 @@ TStringList Tick(const QStringList& tables)
 }
 
 bool RunController(TIBDatabase& origem, TIBTransaction& transacaoOrigem, TIBDatabase& vantoro,
-                   TIBTransaction& transacaoVantoro, const TStringList& params, ConversionUi& ui)
+                   TIBTransaction& transacaoVantoro, const TStringList& params, ConversionUi& ui,
+                   const TSpeedupSettings& speedups)
 {
     return TClassesConversaoController().FEfetuaConversao(params, origem, transacaoOrigem, vantoro, transacaoVantoro,
-                                                          ui);
+                                                          ui, speedups);
 }
 
-bool RunTables(TestDatabases& dbs, const QStringList& tables, ConversionUi& ui)
+bool RunTables(TestDatabases& dbs, const QStringList& tables, ConversionUi& ui, const TSpeedupSettings& speedups)
 {
     dbs.Origem.Close();
     dbs.Vantoro.Close();
-    return RunController(dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro, Tick(tables), ui);
+    return RunController(dbs.Origem, dbs.TransacaoOrigem, dbs.Vantoro, dbs.TransacaoVantoro, Tick(tables), ui,
+                         speedups);
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "db/MirrorGuard.h"
@@ -20,8 +21,8 @@ class TIBDatabase;
 //   collation), so that the first code of a name is the server's too;
 // - nothing the conversion does can change FORNECE: no trigger, procedure,
 //   function or package refers to it, no trigger of the tables the run writes
-//   (the connection's settings) runs statements of its own making, and the connection
-//   has written no row of it since the read;
+//   runs statements of its own making, and the connection has written no row
+//   of it since the read;
 // - the destination transaction is the one the names were read in (a commit
 //   would show other programs' changes);
 // - the name fits the column and holds only characters its set holds;
@@ -35,9 +36,11 @@ class TNomesFornecedores {
 public:
     static constexpr int kMaximo = 200000;
 
-    // Reads the names of FORNECE in the destination's current transaction,
-    // when the destination's settings ask for reference copies.
-    void Carrega(TIBDatabase& destino);
+    // Reads the names of FORNECE in the destination's current transaction.
+    // tabelasGravadas: the tables the run writes (TMirrorGuard::Check).
+    void Carrega(TIBDatabase& destino, const QStringList& tabelasGravadas);
+    // Answers nothing from now on, until read again.
+    void Esquece();
     // The code of the first supplier, in code order, whose name is nome; the
     // empty text when none has it. Nothing when the database must answer.
     std::optional<QString> Codigo(const QString& nome);
@@ -47,7 +50,7 @@ public:
     std::optional<QString> PorCodigo(const QString& codigo);
 
 private:
-    void Le(TIBDatabase& destino);
+    void Le(TIBDatabase& destino, const QStringList& tabelasGravadas);
 
     QHash<QString, QString> FCodigos;  // name without its blanks at the end -> code
     TMirrorGuard FGuarda;

@@ -1,30 +1,31 @@
-#include "products/NomesFornecedores.h"
+#include "base/NomesFornecedores.h"
 
 #include "db/IBDatabase.h"
 #include "db/IBQuery.h"
 
-void TNomesFornecedores::Carrega(TIBDatabase& destino)
+void TNomesFornecedores::Carrega(TIBDatabase& destino, const QStringList& tabelasGravadas)
+{
+    Esquece();
+    Le(destino, tabelasGravadas);
+}
+
+void TNomesFornecedores::Esquece()
 {
     FCodigos.clear();
     FGuarda.Forget();
     FExistentes.clear();
     FGuardaCodigos.Forget();
-    if (!destino.Settings().ReferenceCopies)
-        return;
-    // A failure to read the destination is the run's failure, as any other
-    // statement's: it is not taken for a reason to ask the database later.
-    Le(destino);
 }
 
-void TNomesFornecedores::Le(TIBDatabase& destino)
+void TNomesFornecedores::Le(TIBDatabase& destino, const QStringList& tabelasGravadas)
 {
     TIBQuery q(&destino);
     // The code's collation counts as much as the name's: two codes it ties
     // would make the first code of a name the database's choice.
-    const bool nomes = FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")},
-                                     destino.Settings().WrittenTables, {QStringLiteral("CODFORNEC")});
-    const bool codigos = FGuardaCodigos.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("CODFORNEC")},
-                                              destino.Settings().WrittenTables);
+    const bool nomes = FGuarda.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("NOME")}, tabelasGravadas,
+                                     {QStringLiteral("CODFORNEC")});
+    const bool codigos =
+        FGuardaCodigos.Check(q, QStringLiteral("FORNECE"), {QStringLiteral("CODFORNEC")}, tabelasGravadas);
     if (!nomes && !codigos)
         return;
     // In code order, as the search by name gives them: the first code of a name counts.
