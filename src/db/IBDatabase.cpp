@@ -179,8 +179,13 @@ void TIBDatabase::SetConnected(bool value)
         const QString declared = fb::Guard([&] { return ReadDefaultCharacterSet(attachment.Get(), dialect); });
         // The character set of a connection is chosen when it attaches: a
         // database that declares none is attached again in the code page.
-        if (declared == QLatin1String("NONE") && !FCodePageForNone.isEmpty()) {
-            characterSet = *TConnectionCharset::CodePage(FCodePageForNone);
+        std::optional<TConnectionCharset> codePage;
+        if (declared == QLatin1String("NONE") && !FCodePageForNone.isEmpty())
+            codePage = TConnectionCharset::CodePage(FCodePageForNone);
+        else if (FDeclaredCodePage)
+            codePage = TConnectionCharset::CodePage(declared);
+        if (codePage) {
+            characterSet = *codePage;
             DetachQuietly(attachment);
             attachment = attach(characterSet.Name());
         }

@@ -55,8 +55,14 @@ public:
     // speak; takes effect on the next attachment.
     void SetCodePageForNone(const QString& name);
     const QString& CodePageForNone() const { return FCodePageForNone; }
+    // True: a database that declares a code page of its own (WIN1252,
+    // ISO8859_1 or ASCII) is spoken with in it, so that its texts arrive as
+    // stored, without the server's transliteration to UTF8, which a reader of
+    // many rows pays for on every column. Off by default; takes effect on
+    // the next attachment. Texts this connection sends must fit the code page.
+    void SetDeclaredCodePage(bool on) { FDeclaredCodePage = on; }
     // What the connection speaks while attached: UTF8, or the code page above
-    // when the database declares no character set.
+    // when the database declares no character set (or its own, see above).
     const TConnectionCharset& CharacterSet() const { return FCharacterSet; }
     // The database's default character set as it declares it (NONE when it
     // declares none), read on attachment; empty while detached.
@@ -112,6 +118,7 @@ private:
     FbRef<Firebird::IAttachment> FAttachment;
     int FDialect = 3;
     QString FCodePageForNone;
+    bool FDeclaredCodePage = false;
     TConnectionCharset FCharacterSet;
     QString FDefaultCharacterSet;
     TAccessSettings FSettings;

@@ -116,6 +116,14 @@ QString SemRetornoDeCarro(QString texto)
     return texto;
 }
 
+QString OrigemNaoAbre(const QString& motivo)
+{
+    return QStringLiteral(
+               "O banco de dados de origem não pôde ser aberto, e a conversão não foi iniciada: nada foi "
+               "alterado.\n") +
+           motivo;
+}
+
 // The settings' names of what the window remembers.
 const QString kLembraOrigem = QStringLiteral("origem");
 const QString kLembraDestino = QStringLiteral("destino");
@@ -712,7 +720,7 @@ void TFPrincipal::btnConverterClick(QObject*)
         return;
     TConversionRun::TOptions opcoes;
     opcoes.Tables = TabelasMarcadas();
-    if (!opcoes.Tables.isEmpty() && !VerificaOrigem())
+    if (!opcoes.Tables.isEmpty() && !VerificaOrigem(!FOpcoes.Conferir))
         return;
     opcoes.DryRun = FOpcoes.Simular || FOpcoes.Conferir;
     opcoes.Verify = FOpcoes.Conferir;
@@ -728,6 +736,13 @@ void TFPrincipal::btnConverterClick(QObject*)
         ibtTransacaoVantoro.SetActive(false);
         ibdVantoro.SetConnected(false);
         FDestinoLiberado = true;
+    }
+    if (opcoes.Verify && !opcoes.Tables.isEmpty() && ibdOrigem.Connected()) {
+        // Checking changes neither file: the run copies the source too, and
+        // every transaction on an attachment writes the file's header page.
+        // The next run that converts attaches it again, as its check does.
+        ibtTransacaoOrigem.SetActive(false);
+        ibdOrigem.SetConnected(false);
     }
     TConversionRun execucao(ibdOrigem, ibtTransacaoOrigem, ibdVantoro, ibtTransacaoVantoro, opcoes, *this);
     TConversionRun::TNotices avisos;
@@ -804,6 +819,10 @@ void TFPrincipal::btnConverterClick(QObject*)
                                                      QDir::toNativeSeparators(resultado.Report.Folder)
                                                : QString()));
         return;
+    case TConversionResult::TRefusal::OpenSource:
+        SetLabelCaption(QString());
+        ShowMessage(TMsgDlgType::mtError, OrigemNaoAbre(resultado.RefusalMessage));
+        return;
     case TConversionResult::TRefusal::None: break;
     default:
         // What the window does not ask of a run (a dry run's copy, files to open, a report it needs).
@@ -844,7 +863,7 @@ void TFPrincipal::PLimpaStatus()
     lblCopiaSeguranca->setToolTip(QString());
 }
 
-bool TFPrincipal::VerificaOrigem()
+bool TFPrincipal::VerificaOrigem(bool anexa)
 {
     // A run reads the source before anything else: one that is not there, or
     // is no database, is refused now, before any copy or report is made.
@@ -854,17 +873,14 @@ bool TFPrincipal::VerificaOrigem()
                                    "anterior (*.FDB) com \"Abrir\" e converta de novo."));
         return false;
     }
-    if (ibdOrigem.Connected())
+    if (ibdOrigem.Connected() || !anexa)
         return true;
     try {
         ibdOrigem.SetConnected(true);
         if (ibdOrigem.TestConnected())
             ibtTransacaoOrigem.SetActive(true);
     } catch (const std::exception& e) {
-        ShowMessage(TMsgDlgType::mtError,
-                    QStringLiteral("O banco de dados de origem não pôde ser aberto, e a conversão não foi iniciada: "
-                                   "nada foi alterado.\n") +
-                        ExceptionMessage(e));
+        ShowMessage(TMsgDlgType::mtError, OrigemNaoAbre(ExceptionMessage(e)));
         return false;
     }
     return true;

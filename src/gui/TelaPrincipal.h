@@ -118,9 +118,10 @@ public:
     void HabilitaBotoes();
     bool VerificaCaminhoBDVazio();
     bool VerificaConexaoBD();
-    // Before a run of some table: a source was chosen and opens; otherwise a
-    // box says why and false.
-    bool VerificaOrigem();
+    // Before a run of some table: a source was chosen and opens (attached
+    // here unless anexa is false: the run copies it, and says itself when the
+    // copy does not open); otherwise a box says why and false.
+    bool VerificaOrigem(bool anexa = true);
     void pIniciaListaParametros(TStringList& MParams);
     void pCarregaParametros(TStringList& MParams);
     // The parameter names of the ticked tables, in run order.

@@ -43,6 +43,15 @@ int CountRows(TIBDatabase& db, const QString& table)
     return n;
 }
 
+// A message of the engine about a copy, naming the file the user chose instead.
+QString NamingOriginal(QString message, const TDryRunCopy* copy, const QString& original)
+{
+    if (!copy)
+        return message;
+    return message.replace(QDir::toNativeSeparators(copy->Path()), QDir::toNativeSeparators(original))
+        .replace(copy->Path(), original);
+}
+
 bool Refuse(TConversionResult& result, TRefusal refusal, const QString& message)
 {
     result.Refused = refusal;
@@ -334,8 +343,9 @@ bool TConversionRun::PCheckRoom(TConversionResult& result, bool withSafetyCopy)
 bool TConversionRun::POpen(TConversionResult& result)
 {
     if (FOrigem) {
-        // Attached by the caller, who keeps them; a dry run converts a copy
-        // of the destination, attached here as the caller's is.
+        // Given by the caller, who keeps them; a dry run converts a copy of
+        // the destination, attached here as the caller's is, and a Verify
+        // reads a copy of the source as well.
         if (!FOptions.DryRun)
             return true;
         if (FNotices.DryRunCopyStarting)
@@ -345,8 +355,23 @@ bool TConversionRun::POpen(TConversionResult& result)
         } catch (const std::exception& e) {
             return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
         }
-        if (!PCopyForVerify(result))
+        if (!PCopyForVerify(result) || !PCopySource(result))
             return false;
+        if (FSourceCopy) {
+            FOwnSource = std::make_unique<TConnection>();
+            TIBDatabase& origem = FOwnSource->Database;
+            origem.Params() = FOrigem->Params();
+            origem.SetDatabaseName(FSourceCopy->Path());
+            try {
+                origem.Open();
+            } catch (const std::exception& e) {
+                return Refuse(result, TRefusal::OpenSource,
+                              NamingOriginal(ExceptionMessage(e), FSourceCopy.get(), FSource));
+            }
+            FOwnSource->Transaction.SetActive(true);
+            FOrigem = &origem;
+            FTransacaoOrigem = &FOwnSource->Transaction;
+        }
         FOwnDestination = std::make_unique<TConnection>();
         TIBDatabase& copia = FOwnDestination->Database;
         copia.Params() = FDestino->Params();
@@ -373,19 +398,8 @@ bool TConversionRun::POpen(TConversionResult& result)
         } catch (const std::exception& e) {
             return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
         }
-        if (!PCopyForVerify(result))
+        if (!PCopyForVerify(result) || !PCopySource(result))
             return false;
-        if (FOptions.Verify) {
-            // The source is read from a copy as well: attaching it would write its header page.
-            try {
-                FSourceCopy = std::make_unique<TDryRunCopy>(FSource);
-            } catch (const std::exception& e) {
-                return Refuse(result, TRefusal::DryRunCopy,
-                              ExceptionMessage(e)
-                                  .replace(QStringLiteral("de destino"), QStringLiteral("de origem"))
-                                  .replace(QStringLiteral("O destino"), QStringLiteral("A origem")));
-            }
-        }
     }
     FOwnSource = std::make_unique<TConnection>();
     FOwnDestination = std::make_unique<TConnection>();
@@ -404,7 +418,7 @@ bool TConversionRun::POpen(TConversionResult& result)
         if (FOrigem->TestConnected())
             FTransacaoOrigem->SetActive(true);
     } catch (const std::exception& e) {
-        return Refuse(result, TRefusal::OpenSource, ExceptionMessage(e));
+        return Refuse(result, TRefusal::OpenSource, NamingOriginal(ExceptionMessage(e), FSourceCopy.get(), FSource));
     }
     FDestino->SetDatabaseName(FCopy ? FCopy->Path() : FDestination);
     QString falha;
@@ -428,6 +442,24 @@ bool TConversionRun::PCopyForVerify(TConversionResult& result)
         FPristine = std::make_unique<TDryRunCopy>(FCopy->Path());
     } catch (const std::exception& e) {
         return Refuse(result, TRefusal::DryRunCopy, ExceptionMessage(e));
+    }
+    return true;
+}
+
+bool TConversionRun::PCopySource(TConversionResult& result)
+{
+    if (!FOptions.Verify)
+        return true;
+    // The source is read from a copy as well: attaching it would write its
+    // header page, and so would each transaction on a caller's attachment.
+    try {
+        FSourceCopy = FOrigem && FOrigem->Connected() ? std::make_unique<TDryRunCopy>(*FOrigem, *FTransacaoOrigem)
+                                                      : std::make_unique<TDryRunCopy>(FSource);
+    } catch (const std::exception& e) {
+        return Refuse(result, TRefusal::DryRunCopy,
+                      ExceptionMessage(e)
+                          .replace(QStringLiteral("de destino"), QStringLiteral("de origem"))
+                          .replace(QStringLiteral("O destino"), QStringLiteral("A origem")));
     }
     return true;
 }

@@ -177,6 +177,8 @@ private:
     // Verify: the copy of the destination as it is, taken from the dry run's copy.
     bool PCopyForVerify(TConversionResult& result);
     bool POpenPristine(TConversionResult& result);
+    // Verify: the copy of the source that the conversion reads.
+    bool PCopySource(TConversionResult& result);
     // Refuses when the user asked to stop meanwhile.
     bool PNotStopped(TConversionResult& result);
     // Before anything is emptied: room on the destination's disk for the

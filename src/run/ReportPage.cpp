@@ -446,6 +446,29 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
     if (!journal.Tables().empty() && finished)
         charts = QStringLiteral("<div class=\"graficos\">\n") + charts + QStringLiteral("</div>\n");
     h += Section(QStringLiteral("tabelas"), QStringLiteral("Linhas de cada tabela da origem"), charts);
+    // Whether the destination holds what was written: next to the rows' account.
+    if (!facts.ReadBack.isEmpty()) {
+        QString body;
+        for (const QString& line : facts.ReadBack)
+            body += Paragraph(line);
+        if (!facts.ReadBackRows.empty()) {
+            body += QStringLiteral(
+                "<div class=\"rolagem\"><table>\n<thead><tr><th>Tabela</th><th>Chave</th>"
+                "<th>Coluna</th><th>Valor gravado</th><th>Valor no destino</th><th>Motivo</th>"
+                "</tr></thead>\n<tbody>\n");
+            for (const QStringList& row : facts.ReadBackRows) {
+                body += QStringLiteral("<tr>");
+                for (const QString& cell : row)
+                    body += QStringLiteral("<td>") + E(cell) + QStringLiteral("</td>");
+                body += QStringLiteral("</tr>\n");
+            }
+            body += QStringLiteral("</tbody>\n</table></div>\n");
+            if (facts.ReadBackDifferences > int(facts.ReadBackRows.size()))
+                body += Paragraph(
+                    QStringLiteral("As %1 diferenças estão em conferencia.csv.").arg(facts.ReadBackDifferences));
+        }
+        h += Section(QStringLiteral("conferencia"), QStringLiteral("Conferência do que foi gravado"), body);
+    }
 
     const QString origem = QStringLiteral("Tabela de origem");
     const QString registro = QStringLiteral("Registro");
@@ -540,29 +563,6 @@ QString TReportPage::Html(const TFacts& facts, const TRunJournal& journal) const
         h += Section(
             QStringLiteral("outros"), QStringLiteral("Outros registros"),
             list(FOther, TEventKind(-1), {origem, registro, codigoOrigem, QStringLiteral("Detalhes")}, QString()));
-
-    if (!facts.ReadBack.isEmpty()) {
-        QString body;
-        for (const QString& line : facts.ReadBack)
-            body += Paragraph(line);
-        if (!facts.ReadBackRows.empty()) {
-            body += QStringLiteral(
-                "<div class=\"rolagem\"><table>\n<thead><tr><th>Tabela</th><th>Chave</th>"
-                "<th>Coluna</th><th>Valor gravado</th><th>Valor no destino</th><th>Motivo</th>"
-                "</tr></thead>\n<tbody>\n");
-            for (const QStringList& row : facts.ReadBackRows) {
-                body += QStringLiteral("<tr>");
-                for (const QString& cell : row)
-                    body += QStringLiteral("<td>") + E(cell) + QStringLiteral("</td>");
-                body += QStringLiteral("</tr>\n");
-            }
-            body += QStringLiteral("</tbody>\n</table></div>\n");
-            if (facts.ReadBackDifferences > int(facts.ReadBackRows.size()))
-                body += Paragraph(
-                    QStringLiteral("As %1 diferenças estão em conferencia.csv.").arg(facts.ReadBackDifferences));
-        }
-        h += Section(QStringLiteral("conferencia"), QStringLiteral("Conferência do que foi gravado"), body);
-    }
 
     QString files = QStringLiteral("<ul>\n");
     if (!facts.Summary.isEmpty())

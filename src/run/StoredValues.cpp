@@ -153,8 +153,10 @@ TTypes ReadTypes(TIBDatabase& db, const QStringList& tables)
         case kTimestamp: type.Kind = TType::TKind::Timestamp; break;
         case kDate: type.Kind = TType::TKind::Date; break;
         case kBlob:
-            if (q.Fields(4).AsInteger() == 1)
+            if (q.Fields(4).AsInteger() == 1) {
                 type.Kind = TType::TKind::Text;
+                type.Blob = true;
+            }
             break;
         case kFloatType:
         default: break;

@@ -26,7 +26,8 @@ struct TType {
         Other,      // read back but not compared (FLOAT, TIME, binary BLOB)
     };
     TKind Kind = TKind::Other;
-    int Scale = 0;  // Integer: digits after the point, as a negative number
+    int Scale = 0;      // Integer: digits after the point, as a negative number
+    bool Blob = false;  // Text: a BLOB
 };
 // Table -> column -> type, names in upper case.
 using TTypes = QHash<QString, QHash<QString, TType>>;

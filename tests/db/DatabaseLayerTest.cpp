@@ -397,6 +397,37 @@ TEST(Charsets, ADatabaseOfNoCharacterSetIsWrittenInItsCodePage)
     EXPECT_EQ(latin.CodePageForNone(), QStringLiteral("WIN1252"));
 }
 
+// Asked to, a connection speaks a database's declared code page: its texts
+// read as through UTF8 (the server hands them over as stored); a database of
+// UTF8 or of no character set is spoken to as without it.
+TEST(Charsets, ADatabaseCanBeSpokenToInTheCodePageItDeclares)
+{
+    QTemporaryDir dir;
+    const QString texto = QStringLiteral("Ação, Conceição, Piauí ÿ");
+    for (const char* declared : {"ISO8859_1", "WIN1252", "UTF8", "NONE"}) {
+        SCOPED_TRACE(declared);
+        const QString path = CreateEmptyDatabase(dir.path(), QString::fromLatin1(declared) + QStringLiteral(".fb"), 1,
+                                                 QString::fromLatin1(declared));
+        TIBDatabase utf8;
+        utf8.SetDatabaseName(path);
+        TestDatabases::Exec(utf8, QStringLiteral("CREATE TABLE T (N VARCHAR(30), C CHAR(30))"));
+        TestDatabases::Exec(utf8, QStringLiteral("INSERT INTO T VALUES ('%1', '%1')").arg(texto));
+        const QStringList lido = TestDatabases::Rows(utf8, QStringLiteral("SELECT N, C FROM T"));
+        utf8.Close();
+
+        TIBDatabase proprio;
+        proprio.SetDatabaseName(path);
+        proprio.SetDeclaredCodePage(true);
+        proprio.Open();
+        const QString fala = QString::fromLatin1(declared);
+        EXPECT_EQ(proprio.CharacterSet().Name(), fala == QLatin1String("ISO8859_1") || fala == QLatin1String("WIN1252")
+                                                     ? fala
+                                                     : QStringLiteral("UTF8"));
+        EXPECT_EQ(TestDatabases::Rows(proprio, QStringLiteral("SELECT N, C FROM T")), lido);
+        EXPECT_EQ(lido, QStringList{texto + u'|' + texto});
+    }
+}
+
 TEST_P(RegionalLiterals, ALiteralAlwaysReadsBackAsTheSameText)
 {
     QTemporaryDir dir;

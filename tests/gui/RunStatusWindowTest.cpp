@@ -145,6 +145,14 @@ TEST_F(JanelaTest, ASourceThatCannotBeReadIsRefusedBeforeAnythingIsMade)
                                                  "conversão não foi iniciada: nada foi alterado.\n")))
         << qPrintable(caixas[2].Text);
     EXPECT_TRUE(caixas[2].Text.contains(lixo)) << qPrintable(caixas[2].Text);
+    // checking against it, which reads a copy of it, says the same of the file chosen
+    TRunOptions conferir;
+    conferir.Conferir = true;
+    janela->SetOpcoes(conferir);
+    janela->btnConverter->click();
+    ASSERT_EQ(caixas.size(), 4u);
+    EXPECT_EQ(caixas[3].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(caixas[3].Text, caixas[2].Text);
 
     EXPECT_TRUE(Entradas(dbs.Folder(), QStringLiteral("VANTORO.FB.*")).isEmpty());
     EXPECT_EQ(janela->Resultados(), nullptr);

@@ -11,25 +11,15 @@
 #include "run/ConversionRun.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUi.h"
+#include "support/TestFiles.h"
 #include "tools/SampleData.h"
 
 namespace {
 
 void Exec(const QString& path, const QStringList& statements)
 {
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
     for (const QString& sql : statements)
-        TestDatabases::Exec(db, sql);
-}
-
-int Count(const QString& path, const QString& table)
-{
-    TIBDatabase db;
-    db.SetDatabaseName(path);
-    db.Params() << QStringLiteral("password=") + kTestPassword;
-    return TestDatabases::Count(db, table);
+        ExecIn(path, sql);
 }
 
 QString FileText(const QString& path)
@@ -137,7 +127,7 @@ TEST_F(ReadBack, ACleanRunReadsBackEveryRowWithNoDifference)
         if (!c.DryRun) {
             qint64 rows = created;
             for (const char* t : {"CLIENTE", "FORNECE", "GRUPROD", "PRODUTO", "COMPPROD"})
-                rows += Count(dest, QString::fromLatin1(t));
+                rows += CountIn(dest, QString::fromLatin1(t));
             EXPECT_EQ(b.RowsRead, rows);
         }
         // the run's message as always; the summary says what the read-back found
@@ -196,4 +186,40 @@ TEST_F(ReadBack, ATriggerThatChangesATextIsListedWithBothValues)
     EXPECT_TRUE(off.ReadBackClean());
     EXPECT_TRUE(FileText(QDir(off.Report.Folder).filePath(QStringLiteral("resumo.txt")))
                     .contains(QStringLiteral("Conferência desligada: as linhas gravadas não foram relidas.")));
+}
+
+// Texts beyond ASCII read back alike whatever character set the destination
+// declares (the rows are read in it, or in UTF8, or in the code page of a
+// destination that declares none): fitted or not, each is found as written,
+// and a trigger's accented text is shown as the destination holds it.
+TEST(ReadBackCharacterSets, AccentedTextsAreFoundAsWrittenInEveryCharacterSet)
+{
+    for (const char* charset : {"ISO8859_1", "WIN1252", "UTF8", "NONE"}) {
+        SCOPED_TRACE(charset);
+        TestDatabases dbs(QStringLiteral("WIN1252"), QString::fromLatin1(charset));
+        for (const char* values : {"(1, 'Conceição € “aspas”', 'São Paulo', 'SP')", "(2, 'Ñandú Ÿ', 'Cambuí', 'MG')",
+                                   "(3, 'ZOË', 'São Paulo', 'SP')"})
+            TestDatabases::Exec(dbs.Origem, QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOME, CIDADE, UF) VALUES ") +
+                                                QString::fromUtf8(values));
+        TestDatabases::Exec(dbs.Vantoro, QStringLiteral("CREATE TRIGGER MUDA_NOME FOR CLIENTE ACTIVE BEFORE INSERT "
+                                                        "POSITION 5 AS BEGIN IF (NEW.CODCLIENTE = '00000003') THEN "
+                                                        "NEW.NOME = 'JOSÉ ÇÃO'; END"));
+        dbs.Origem.Close();
+        dbs.Vantoro.Close();
+        RecordingUi ui;
+        TConversionRun::TOptions options;
+        options.Tables = {QStringLiteral("CLIENTES")};
+        options.SafetyCopy = false;
+        options.ReportFolder = dbs.Folder() + QStringLiteral("/relatorio");
+        const TConversionResult r = TConversionRun(dbs.SourcePath, dbs.DestPath, options, ui).Execute();
+        ASSERT_TRUE(r.Ok) << qPrintable(r.Outcome);
+        const TReadBackResult& b = r.ReadBack;
+        ASSERT_TRUE(b.Done) << qPrintable(b.Failure);
+        // three clients and the two cities their lookups created
+        EXPECT_EQ(b.RowsRead, 5);
+        ASSERT_EQ(b.Differences, 1) << qPrintable(b.DifferenceLines().join(u'\n'));
+        EXPECT_EQ(b.First.at(0).Key, QStringLiteral("00000003"));
+        EXPECT_EQ(b.First.at(0).Written, QStringLiteral("ZOË"));
+        EXPECT_EQ(b.First.at(0).Stored, QStringLiteral("JOSÉ ÇÃO"));
+    }
 }
