@@ -28,21 +28,7 @@ QString FileText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Values that bound and stored could tell apart: dates the destination reads
-// by its own rules, numbers of every magnitude, apostrophes.
-const QStringList kMessy = {
-    QStringLiteral("UPDATE CLIENTES SET DATA_NASCIMENTO = '5/3/85' WHERE MOD(CODIGO, 5) = 1"),
-    QStringLiteral("UPDATE CLIENTES SET DATA_NASCIMENTO = '31.12.49' WHERE MOD(CODIGO, 5) = 2"),
-    QStringLiteral("UPDATE CLIENTES SET LIMITE_CREDITO = 1234567890123.45 WHERE MOD(CODIGO, 7) = 3"),
-    QStringLiteral("UPDATE CLIENTES SET NOME = 'D''AVILA ' || NOME WHERE MOD(CODIGO, 6) = 4"),
-    QStringLiteral("UPDATE PRODUTOS SET PRECO_CUSTO = 0.0001 WHERE CODIGO LIKE '%3'"),
-    QStringLiteral("UPDATE PRODUTOS SET PRECO_VENDA = 9876543210.99 WHERE CODIGO LIKE '%4'"),
-    QStringLiteral("UPDATE PRODUTOS SET PRECO_VENDA = 0.01, PRECO_CUSTO = 2.675 WHERE CODIGO LIKE '%5'"),
-    QStringLiteral("ALTER TABLE PRODUTOS DROP ESTOQUE_MINIMO"),
-    QStringLiteral("ALTER TABLE PRODUTOS ADD ESTOQUE_MINIMO DOUBLE PRECISION"),
-    QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) / 7e0"),
-    QStringLiteral("UPDATE PRODUTOS SET ESTOQUE_MINIMO = CHAR_LENGTH(DESCRICAO) * 1e20 / 3 WHERE CODIGO LIKE '%7'"),
-};
+const QStringList kMessy = MessySourceValues();
 
 class ReadBack : public ::testing::Test {
 protected:

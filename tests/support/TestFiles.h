@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "tools/SampleData.h"
 
@@ -22,6 +23,12 @@ QByteArray Sha256(const QString& path);
 // The generated sample (ORIGEM.FDB and VANTORO.FB) in the folder, as the
 // tests use it: forced writes off, the fixtures' password.
 SampleData::TSampleCounts CreateTestSample(const QString& folder, int scale = 1);
+
+// Statements that make the sample's source messy where a bound value and the
+// value stored could come apart: birth dates the destination reads by its own
+// rules, credit limits of 13 digits, apostrophes, prices of every magnitude
+// and a minimum stock kept as a double of every digit and magnitude.
+QStringList MessySourceValues();
 
 // Five source products of which the destination refuses two rows, by checks
 // added to it: 101's stock row (COMPPROD.PRECOCUSTO below 0, CK_COMPPROD_CUSTO)
